@@ -1,0 +1,58 @@
+# Castaway: the two set-up commands (`make run`, `make test`) and a few helpers.
+# Every target installs what is missing first, so a fresh Debian 12 machine
+# needs nothing else.
+
+PACKAGES := cmake g++ make pkg-config \
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
+  libopenal-dev libsndfile1-dev \
+  nlohmann-json3-dev libsodium-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  fontconfig fonts-wqy-microhei
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PRESET ?= default
+BIN := build/$(PRESET)/src/app
+
+.PHONY: deps configure build run test test-asan bench format tidy clean
+
+# Installs exactly the Debian packages that are missing (sudo when not root).
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  $$sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q $$missing; \
+	fi
+
+configure: deps
+	cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+# Builds and starts the game. Extra flags go in ARGS, e.g. make run ARGS=--headless
+run: build
+	$(BIN)/castaway $(ARGS)
+
+# Builds and runs every test, then prints CTest's summary.
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan:
+	$(MAKE) test PRESET=asan
+
+bench: build
+	build/$(PRESET)/bench/castaway_bench
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+tidy: configure
+	git ls-files 'src/*.cpp' | xargs clang-tidy -p build/$(PRESET) --quiet
+
+clean:
+	rm -rf build

@@ -1,0 +1,82 @@
+#include "platform/game_context.h"
+
+#include <atomic>
+
+#include "platform/log.h"
+#include "platform/memory_save_store.h"
+#include "platform/paths.h"
+
+namespace castaway {
+
+namespace {
+
+thread_local GameContext* currentGame = nullptr;
+thread_local std::unique_ptr<GameContext> fallbackGame;
+
+}  // namespace
+
+GameContext::GameContext(Services services)
+    : services_(std::move(services)), random_(services_.seed) {
+  if (!services_.store) services_.store = std::make_unique<MemorySaveStore>();
+  if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
+  if (!services_.localization) services_.localization = std::make_shared<Localization>();
+}
+
+GameContext::~GameContext() {
+  // Managers go in the reverse order of their making, so that a manager
+  // made later (which may refer to an earlier one) goes first.
+  for (auto it = madeOrder_.rbegin(); it != madeOrder_.rend(); ++it) {
+    if (*it < slots_.size()) slots_[*it].reset();
+  }
+}
+
+std::size_t GameContext::nextSlotIndex() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1);
+}
+
+void* GameContext::install(std::size_t index, std::unique_ptr<SlotBase> slot) {
+  if (index >= slots_.size()) slots_.resize(index + 1);
+  slots_[index] = std::move(slot);
+  madeOrder_.push_back(index);
+  return slots_[index]->object();
+}
+
+void GameContext::drop(std::size_t index) {
+  if (index >= slots_.size() || slots_[index] == nullptr) return;
+  slots_[index].reset();
+  std::erase(madeOrder_, index);
+}
+
+void GameContext::recordLoadFailure(std::string what, const SaveError& error) {
+  log::error("Could not load ", what, ": ", error.message(), "; starting from its default");
+  loadFailures_.push_back(LoadFailure{std::move(what), error});
+}
+
+GameContext& game() {
+  if (currentGame != nullptr) return *currentGame;
+  if (!fallbackGame) {
+    GameContext::Services services;
+    services.clock = std::make_unique<SystemClock>();
+    std::string why;
+    if (!services.settings.applyFile(paths::assetsDir() + "/settings.json", &why)) {
+      log::warning("Settings: ", why);
+    }
+    fallbackGame = std::make_unique<GameContext>(std::move(services));
+  }
+  return *fallbackGame;
+}
+
+ScopedGame::ScopedGame(GameContext& context) : previous_(currentGame) { currentGame = &context; }
+
+ScopedGame::~ScopedGame() { currentGame = previous_; }
+
+GameContext::Services memoryServices(std::uint64_t seed) {
+  GameContext::Services services;
+  services.store = std::make_unique<MemorySaveStore>();
+  services.clock = std::make_unique<ManualClock>();
+  services.seed = seed;
+  return services;
+}
+
+}  // namespace castaway

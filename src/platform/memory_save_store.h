@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/save_store.h"
+
+namespace castaway {
+
+// A save store held in memory: the tests' and the simulator's backend. It
+// keeps the same rules as the file store (a wrong password or a damaged
+// entry is an error), and lets tests damage what it holds.
+class MemorySaveStore final : public SaveStore {
+ public:
+  bool entryExists(std::string_view key) override;
+  SaveResult<SaveValue> readEntry(std::string_view key, std::string_view password) override;
+  SaveStatus writeEntry(std::string_view key, const SaveValue& value,
+                        std::string_view password) override;
+  SaveStatus deleteEntry(std::string_view key) override;
+
+  bool fileExists(std::string_view name) override;
+  SaveResult<TagMap> readFile(std::string_view name) override;
+  SaveStatus writeFile(std::string_view name, TagMap&& tags) override;
+  SaveStatus deleteFile(std::string_view name) override;
+  TagMap takeBuffer(std::string_view name) override;
+
+  // Test hooks: the next reads of this entry or file fail as damaged,
+  // until it is written again.
+  void damageEntry(std::string_view key);
+  void damageFile(std::string_view name);
+  // Counts writes, so tests can see what was stored and when.
+  int entryWrites(std::string_view key) const;
+  int fileWrites(std::string_view name) const;
+
+ private:
+  struct Entry {
+    SaveValue value;
+    std::string password;
+    bool damaged = false;
+    int writes = 0;
+  };
+  struct File {
+    TagMap tags;
+    TagMap spare;  // storage of the previous write, handed back by takeBuffer
+    bool exists = false;
+    bool damaged = false;
+    int writes = 0;
+  };
+
+  std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, File, std::less<>> files_;
+};
+
+}  // namespace castaway

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/save_result.h"
+#include "platform/save_value.h"
+
+namespace castaway {
+
+// The typed store the game saves through. Two kinds of things live in it:
+//  - named entries: one typed value under a key, optionally encrypted with a
+//    password (the profile's statistics, fatesand, gear levels, play time);
+//  - named files: many typed values under tags, written at once through a
+//    SaveWriter and read through a SaveReader (run files, the achievement file).
+// Backends: files in the data directory, and memory (tests, the simulator).
+// Errors come back as values; no operation throws for bad data.
+class SaveStore {
+ public:
+  virtual ~SaveStore() = default;
+
+  // Named entries. An empty password stores and reads the entry in plain form.
+  virtual bool entryExists(std::string_view key) = 0;
+  virtual SaveResult<SaveValue> readEntry(std::string_view key, std::string_view password) = 0;
+  virtual SaveStatus writeEntry(std::string_view key, const SaveValue& value,
+                                std::string_view password) = 0;
+  virtual SaveStatus deleteEntry(std::string_view key) = 0;
+
+  // Named files of tags.
+  virtual bool fileExists(std::string_view name) = 0;
+  virtual SaveResult<TagMap> readFile(std::string_view name) = 0;
+  virtual SaveStatus writeFile(std::string_view name, TagMap&& tags) = 0;
+  virtual SaveStatus deleteFile(std::string_view name) = 0;
+
+  // A tag map to fill for the next write of this file. The memory backend
+  // hands back the storage of an earlier write so that steady saving does
+  // not allocate; SaveWriter drops the tags that the new write did not set.
+  virtual TagMap takeBuffer(std::string_view name) {
+    (void)name;
+    return {};
+  }
+};
+
+// Reads an entry as one type; a value of another type is a wrongType error.
+template <class T>
+SaveResult<T> readEntryAs(SaveStore& store, std::string_view key, std::string_view password = {}) {
+  SaveResult<SaveValue> raw = store.readEntry(key, password);
+  if (!raw) return raw.error();
+  if (T* v = std::get_if<T>(&raw.value())) return std::move(*v);
+  SaveError e{SaveErrorCode::wrongType, std::string(key), {}, {}, {}};
+  e.detail = "stored as " + std::string(saveTypeName(raw.value())) + ", expected " +
+             std::string(saveTypeNameOf<T>());
+  return e;
+}
+
+// Collects tags for one file, then writes them all with one save().
+class SaveWriter {
+ public:
+  SaveWriter(SaveStore& store, std::string_view name)
+      : store_(&store), name_(name), tags_(store.takeBuffer(name)) {
+    tags_.markAllStale();
+  }
+
+  template <class T>
+  void put(std::string_view tag, T&& value) {
+    tags_.set(tag, std::forward<T>(value));
+  }
+  template <class T>
+  void putList(std::string_view tag, std::span<const T> values) {
+    tags_.assign<std::vector<T>>(tag, values);
+  }
+  template <class K, class V, class Range>
+  void putMap(std::string_view tag, const Range& pairs) {
+    tags_.assign<SavePairs<K, V>>(tag, pairs);
+  }
+
+  const std::string& name() const { return name_; }
+  TagMap& tags() { return tags_; }
+
+  // Writes the file; the writer is empty afterwards.
+  SaveStatus save() {
+    tags_.dropStale();
+    return store_->writeFile(name_, std::move(tags_));
+  }
+
+ private:
+  SaveStore* store_;
+  std::string name_;
+  TagMap tags_;
+};
+
+// Reads the tags of one file that was read whole when the reader opened.
+class SaveReader {
+ public:
+  static SaveResult<SaveReader> open(SaveStore& store, std::string_view name) {
+    SaveResult<TagMap> tags = store.readFile(name);
+    if (!tags) return tags.error();
+    return SaveReader(std::string(name), std::move(tags.value()));
+  }
+
+  bool tagExists(std::string_view tag) const { return tags_.find(tag) != nullptr; }
+
+  template <class T>
+  SaveResult<T> read(std::string_view tag) const {
+    const SaveValue* v = tags_.find(tag);
+    if (v == nullptr) return SaveError{SaveErrorCode::missingTag, name_, std::string(tag), {}, "no such tag"};
+    if (const T* typed = std::get_if<T>(v)) return *typed;
+    return SaveError{SaveErrorCode::wrongType, name_, std::string(tag), {},
+                     "stored as " + std::string(saveTypeName(*v)) + ", expected " +
+                         std::string(saveTypeNameOf<T>())};
+  }
+
+  const TagMap& tags() const { return tags_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  SaveReader(std::string name, TagMap tags) : name_(std::move(name)), tags_(std::move(tags)) {}
+
+  std::string name_;
+  TagMap tags_;
+};
+
+}  // namespace castaway

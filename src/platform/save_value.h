@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace castaway {
+
+// A map as the save library stores it: key/value pairs in insertion order.
+template <class K, class V>
+using SavePairs = std::vector<std::pair<K, V>>;
+
+// One field of a record (a record is a fixed sequence of typed fields).
+using SaveField = std::variant<std::int32_t, std::int64_t, float, bool, std::string>;
+using SaveRecord = std::vector<SaveField>;
+
+// Every value type the save library stores under an entry key or a file tag.
+using SaveValue =
+    std::variant<std::int32_t, std::int64_t, float, bool, std::string, std::vector<std::string>,
+                 std::vector<std::int32_t>, SavePairs<std::int32_t, std::string>,
+                 SavePairs<std::int32_t, float>, SavePairs<std::int32_t, std::int32_t>,
+                 SavePairs<std::string, float>, SavePairs<std::string, SaveRecord>>;
+
+// The type names written into save documents, one per alternative of SaveValue.
+std::string_view saveTypeName(const SaveValue& value);
+std::string_view saveFieldTypeName(const SaveField& field);
+
+template <class T>
+std::string_view saveTypeNameOf() {
+  return saveTypeName(SaveValue{T{}});
+}
+
+// The tags of one named file, in the order they were first written.
+class TagMap {
+ public:
+  using Item = std::pair<std::string, SaveValue>;
+
+  const SaveValue* find(std::string_view tag) const;
+  SaveValue* find(std::string_view tag);
+
+  // Replaces the value under the tag (keeping its place) or appends it.
+  // A value of the same type is assigned in place, which reuses its storage.
+  template <class T>
+  void set(std::string_view tag, T&& value) {
+    using V = std::decay_t<T>;
+    SaveValue& slot = slotFor(tag);
+    if (V* same = std::get_if<V>(&slot)) {
+      *same = std::forward<T>(value);
+    } else {
+      slot = std::forward<T>(value);
+    }
+  }
+
+  // Assigns a list or map from a range without building a temporary.
+  template <class V, class Range>
+  void assign(std::string_view tag, const Range& range) {
+    SaveValue& slot = slotFor(tag);
+    if (!std::holds_alternative<V>(slot)) slot = V{};
+    std::get<V>(slot).assign(std::begin(range), std::end(range));
+  }
+
+  const std::vector<Item>& items() const { return items_; }
+  void clear() {
+    items_.clear();
+    fresh_.clear();
+  }
+  bool empty() const { return items_.empty(); }
+
+  // Recycling a map for a new write: every tag counts as stale until it is
+  // set again, and dropStale() removes the tags this write did not set.
+  void markAllStale() { fresh_.assign(items_.size(), false); }
+  void dropStale();
+
+ private:
+  // The slot of a tag, appended when new; either way it counts as fresh.
+  SaveValue& slotFor(std::string_view tag);
+
+  std::vector<Item> items_;
+  std::vector<bool> fresh_;
+};
+
+}  // namespace castaway

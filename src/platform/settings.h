@@ -1,0 +1,57 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace castaway {
+
+// Identifiers of outside services, outside addresses and the two save
+// passwords. They come from the shipped "assets/settings.json", overridden
+// key by key by a file given with --settings or CASTAWAY_SETTINGS. Nothing
+// here is compiled into the game, and no password is ever logged.
+struct Settings {
+  // Rewarded advertising.
+  std::string adAppId;
+  std::string adAppKey;
+  std::string adChannel = "gp";
+  std::string placementId;    // PID_ALL_IN_ONE
+  std::string scenarioFS;     // SID_FS: free fatesand
+  std::string scenarioACH;    // SID_ACH: enlarged achievement reward
+  std::string scenarioRFS;    // SID_RFS: market refresh
+  std::string scenarioFAK;    // SID_FAK: first-aid kit
+  std::string userLocation = "unknown";   // "eu", "outside" or "unknown"
+  std::string consentLevel = "unknown";   // "personalized", "nonpersonalized" or "unknown"
+  double adLoadSeconds = 3.0;
+  double adVideoSeconds = 5.0;
+
+  // Leaderboards: every record goes to the one board; the per-record ids
+  // name the record being reported.
+  std::string leaderboardId;
+  std::string leaderboardSurvive;
+  std::string leaderboardTrade;
+  std::string leaderboardCombo;
+  std::string leaderboardMinDays;
+
+  // Outside addresses.
+  std::string storePage;
+  std::string feedbackMail;
+
+  // Save passwords (23 and 13 characters).
+  std::string fatesandPassword;
+  std::string gearPassword;
+
+  // Optional font file; empty means the system font found through fontconfig.
+  std::string fontPath;
+
+  // Everything that was read, for keys that later parts of the game add.
+  nlohmann::json raw = nlohmann::json::object();
+
+  // Applies the keys of a JSON object; unknown keys stay in `raw`.
+  void apply(const nlohmann::json& object);
+
+  // Reads a settings file and applies it. Returns false with a reason when
+  // the file is missing or not a JSON object; the settings then stay as they were.
+  bool applyFile(const std::string& path, std::string* why = nullptr);
+};
+
+}  // namespace castaway

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/game_context.h"
+#include "platform/memory_save_store.h"
+
+namespace castaway::testing {
+
+// A fresh game for one test: in-memory saves, a manual clock, a seeded
+// random source and the shipped settings, installed as this thread's
+// current game until the object leaves scope.
+class FreshGame {
+ public:
+  explicit FreshGame(std::uint64_t seed = 1);
+
+  GameContext& context() { return *context_; }
+  MemorySaveStore& store() { return *store_; }
+  ManualClock& clock() { return *clock_; }
+  Random& random() { return context_->random(); }
+
+  // Starts the game over, as a new program start on the same saved data:
+  // managers are made again, saved entries and files stay.
+  void restart();
+
+ private:
+  void build();
+
+  std::uint64_t seed_;
+  std::unique_ptr<MemorySaveStore> keptStore_;
+  MemorySaveStore* store_ = nullptr;
+  ManualClock* clock_ = nullptr;
+  std::unique_ptr<GameContext> context_;
+  std::unique_ptr<ScopedGame> scope_;
+};
+
+}  // namespace castaway::testing
