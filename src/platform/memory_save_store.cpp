@@ -85,6 +85,16 @@ TagMap MemorySaveStore::takeBuffer(std::string_view name) {
   return std::move(it->second.spare);
 }
 
+SaveResult<std::string> MemorySaveStore::keepEntryAside(std::string_view key) {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return fail(SaveErrorCode::notFound, key, "no such entry");
+  std::string aside = std::string(key) + ".kept";
+  for (int n = 2; entries_.contains(aside); ++n) aside = std::string(key) + ".kept-" + std::to_string(n);
+  entries_.emplace(aside, std::move(it->second));
+  entries_.erase(it);
+  return aside;
+}
+
 void MemorySaveStore::damageEntry(std::string_view key) {
   const auto it = entries_.find(key);
   if (it != entries_.end()) it->second.damaged = true;

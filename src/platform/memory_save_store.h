@@ -24,6 +24,7 @@ class MemorySaveStore final : public SaveStore {
   SaveStatus writeFile(std::string_view name, TagMap&& tags) override;
   SaveStatus deleteFile(std::string_view name) override;
   TagMap takeBuffer(std::string_view name) override;
+  SaveResult<std::string> keepEntryAside(std::string_view key) override;
 
   // Test hooks: the next reads of this entry or file fail as damaged,
   // until it is written again.

@@ -33,6 +33,14 @@ class SaveStore {
   virtual SaveStatus writeFile(std::string_view name, TagMap&& tags) = 0;
   virtual SaveStatus deleteFile(std::string_view name) = 0;
 
+  // Moves an entry that cannot be used (tampered, wrong password) out of
+  // the way under a new name, never overwriting or deleting anything, so
+  // that the next write starts afresh while the old bytes are kept. Returns
+  // the name it was kept under.
+  virtual SaveResult<std::string> keepEntryAside(std::string_view key) {
+    return SaveError{SaveErrorCode::io, std::string(key), {}, {}, "cannot keep aside"};
+  }
+
   // A tag map to fill for the next write of this file. The memory backend
   // hands back the storage of an earlier write so that steady saving does
   // not allocate; SaveWriter drops the tags that the new write did not set.
