@@ -1,0 +1,146 @@
+#include "profile/gdata.h"
+
+#include <cstdio>
+
+#include "platform/game_context.h"
+#include "platform/log.h"
+#include "profile/achievement_mgr.h"
+#include "profile/msg_dispatcher.h"
+#include "profile/profile_entries.h"
+
+namespace castaway {
+
+namespace {
+
+std::string_view fatesandPassword() { return game().settings().fatesandPassword; }
+
+void loadStat(std::string_view key, int& field) {
+  std::int32_t value = field;
+  if (loadProfileEntry<std::int32_t>(key, {}, "statistics", value)) field = value;
+}
+
+}  // namespace
+
+ProfileFields& GData::fields() { return game().get<ProfileFields>(); }
+
+void GData::init() {
+  ProfileFields& f = fields();
+  SaveStore& store = game().store();
+  if (store.entryExists(kDeadCount)) {
+    loadStat(kDeadCount, f.deadCount);
+    // The three companions are written with it; one that is missing keeps
+    // its start value rather than failing the whole load.
+    for (auto [key, field] : {std::pair{kDrawCount, &f.drawCount}, std::pair{kSsrCount, &f.ssrCount},
+                              std::pair{kMaxDays, &f.maxDays}}) {
+      if (!store.entryExists(key)) {
+        log::warning("Profile entry \"", key, "\" is missing; it starts at ", *field);
+        continue;
+      }
+      loadStat(key, *field);
+    }
+  }
+  loadStat(kMinDaysBeat, f.minDaysBeat);
+  loadStat(kTradeModeMaxMoney, f.tradeModeMaxMoney);
+  loadStat(kSurviveModeMaxDay, f.surviveModeMaxDay);
+  loadStat(kCombo100ModeMaxCount, f.combo100ModeMaxCount);
+}
+
+void GData::save() {
+  const ProfileFields& f = fields();
+  storeProfileEntry(kDeadCount, std::int32_t{f.deadCount});
+  storeProfileEntry(kDrawCount, std::int32_t{f.drawCount});
+  storeProfileEntry(kSsrCount, std::int32_t{f.ssrCount});
+  storeProfileEntry(kMaxDays, std::int32_t{f.maxDays});
+  storeProfileEntry(kMinDaysBeat, std::int32_t{f.minDaysBeat});
+  storeProfileEntry(kTradeModeMaxMoney, std::int32_t{f.tradeModeMaxMoney});
+  storeProfileEntry(kSurviveModeMaxDay, std::int32_t{f.surviveModeMaxDay});
+  storeProfileEntry(kCombo100ModeMaxCount, std::int32_t{f.combo100ModeMaxCount});
+}
+
+void GData::initMoney() {
+  ProfileFields& f = fields();
+  SaveStore& store = game().store();
+  if (!store.entryExists(kFatesand)) {
+    f.isNewUser = true;
+    f.ary.reset();
+    return;
+  }
+  f.isNewUser = false;
+  SavePairs<std::string, float> map;
+  if (!loadProfileEntry(kFatesand, fatesandPassword(), "fatesand", map)) {
+    // Kept aside and recorded; the balance starts over as absent.
+    f.ary.reset();
+    return;
+  }
+  for (const auto& [key, value] : map) {
+    if (key == kFatesandBalance) {
+      f.ary = value;
+      return;
+    }
+  }
+  log::warning("The fatesand entry holds no balance; it starts at 0");
+  f.ary.reset();
+}
+
+float GData::money() { return fields().ary.value_or(0.0f); }
+
+std::string GData::fixMoney() {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(money()));
+  return text;
+}
+
+void GData::addMoney(float m) {
+  ProfileFields& f = fields();
+  f.ary = f.ary.has_value() ? *f.ary + m : m;
+  const SavePairs<std::string, float> map = {{std::string(kFatesandBalance), *f.ary},
+                                             {std::string(kFatesandDecoy), 1234.0f}};
+  storeProfileEntry(kFatesand, map, fatesandPassword());
+  MsgCenter::instance().dispatch(Message(std::string(FATESAND_CHANGE), nullptr));
+}
+
+void GData::updateMaxDay(int days) {
+  ProfileFields& f = fields();
+  if (f.gameMode == eGameMode::survive) {
+    if (days > f.surviveModeMaxDay) {
+      f.surviveModeMaxDay = days;
+      AchievementMgr::instance().reportScore(game().settings().leaderboardSurvive, days);
+    }
+    return;
+  }
+  if (days > f.maxDays) f.maxDays = days;
+}
+
+bool GData::dailyBonus() {
+  GameContext& g = game();
+  const LocalDateTime now = g.clock().localNow();
+  const auto grant = [&] {
+    storeProfileEntry(kDailyBonusTime, std::int64_t{now.ticks});
+    return true;
+  };
+  if (!g.store().entryExists(kDailyBonusTime)) return grant();
+  std::int64_t stored = 0;
+  if (!loadProfileEntry<std::int64_t>(kDailyBonusTime, {}, "daily bonus time", stored)) {
+    // An unreadable time was kept aside; today counts as the first day.
+    return grant();
+  }
+  if (stored >= now.ticks) return false;  // the clock was set back, or no time passed
+  // The whole calendar date is compared: the 5th of one month and the 5th of
+  // the next are different days.
+  if (LocalDateTime::fromTicks(stored).sameDate(now)) return false;
+  return grant();
+}
+
+bool GData::hasGameWin() { return game().store().entryExists(kWinMark); }
+
+bool GData::hasHardModeWin() {
+  if (!hasGameWin()) return false;
+  std::int32_t mark = 0;
+  return loadProfileEntry<std::int32_t>(kWinMark, {}, "win mark", mark) && mark == 2;
+}
+
+void GData::tagGameWin() {
+  storeProfileEntry(kWinMark, std::int32_t{fields().limitDay == MAXDAY_60 ? 1 : 2});
+}
+
+}  // namespace castaway

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "profile/message.h"
+
+namespace castaway {
+
+// A listener: a callable bound to one object and one of its methods. Two
+// listeners are equal when both the object and the method are the same, so
+// a fresh one made from the same pair removes what an earlier one added.
+class Function {
+ public:
+  template <class T>
+  static Function bind(T* object, void (T::*method)(Message&)) {
+    Function f;
+    f.object_ = object;
+    f.methodType_ = typeid(method);
+    static_assert(sizeof(method) <= sizeof(f.methodBytes_));
+    std::memcpy(f.methodBytes_.data(), &method, sizeof(method));
+    f.call_ = [object, method](Message& m) { (object->*method)(m); };
+    return f;
+  }
+
+  // A listener without an object: equal to another made with the same key.
+  static Function plain(const void* key, std::function<void(Message&)> call) {
+    Function f;
+    f.object_ = key;
+    f.call_ = std::move(call);
+    return f;
+  }
+
+  void operator()(Message& m) const { call_(m); }
+  bool operator==(const Function& other) const {
+    return object_ == other.object_ && methodType_ == other.methodType_ &&
+           methodBytes_ == other.methodBytes_;
+  }
+
+ private:
+  Function() = default;
+
+  const void* object_ = nullptr;
+  std::type_index methodType_ = typeid(void);
+  std::array<unsigned char, 2 * sizeof(void*)> methodBytes_{};
+  std::function<void(Message&)> call_;
+};
+
+// Named events delivered synchronously to the listeners of each name, in
+// the order they were added. Dispatch walks the live list by position: a
+// listener added during a dispatch is called later in it; removing one
+// during a dispatch moves the later ones down, so the one that moves into
+// the position just called is skipped this time; removeAll during a
+// dispatch empties the map, but the list being walked is still finished.
+class MsgDispatcher {
+ public:
+  void addListener(std::string_view eventName, Function func);
+  void removeListener(std::string_view eventName, const Function& func);
+  void removeAll();
+  void dispatch(Message& msg);
+  void dispatch(Message&& msg) { dispatch(msg); }
+
+  bool hasListeners(std::string_view eventName) const { return listers.contains(eventName); }
+  std::size_t listenerCount(std::string_view eventName) const;
+
+ private:
+  using List = std::vector<Function>;
+  // A name is present only while its list holds at least one listener.
+  std::map<std::string, std::shared_ptr<List>, std::less<>> listers;
+};
+
+// The global dispatcher of profile-wide events.
+class MsgCenter : public MsgDispatcher {
+ public:
+  static MsgCenter& instance();
+};
+
+}  // namespace castaway

@@ -1,0 +1,200 @@
+#include "profile/gdata.h"
+
+#include <gtest/gtest.h>
+
+#include "profile/msg_dispatcher.h"
+#include "support/fresh_game.h"
+
+namespace castaway {
+namespace {
+
+class GDataTest : public ::testing::Test {
+ protected:
+  void load() {
+    GData::init();
+    GData::initMoney();
+  }
+  void restart() {
+    fresh.restart();
+    load();
+  }
+
+  testing::FreshGame fresh;
+};
+
+TEST_F(GDataTest, NewPlayerHasNoBalanceUntilTheFirstChange) {
+  load();
+  EXPECT_EQ(GData::money(), 0.0f);
+  EXPECT_EQ(GData::fixMoney(), "0.0");
+  EXPECT_TRUE(GData::newUser());
+  GData::addMoney(3);
+  EXPECT_TRUE(fresh.store().entryExists(GData::kFatesand));
+  EXPECT_EQ(GData::money(), 3.0f);
+  EXPECT_TRUE(GData::newUser());  // until the program starts again
+  restart();
+  EXPECT_FALSE(GData::newUser());
+  EXPECT_EQ(GData::money(), 3.0f);
+}
+
+TEST_F(GDataTest, BalanceIsTheFloatSumAndStoredEncrypted) {
+  load();
+  float expected = 0.0f;
+  for (int i = 0; i < 10; ++i) {
+    GData::addMoney(0.1f);
+    expected += 0.1f;
+  }
+  EXPECT_EQ(GData::fixMoney(), "1.0");
+  EXPECT_EQ(GData::money(), expected);
+  // Without the password the entry cannot be read.
+  EXPECT_FALSE(fresh.store().readEntry(GData::kFatesand, {}));
+  auto map = readEntryAs<SavePairs<std::string, float>>(fresh.store(), GData::kFatesand,
+                                                        fresh.context().settings().fatesandPassword);
+  ASSERT_TRUE(map);
+  const SavePairs<std::string, float> want = {{"qqweerrttyy", expected}, {"money", 1234.0f}};
+  EXPECT_EQ(map.value(), want);
+}
+
+TEST_F(GDataTest, AddMoneySendsTheChangeAfterStoring) {
+  load();
+  bool storedFirst = false;
+  int key = 0;
+  MsgCenter::instance().addListener(GData::FATESAND_CHANGE, Function::plain(&key, [&](Message& m) {
+    storedFirst = fresh.store().entryExists(GData::kFatesand) && !m.data.has_value() &&
+                  m.sender == nullptr;
+  }));
+  GData::addMoney(-2);  // no lower bound: callers check before spending
+  EXPECT_TRUE(storedFirst);
+  EXPECT_EQ(GData::money(), -2.0f);
+}
+
+TEST_F(GDataTest, StatisticsRoundTripThroughSave) {
+  load();
+  GData::deadCount() = 4;
+  GData::drawCount() = 120;
+  GData::ssrCount() = 2;
+  GData::maxDays() = 33;
+  GData::minDaysBeat() = 200;
+  GData::tradeModeMaxMoney() = 900;
+  GData::surviveModeMaxDay() = 70;
+  GData::combo100ModeMaxCount() = 5;
+  GData::save();
+  restart();
+  EXPECT_EQ(GData::deadCount(), 4);
+  EXPECT_EQ(GData::drawCount(), 120);
+  EXPECT_EQ(GData::ssrCount(), 2);
+  EXPECT_EQ(GData::maxDays(), 33);
+  EXPECT_EQ(GData::minDaysBeat(), 200);
+  EXPECT_EQ(GData::tradeModeMaxMoney(), 900);
+  EXPECT_EQ(GData::surviveModeMaxDay(), 70);
+  EXPECT_EQ(GData::combo100ModeMaxCount(), 5);
+}
+
+TEST_F(GDataTest, MissingEntriesKeepStartValues) {
+  fresh.store().writeEntry(GData::kDeadCount, std::int32_t{3}, {});
+  load();
+  EXPECT_EQ(GData::deadCount(), 3);
+  EXPECT_EQ(GData::drawCount(), 0);
+  EXPECT_EQ(GData::minDaysBeat(), 999);
+  EXPECT_TRUE(fresh.context().loadFailures().empty());
+}
+
+TEST_F(GDataTest, TamperedFatesandIsKeptAsideAndReported) {
+  load();
+  GData::addMoney(50);
+  fresh.store().damageEntry(GData::kFatesand);
+  restart();
+  EXPECT_EQ(GData::money(), 0.0f);
+  EXPECT_FALSE(GData::newUser());
+  ASSERT_EQ(fresh.context().loadFailures().size(), 1u);
+  const LoadFailure& failure = fresh.context().loadFailures()[0];
+  EXPECT_EQ(failure.what, "fatesand");
+  EXPECT_EQ(failure.error.code, SaveErrorCode::damaged);
+  EXPECT_FALSE(failure.error.keptAside.empty());
+  EXPECT_TRUE(fresh.store().entryExists(failure.error.keptAside));
+  // The game goes on: the next change writes a fresh entry.
+  GData::addMoney(1);
+  EXPECT_EQ(GData::money(), 1.0f);
+}
+
+TEST_F(GDataTest, FatesandWithAnotherPasswordIsReported) {
+  fresh.store().writeEntry(GData::kFatesand,
+                           SavePairs<std::string, float>{{"qqweerrttyy", 9.0f}}, "other password");
+  load();
+  EXPECT_EQ(GData::money(), 0.0f);
+  ASSERT_EQ(fresh.context().loadFailures().size(), 1u);
+  EXPECT_EQ(fresh.context().loadFailures()[0].error.code, SaveErrorCode::decryptFailed);
+}
+
+TEST_F(GDataTest, StatisticOfAnotherTypeIsReportedAndKeepsItsStartValue) {
+  fresh.store().writeEntry(GData::kDeadCount, std::int32_t{3}, {});
+  fresh.store().writeEntry(GData::kDrawCount, std::string("many"), {});
+  load();
+  EXPECT_EQ(GData::deadCount(), 3);
+  EXPECT_EQ(GData::drawCount(), 0);
+  ASSERT_EQ(fresh.context().loadFailures().size(), 1u);
+  EXPECT_EQ(fresh.context().loadFailures()[0].error.code, SaveErrorCode::wrongType);
+}
+
+struct DailyCase {
+  const char* name;
+  LocalDateTime last;
+  LocalDateTime now;
+  bool due;
+};
+
+class DailyBonusTest : public GDataTest, public ::testing::WithParamInterface<DailyCase> {};
+
+TEST_P(DailyBonusTest, DueOnlyOnALaterCalendarDate) {
+  const DailyCase& c = GetParam();
+  fresh.clock().setLocal(c.last);
+  ASSERT_TRUE(GData::dailyBonus());  // the first ever is due at once
+  fresh.clock().setLocal(c.now);
+  EXPECT_EQ(GData::dailyBonus(), c.due);
+  const auto stored = readEntryAs<std::int64_t>(fresh.store(), GData::kDailyBonusTime);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored.value(), c.due ? c.now.ticks : c.last.ticks);
+}
+
+const auto at = LocalDateTime::fromCivil;
+INSTANTIATE_TEST_SUITE_P(
+    Dates, DailyBonusTest,
+    ::testing::Values(DailyCase{"LaterTheSameDay", at(2026, 3, 5, 8, 0, 0), at(2026, 3, 5, 23, 59, 59), false},
+                      DailyCase{"NextDay", at(2026, 3, 5, 23, 0, 0), at(2026, 3, 6, 0, 0, 1), true},
+                      DailyCase{"SameDayNextMonth", at(2026, 3, 5, 12, 0, 0), at(2026, 4, 5, 12, 0, 0), true},
+                      DailyCase{"SameDayNextYear", at(2026, 3, 5, 12, 0, 0), at(2027, 3, 5, 12, 0, 0), true},
+                      DailyCase{"ClockMovedBack", at(2026, 3, 5, 12, 0, 0), at(2026, 3, 1, 12, 0, 0), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GDataTest, WinMarkFollowsTheDayLimitOfTheLastWin) {
+  EXPECT_FALSE(GData::hasGameWin());
+  GData::limitDay() = GData::MAXDAY_60;
+  GData::tagGameWin();
+  EXPECT_TRUE(GData::hasGameWin());
+  EXPECT_FALSE(GData::hasHardModeWin());
+  GData::limitDay() = GData::MAXDAY;
+  GData::tagGameWin();
+  EXPECT_TRUE(GData::hasHardModeWin());
+  GData::limitDay() = GData::MAXDAY_60;
+  GData::tagGameWin();
+  EXPECT_FALSE(GData::hasHardModeWin());
+}
+
+TEST_F(GDataTest, UpdateMaxDayKeepsEachModesOwnRecord) {
+  GData::gameMode() = eGameMode::survive;
+  GData::surviveModeMaxDay() = 40;
+  GData::updateMaxDay(40);
+  EXPECT_EQ(GData::surviveModeMaxDay(), 40);
+  GData::updateMaxDay(41);
+  EXPECT_EQ(GData::surviveModeMaxDay(), 41);
+  EXPECT_EQ(GData::maxDays(), 0);
+
+  GData::gameMode() = eGameMode::normal;
+  GData::updateMaxDay(30);
+  EXPECT_EQ(GData::maxDays(), 30);
+  GData::updateMaxDay(12);
+  EXPECT_EQ(GData::maxDays(), 30);
+  EXPECT_EQ(GData::surviveModeMaxDay(), 41);
+}
+
+}  // namespace
+}  // namespace castaway
