@@ -1,0 +1,115 @@
+#include "app/launch/launch_options.h"
+
+#include <charconv>
+
+namespace castaway {
+
+namespace {
+
+constexpr std::string_view kLanguages[] = {"English", "Chinese", "Chinese (Traditional)",
+                                           "Japanese"};
+
+bool parseSeed(std::string_view text, std::uint64_t& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
+  ParsedLaunch parsed;
+  LaunchOptions& o = parsed.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    // Flags that take a value accept "--flag value" and "--flag=value".
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    const auto value = [&](std::string_view& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        parsed.error = std::string(name) + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string_view v;
+    if (name == "--help" || name == "-h") {
+      o.showHelp = true;
+    } else if (name == "--version") {
+      o.showVersion = true;
+    } else if (name == "--headless") {
+      o.mode = RunMode::headless;
+    } else if (name == "--offscreen") {
+      o.mode = RunMode::offscreen;
+    } else if (name == "--data-dir") {
+      if (!value(v)) return parsed;
+      o.dataDir = v;
+    } else if (name == "--settings") {
+      if (!value(v)) return parsed;
+      o.settingsFile = v;
+    } else if (name == "--lang") {
+      if (!value(v)) return parsed;
+      bool known = false;
+      for (std::string_view l : kLanguages) known |= l == v;
+      if (!known) {
+        parsed.error = "unknown language \"" + std::string(v) +
+                       "\" (English, Chinese, \"Chinese (Traditional)\", Japanese)";
+        return parsed;
+      }
+      o.language = v;
+    } else if (name == "--seed") {
+      if (!value(v)) return parsed;
+      std::uint64_t seed = 0;
+      if (!parseSeed(v, seed)) {
+        parsed.error = "--seed takes a whole number, not \"" + std::string(v) + "\"";
+        return parsed;
+      }
+      o.seed = seed;
+    } else if (name == "--log-level") {
+      if (!value(v)) return parsed;
+      if (!log::parseLevel(v, o.logLevel)) {
+        parsed.error = "--log-level takes debug, info, warning, error or off";
+        return parsed;
+      }
+    } else if (name == "--script") {
+      if (!value(v)) return parsed;
+      o.scriptFile = v;
+    } else if (name == "--screenshot") {
+      if (!value(v)) return parsed;
+      o.screenshotFile = v;
+    } else {
+      parsed.error = "unknown option \"" + std::string(arg) + "\"";
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+std::string launchHelp(std::string_view program) {
+  std::string help = "Usage: " + std::string(program) + " [options]\n";
+  help +=
+      "A survival card game: draw cards, keep your needs up, collect SSR cards.\n\n"
+      "Options:\n"
+      "  --help               show this help and exit\n"
+      "  --version            show the version and exit\n"
+      "  --headless           run without window or sound, on virtual time\n"
+      "  --offscreen          render real pixels without a display (screenshots)\n"
+      "  --data-dir DIR       keep saves and the log in DIR (also CASTAWAY_DATA_DIR)\n"
+      "  --settings FILE      override the shipped settings (also CASTAWAY_SETTINGS)\n"
+      "  --lang NAME          English, Chinese, \"Chinese (Traditional)\" or Japanese\n"
+      "  --seed N             seed the random source (reproducible runs)\n"
+      "  --log-level LEVEL    debug, info, warning, error or off (default info)\n"
+      "  --script FILE        run an automation script, then exit\n"
+      "  --screenshot FILE    save a PNG after the script, or after start-up\n";
+  return help;
+}
+
+}  // namespace castaway

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace castaway {
+
+// How the game runs: in a window, offscreen (real pixels without a
+// display) or headless (no video or audio, virtual time).
+enum class RunMode { windowed, offscreen, headless };
+
+// The game's command line.
+struct LaunchOptions {
+  RunMode mode = RunMode::windowed;
+  std::string dataDir;         // empty: the default data directory
+  std::string settingsFile;    // empty: only the shipped settings
+  std::string language;        // empty: the system language
+  std::optional<std::uint64_t> seed;
+  log::Level logLevel = log::Level::info;
+  std::string scriptFile;
+  std::string screenshotFile;
+  bool showHelp = false;
+  bool showVersion = false;
+};
+
+// The outcome of reading the command line: options, or a message for the
+// user and exit code 2.
+struct ParsedLaunch {
+  LaunchOptions options;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// Reads flags; environment defaults (CASTAWAY_DATA_DIR, CASTAWAY_SETTINGS)
+// are applied by the caller where a flag is absent.
+ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args);
+
+std::string launchHelp(std::string_view program);
+
+}  // namespace castaway

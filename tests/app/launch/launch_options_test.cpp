@@ -1,0 +1,63 @@
+#include "app/launch/launch_options.h"
+
+#include <gtest/gtest.h>
+
+namespace castaway {
+namespace {
+
+ParsedLaunch parse(std::vector<std::string_view> args) { return parseLaunchOptions(args); }
+
+TEST(LaunchOptions, DefaultsAreAWindowWithTheSystemLanguage) {
+  const ParsedLaunch p = parse({});
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(p.options.mode, RunMode::windowed);
+  EXPECT_TRUE(p.options.language.empty());
+  EXPECT_FALSE(p.options.seed.has_value());
+  EXPECT_EQ(p.options.logLevel, log::Level::info);
+}
+
+TEST(LaunchOptions, ReadsEveryFlagInBothForms) {
+  const ParsedLaunch p = parse({"--headless", "--data-dir", "/tmp/d", "--settings=/tmp/s.json",
+                                "--lang", "Chinese (Traditional)", "--seed=42", "--log-level",
+                                "debug", "--script", "a.txt", "--screenshot", "b.png"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.options.mode, RunMode::headless);
+  EXPECT_EQ(p.options.dataDir, "/tmp/d");
+  EXPECT_EQ(p.options.settingsFile, "/tmp/s.json");
+  EXPECT_EQ(p.options.language, "Chinese (Traditional)");
+  EXPECT_EQ(p.options.seed, 42u);
+  EXPECT_EQ(p.options.logLevel, log::Level::debug);
+  EXPECT_EQ(p.options.scriptFile, "a.txt");
+  EXPECT_EQ(p.options.screenshotFile, "b.png");
+}
+
+TEST(LaunchOptions, BadInputIsAClearError) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"--seed", "12x"}, "12x"},
+      {{"--seed", "-1"}, "-1"},
+      {{"--lang", "Klingon"}, "Klingon"},
+      {{"--log-level", "loud"}, "--log-level"},
+      {{"--data-dir"}, "--data-dir needs a value"},
+  };
+  for (const auto& c : cases) {
+    const ParsedLaunch p = parseLaunchOptions(c.args);
+    EXPECT_FALSE(p.ok()) << c.mentions;
+    EXPECT_NE(p.error.find(c.mentions), std::string::npos) << p.error;
+  }
+}
+
+TEST(LaunchOptions, HelpNamesEveryFlag) {
+  const std::string help = launchHelp("castaway");
+  for (const char* flag : {"--help", "--version", "--headless", "--offscreen", "--data-dir",
+                           "--settings", "--lang", "--seed", "--log-level", "--script",
+                           "--screenshot"}) {
+    EXPECT_NE(help.find(flag), std::string::npos) << flag;
+  }
+}
+
+}  // namespace
+}  // namespace castaway
