@@ -1,64 +1,18 @@
 #include "platform/localization.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "platform/csv.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 
 namespace castaway {
 
 namespace {
 
-// Splits CSV text into records of fields (RFC 4180: quoted fields may hold
-// commas, doubled quotes and line breaks). Returns false on an open quote.
-bool parseCsv(std::string_view text, std::vector<std::vector<std::string>>& rows) {
-  std::vector<std::string> row;
-  std::string field;
-  bool quoted = false;
-  bool fieldStarted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"') {
-        if (i + 1 < text.size() && text[i + 1] == '"') {
-          field += '"';
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        field += c;
-      }
-      continue;
-    }
-    if (c == '"' && field.empty()) {
-      quoted = true;
-      fieldStarted = true;
-    } else if (c == ',') {
-      row.push_back(std::move(field));
-      field.clear();
-      fieldStarted = true;
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      if (fieldStarted || !field.empty() || !row.empty()) {
-        row.push_back(std::move(field));
-        rows.push_back(std::move(row));
-      }
-      row.clear();
-      field.clear();
-      fieldStarted = false;
-    } else {
-      field += c;
-      fieldStarted = true;
-    }
-  }
-  if (quoted) return false;
-  if (fieldStarted || !field.empty() || !row.empty()) {
-    row.push_back(std::move(field));
-    rows.push_back(std::move(row));
-  }
-  return true;
-}
+constexpr std::size_t kNoLanguage = Localization::kLanguages.size();
 
 // The table texts write a line break as the two characters \n.
 std::string unescape(std::string_view s) {
@@ -79,6 +33,13 @@ std::string unescape(std::string_view s) {
 
 Localization::Localization() : table_(std::make_shared<const Table>()) {}
 
+std::size_t Localization::languageIndexOf(std::string_view name) {
+  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+    if (kLanguages[i] == name) return i;
+  }
+  return kNoLanguage;
+}
+
 bool Localization::loadFile(const std::string& path, std::string* why) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -87,61 +48,106 @@ bool Localization::loadFile(const std::string& path, std::string* why) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return loadText(text.str(), why);
-}
-
-bool Localization::loadText(std::string_view csv, std::string* why) {
-  if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);
-  std::vector<std::vector<std::string>> rows;
-  if (!parseCsv(csv, rows)) {
-    if (why) *why = "unterminated quote";
+  if (!loadText(text.str(), why)) {
+    if (why) *why = path + ": " + *why;
     return false;
   }
-  if (rows.empty() || rows.front().empty() || rows.front().front() != "key") {
+  return true;
+}
+
+bool Localization::loadShipped() {
+  const std::string path = paths::assetsDir() + "/" + std::string(kTermsFile);
+  std::string why;
+  if (!loadFile(path, &why)) {
+    log::error("Texts not loaded, term keys will show as themselves: ", why);
+    return false;
+  }
+  log::info("Loaded ", table_->size(), " texts from ", path);
+  return true;
+}
+
+bool Localization::loadText(std::string_view csvText, std::string* why) {
+  std::vector<csv::Record> records;
+  if (!csv::parse(csvText, records, why)) return false;
+  if (records.empty() || records.front().fields.front() != "key") {
     if (why) *why = "the first row must be the header: key, English, Chinese, ...";
     return false;
   }
-  auto table = std::make_shared<Table>();
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    auto& fields = rows[r];
-    if (fields.empty() || fields[0].empty() || fields[0].starts_with("#")) continue;
-    Row texts;
-    for (std::size_t l = 0; l < texts.size() && l + 1 < fields.size(); ++l) {
-      texts[l] = unescape(fields[l + 1]);
+
+  // Which column holds which language, by the header's names.
+  const std::vector<std::string>& header = records.front().fields;
+  std::array<std::size_t, kLanguages.size()> columnOf{};
+  bool anyLanguage = false;
+  for (std::size_t l = 0; l < kLanguages.size(); ++l) {
+    const auto it = std::find(header.begin() + 1, header.end(), kLanguages[l]);
+    columnOf[l] = it == header.end() ? 0 : static_cast<std::size_t>(it - header.begin());
+    if (columnOf[l] == 0) {
+      log::warning("Texts: no column \"", kLanguages[l], "\"; its texts fall back to English");
+    } else {
+      anyLanguage = true;
     }
-    table->insert_or_assign(fields[0], std::move(texts));
   }
-  table_ = std::move(table);
+  if (!anyLanguage) {
+    if (why) *why = "the header names none of the languages";
+    return false;
+  }
+
+  auto table = std::make_shared<Table>();
+  std::unordered_map<std::string, std::size_t> firstLine;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    const csv::Record& record = records[r];
+    const std::string& key = record.fields.front();
+    if (key.empty() || key.starts_with("#")) continue;
+    Row texts;
+    for (std::size_t l = 0; l < texts.size(); ++l) {
+      // A short row leaves its last languages empty.
+      const std::size_t column = columnOf[l];
+      if (column != 0 && column < record.fields.size()) texts[l] = unescape(record.fields[column]);
+    }
+    const auto [seen, fresh] = firstLine.emplace(key, record.line);
+    if (!fresh) {
+      log::warning("Texts: term key \"", key, "\" on line ", record.line, " repeats line ",
+                   seen->second, "; the later row is used");
+    }
+    table->insert_or_assign(key, std::move(texts));
+  }
+
   std::lock_guard lock(missingMutex_);
-  missing_.clear();
+  retired_.push_back(std::move(table_));
+  table_ = std::move(table);
+  ++loadCount_;  // keys still missing are warned about again
   return true;
 }
 
 bool Localization::setLanguage(std::string_view name) {
-  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
-    if (kLanguages[i] == name) {
-      languageIndex_ = i;
-      return true;
-    }
+  const std::size_t index = languageIndexOf(name);
+  if (index == kNoLanguage) {
+    log::warning("Unknown language \"", name, "\"; keeping ", language());
+    return false;
   }
-  log::warning("Unknown language \"", name, "\"; keeping ", language());
-  return false;
+  languageIndex_.store(index);
+  return true;
 }
 
 const std::string& Localization::get(std::string_view key) const {
   const auto it = table_->find(key);
   if (it != table_->end()) {
     const Row& row = it->second;
-    if (!row[languageIndex_].empty()) return row[languageIndex_];
+    const std::string& text = row[languageIndex_.load(std::memory_order_relaxed)];
+    if (!text.empty()) return text;
     if (!row[0].empty()) return row[0];
   }
   std::lock_guard lock(missingMutex_);
   auto found = missing_.find(key);
   if (found == missing_.end()) {
-    log::warning("Missing text for term key \"", key, "\"");
-    found = missing_.emplace(key).first;
+    found = missing_.emplace(std::string(key), loadCount_).first;
+  } else if (found->second == loadCount_) {
+    return found->first;
+  } else {
+    found->second = loadCount_;
   }
-  return *found;
+  log::warning("Missing text for term key \"", key, "\"");
+  return found->first;
 }
 
 std::string Localization::format(std::string_view key,
@@ -150,18 +156,17 @@ std::string Localization::format(std::string_view key,
 }
 
 bool Localization::has(std::string_view key, std::string_view languageName) const {
+  const std::size_t index = languageIndexOf(languageName);
+  if (index == kNoLanguage) return false;
   const auto it = table_->find(key);
-  if (it == table_->end()) return false;
-  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
-    if (kLanguages[i] == languageName) return !it->second[i].empty();
-  }
-  return false;
+  return it != table_->end() && !it->second[index].empty();
 }
 
 std::vector<std::string> Localization::keys() const {
   std::vector<std::string> out;
   out.reserve(table_->size());
   for (const auto& [key, row] : *table_) out.push_back(key);
+  std::sort(out.begin(), out.end());
   return out;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Short forms for the texts of this thread's current game: what the rules and
+// screens call to turn a term key into the text the player reads.
+namespace castaway {
+
+// The text of a term key in the current language (see Localization::get).
+const std::string& tr(std::string_view key);
+
+// The text of a term key with {0}, {1}, … filled in order.
+std::string tr(std::string_view key, std::initializer_list<std::string_view> args);
+
+}  // namespace castaway
