@@ -1,0 +1,55 @@
+#include "app/launch/game_bootstrap.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "platform/default_save_store.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace castaway {
+
+std::string settingsOverridePath(const LaunchOptions& options) {
+  if (!options.settingsFile.empty()) return options.settingsFile;
+  const char* env = std::getenv("CASTAWAY_SETTINGS");
+  return env != nullptr ? std::string(env) : std::string();
+}
+
+std::unique_ptr<GameContext> bootstrapGame(const LaunchOptions& options) {
+  log::setLevel(options.logLevel);
+  if (!options.dataDir.empty()) paths::setDataDirOverride(options.dataDir);
+  const std::string dataDir = paths::dataDir();
+  if (paths::ensureDir(dataDir)) {
+    if (!log::attachFile(dataDir + "/castaway.log")) {
+      log::warning("Cannot write the log file in ", dataDir);
+    }
+  } else {
+    log::error("Cannot create the data directory ", dataDir, "; saves will not last");
+  }
+
+  GameContext::Services services;
+  std::string why;
+  const std::string shipped = paths::assetsDir() + "/settings.json";
+  if (!services.settings.applyFile(shipped, &why)) log::error("Settings: ", why);
+  if (const std::string extra = settingsOverridePath(options); !extra.empty()) {
+    if (services.settings.applyFile(extra, &why)) {
+      log::info("Settings overridden from ", extra);
+    } else {
+      log::error("Settings override ignored: ", why);
+    }
+  }
+
+  auto localization = std::make_shared<Localization>();
+  if (!localization->loadFile(paths::assetsDir() + "/loc/terms.csv", &why)) {
+    log::error("Localisation table: ", why, "; texts show their keys");
+  }
+  services.localization = std::move(localization);
+
+  services.store = makeDefaultSaveStore();
+  services.clock = std::make_unique<SystemClock>();
+  services.seed = options.seed ? *options.seed : std::random_device{}();
+  log::info("Castaway ", CASTAWAY_VERSION, ": data in ", dataDir);
+  return std::make_unique<GameContext>(std::move(services));
+}
+
+}  // namespace castaway
