@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Every term key the game looks up in the localisation table, grouped by the
+// screen or rule that shows it. The shipped table (assets/loc/terms.csv) must
+// hold each of them in all four languages, and the tests hold it to that.
+// New texts are added here and to the table together.
+namespace castaway::terms {
+
+// The names of the 24 talents; each is the stem of a label key and a
+// description key.
+inline constexpr std::array<std::string_view, 24> kTalentNames = {
+    "weak body", "strong",     "sweat less", "more sweat",  "trade easy", "trade hard",
+    "born sea",  "born desert", "medic hate", "medic like", "bad lucky",  "good lucky",
+    "weak mind", "strong mind", "hate food",  "like food",  "fat",        "otaku",
+    "ninja",     "greed",      "surviver",   "bussiness",   "gambler",    "collector"};
+
+// The 32 achievement ids, in the registry's order.
+inline constexpr std::array<std::string_view, 32> kAchievementIds = {
+    "dieType1",       "dieType2",       "dieType3",         "dieType4",
+    "dieType5",       "heal_fever",     "clear",            "hard_clear",
+    "survival_mode_60", "trade_mode",   "draw100_mode",     "daily_draw50",
+    "daily_draw100",  "daily_draw500",  "daily_draw1000",   "daily_draw2000",
+    "survival_10",    "survival_50",    "survival_100",     "survival_200",
+    "survival_300",   "trade_1",        "trade_10",         "trade_100",
+    "trade_500",      "trade_1000",     "lvup_1",           "lvup_10",
+    "lvup_20",        "lvup_30",        "lvup_40",          "platinum"};
+
+// The name key of each card id 0..11.
+inline constexpr std::array<std::string_view, 12> kCardNameKeys = {
+    "C_card",       "B_card",          "A_card",          "R_card",
+    "SR_card",      "SSR_card",        "food_card",       "water_card",
+    "vitamin_card", "antibiotic_card", "anti-infective_card", "tranquilizer_card"};
+
+// Sizes of the numbered families.
+inline constexpr int kOpeningLineCount = 18;  // "op1" … "op18"
+inline constexpr int kNightTipCount = 8;      // "tip1" … "tip8"
+inline constexpr int kDieReasonCount = 5;     // "die_reason1" … "die_reason5"
+
+// Keys of the families, formed the way the screens form them.
+std::string talentLabelKey(std::string_view talent);        // "g_" + name
+std::string talentDescriptionKey(std::string_view talent);  // "g_" + name + "_d"
+std::string achievementNameKey(std::string_view id);        // "avt_" + id
+// The card's name key; empty outside 0..11.
+std::string_view cardNameKey(int cardId);
+// Cause of death 0..4 → "die_reason1" … "die_reason5"; empty for any other cause.
+std::string dieReasonKey(int cause);
+// Opening line 0..17 → "op1" … "op18"; empty outside.
+std::string openingLineKey(int index);
+// The tip of the night after a day: "tip" + (day mod 8 + 1).
+std::string nightTipKey(int day);
+
+// The keys of one screen or rule, in the order it uses them.
+struct TermGroup {
+  std::string_view name;
+  std::vector<std::string> keys;
+};
+
+// All groups; a key may appear in more than one.
+const std::vector<TermGroup>& termGroups();
+
+// Every key of every group, each once, in group order.
+std::vector<std::string> allTermKeys();
+
+// How many arguments the game fills into the key's text ({0} … {n-1});
+// 0 for a plain text.
+std::size_t argumentCount(std::string_view key);
+
+}  // namespace castaway::terms
