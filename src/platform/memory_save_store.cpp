@@ -1,5 +1,7 @@
 #include "platform/memory_save_store.h"
 
+#include "platform/save_name.h"
+
 namespace castaway {
 
 namespace {
@@ -15,6 +17,7 @@ bool MemorySaveStore::entryExists(std::string_view key) {
 }
 
 SaveResult<SaveValue> MemorySaveStore::readEntry(std::string_view key, std::string_view password) {
+  if (auto bad = checkSaveName(key)) return std::move(*bad);
   const auto it = entries_.find(key);
   if (it == entries_.end()) return fail(SaveErrorCode::notFound, key, "no such entry");
   const Entry& e = it->second;
@@ -28,6 +31,7 @@ SaveResult<SaveValue> MemorySaveStore::readEntry(std::string_view key, std::stri
 
 SaveStatus MemorySaveStore::writeEntry(std::string_view key, const SaveValue& value,
                                        std::string_view password) {
+  if (auto bad = checkSaveName(key)) return std::move(*bad);
   auto it = entries_.find(key);
   if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
   Entry& e = it->second;
@@ -39,6 +43,7 @@ SaveStatus MemorySaveStore::writeEntry(std::string_view key, const SaveValue& va
 }
 
 SaveStatus MemorySaveStore::deleteEntry(std::string_view key) {
+  if (auto bad = checkSaveName(key)) return std::move(*bad);
   const auto it = entries_.find(key);
   if (it != entries_.end()) entries_.erase(it);
   return {};
@@ -50,6 +55,7 @@ bool MemorySaveStore::fileExists(std::string_view name) {
 }
 
 SaveResult<TagMap> MemorySaveStore::readFile(std::string_view name) {
+  if (auto bad = checkSaveName(name)) return std::move(*bad);
   const auto it = files_.find(name);
   if (it == files_.end() || !it->second.exists) {
     return fail(SaveErrorCode::notFound, name, "no such file");
@@ -59,6 +65,7 @@ SaveResult<TagMap> MemorySaveStore::readFile(std::string_view name) {
 }
 
 SaveStatus MemorySaveStore::writeFile(std::string_view name, TagMap&& tags) {
+  if (auto bad = checkSaveName(name)) return std::move(*bad);
   auto it = files_.find(name);
   if (it == files_.end()) it = files_.emplace(std::string(name), File{}).first;
   File& f = it->second;
@@ -71,6 +78,7 @@ SaveStatus MemorySaveStore::writeFile(std::string_view name, TagMap&& tags) {
 }
 
 SaveStatus MemorySaveStore::deleteFile(std::string_view name) {
+  if (auto bad = checkSaveName(name)) return std::move(*bad);
   const auto it = files_.find(name);
   if (it != files_.end()) {
     it->second.exists = false;
@@ -86,12 +94,35 @@ TagMap MemorySaveStore::takeBuffer(std::string_view name) {
 }
 
 SaveResult<std::string> MemorySaveStore::keepEntryAside(std::string_view key) {
+  if (auto bad = checkSaveName(key)) return std::move(*bad);
   const auto it = entries_.find(key);
   if (it == entries_.end()) return fail(SaveErrorCode::notFound, key, "no such entry");
   std::string aside = std::string(key) + ".kept";
   for (int n = 2; entries_.contains(aside); ++n) aside = std::string(key) + ".kept-" + std::to_string(n);
   entries_.emplace(aside, std::move(it->second));
   entries_.erase(it);
+  return aside;
+}
+
+SaveResult<std::string> MemorySaveStore::keepFileAside(std::string_view name) {
+  if (auto bad = checkSaveName(name)) return std::move(*bad);
+  const auto it = files_.find(name);
+  if (it == files_.end() || !it->second.exists) {
+    return fail(SaveErrorCode::notFound, name, "no such file");
+  }
+  const auto taken = [this](const std::string& n) {
+    const auto f = files_.find(n);
+    return f != files_.end() && f->second.exists;
+  };
+  std::string aside = std::string(name) + ".kept";
+  for (int n = 2; taken(aside); ++n) aside = std::string(name) + ".kept-" + std::to_string(n);
+  File& kept = files_[aside];
+  kept.tags = it->second.tags;
+  kept.exists = true;
+  kept.damaged = it->second.damaged;
+  ++kept.writes;
+  it->second.exists = false;
+  it->second.damaged = false;
   return aside;
 }
 

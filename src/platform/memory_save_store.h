@@ -10,7 +10,8 @@ namespace castaway {
 
 // A save store held in memory: the tests' and the simulator's backend. It
 // keeps the same rules as the file store (a wrong password or a damaged
-// entry is an error), and lets tests damage what it holds.
+// entry is an error, names are checked alike), and lets tests damage what
+// it holds.
 class MemorySaveStore final : public SaveStore {
  public:
   bool entryExists(std::string_view key) override;
@@ -25,6 +26,7 @@ class MemorySaveStore final : public SaveStore {
   SaveStatus deleteFile(std::string_view name) override;
   TagMap takeBuffer(std::string_view name) override;
   SaveResult<std::string> keepEntryAside(std::string_view key) override;
+  SaveResult<std::string> keepFileAside(std::string_view name) override;
 
   // Test hooks: the next reads of this entry or file fail as damaged,
   // until it is written again.

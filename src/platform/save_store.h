@@ -40,6 +40,10 @@ class SaveStore {
   virtual SaveResult<std::string> keepEntryAside(std::string_view key) {
     return SaveError{SaveErrorCode::io, std::string(key), {}, {}, "cannot keep aside"};
   }
+  // The same for a named file (a run file the game cannot use).
+  virtual SaveResult<std::string> keepFileAside(std::string_view name) {
+    return SaveError{SaveErrorCode::io, std::string(name), {}, {}, "cannot keep aside"};
+  }
 
   // A tag map to fill for the next write of this file. The memory backend
   // hands back the storage of an earlier write so that steady saving does

@@ -44,6 +44,11 @@ SaveValue& TagMap::slotFor(std::string_view tag) {
   return items_.back().second;
 }
 
+void TagMap::append(std::string tag, SaveValue value) {
+  items_.emplace_back(std::move(tag), std::move(value));
+  fresh_.push_back(true);
+}
+
 void TagMap::dropStale() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {

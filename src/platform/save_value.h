@@ -62,6 +62,10 @@ class TagMap {
     std::get<V>(slot).assign(std::begin(range), std::end(range));
   }
 
+  // Appends a tag the caller knows is not in the map yet (a reader that
+  // checked for repeats), without the search that set() makes.
+  void append(std::string tag, SaveValue value);
+
   const std::vector<Item>& items() const { return items_; }
   void clear() {
     items_.clear();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The file steps of the file backend, each one crash-safe: a write goes to a
+// temporary file in the same folder, is flushed and synced, then renamed over
+// the old file, and the folder is synced, so a crash at any moment leaves the
+// old or the new version, never a torn file.
+namespace castaway::savefile {
+
+// The outcome of one step: the errno of what failed (0 when it worked) and
+// a short reason for the log.
+struct FileOutcome {
+  int error = 0;
+  std::string detail;
+  bool ok() const { return error == 0; }
+};
+
+// Where a write may be told to stop, as if the program died there (tests).
+enum class WriteStop {
+  none,
+  afterTempWrite,  // the temporary file is written and synced; no rename yet
+};
+
+// Replaces folder/fileName with `bytes`. The temporary file is
+// ".<fileName>.tmp-XXXXXX" in the same folder and is removed on failure
+// (but left behind by a stop, as a crash would).
+FileOutcome writeFileAtomically(const std::string& folder, std::string_view fileName,
+                                std::string_view bytes, WriteStop stop = WriteStop::none);
+
+// Reads a whole file; ENOENT when it does not exist, EFBIG when it is longer
+// than maxBytes.
+FileOutcome readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes);
+
+// Removes folder/fileName and syncs the folder; a missing file is fine.
+FileOutcome removeFile(const std::string& folder, std::string_view fileName);
+
+// Renames folder/fileName to "<fileName>.<label>-<stamp>", adding "-2", "-3"
+// ... when that name is taken, never replacing any file. keptName gets the
+// new file name.
+FileOutcome moveAside(const std::string& folder, std::string_view fileName, std::string_view label,
+                      std::string_view stamp, std::string& keptName);
+
+// Removes the temporary files a crash left in the folder; returns how many.
+int removeLeftoverTemps(const std::string& folder);
+
+bool isTempFileName(std::string_view fileName);
+bool regularFileExists(const std::string& path);
+
+}  // namespace castaway::savefile
