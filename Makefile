@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= default
 BIN := build/$(PRESET)/src/app
 
-.PHONY: deps configure build run test test-asan bench format tidy clean
+.PHONY: deps configure build run test test-asan bench sfx format tidy clean
 
 # Installs exactly the Debian packages that are missing (sudo when not root).
 deps:
@@ -47,6 +47,13 @@ test-asan:
 
 bench: build
 	build/$(PRESET)/bench/castaway_bench
+
+# Renders the game's own sound effects and music into assets/sfx. The clips
+# are committed; the generator is deterministic, so a rerun changes nothing
+# unless its code did.
+sfx: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target castaway-sfxgen
+	build/$(PRESET)/tools/sfxgen/castaway-sfxgen --out assets/sfx
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sound.h"
+
+// The game's short effects, each rendered mono from its own fixed seed so
+// that a clip never depends on which others were rendered before it.
+namespace castaway::sfxgen::effects {
+
+Sound button();          // a light wooden tap
+Sound drawCard();        // a card slid off the deck and flicked over
+Sound ssrFanfare();      // a bright steel-pan flourish with chimes
+Sound death();           // a slow falling marimba line over a low swell
+Sound achievementTip();  // two chimes a fifth apart
+Sound gear();            // a wooden wheel turning on its ratchet
+Sound lever();           // a lever pulled: ratchet clicks and a heavy clunk
+Sound eating();          // three crunchy bites
+Sound drinking();        // three gulps
+
+}  // namespace castaway::sfxgen::effects
