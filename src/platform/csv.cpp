@@ -65,7 +65,8 @@ bool parse(std::string_view text, std::vector<Record>& records, std::string* why
   }
   if (quoted) {
     records.clear();
-    if (why) *why = "the quoted field opened on line " + std::to_string(quoteLine) + " is never closed";
+    if (why)
+      *why = "the quoted field opened on line " + std::to_string(quoteLine) + " is never closed";
     return false;
   }
   endRecord();

@@ -181,8 +181,10 @@ std::string Localization::fill(std::string_view text,
         std::size_t n = 0;
         bool digits = true;
         for (std::size_t j = i + 1; j < close; ++j) {
-          if (text[j] < '0' || text[j] > '9') digits = false;
-          else n = n * 10 + static_cast<std::size_t>(text[j] - '0');
+          if (text[j] < '0' || text[j] > '9')
+            digits = false;
+          else
+            n = n * 10 + static_cast<std::size_t>(text[j] - '0');
         }
         if (digits && n < args.size()) {
           out += *(args.begin() + n);

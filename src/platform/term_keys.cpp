@@ -7,7 +7,9 @@ namespace castaway::terms {
 
 namespace {
 
-std::string numbered(std::string_view stem, int n) { return std::string(stem) + std::to_string(n); }
+std::string numbered(std::string_view stem, int n) {
+  return std::string(stem) + std::to_string(n);
+}
 
 std::vector<std::string> range(std::string_view stem, int count) {
   std::vector<std::string> keys;
@@ -60,15 +62,15 @@ std::vector<TermGroup> makeGroups() {
       {"sickness and mind state", {"normal", "fever", "scurvy", "infected", "depress", "crazy"}});
   // The game screen: first-run hint, mode banners and alerts, draw tips and
   // the notices of refused actions.
-  groups.push_back({"game screen",
-                    {"tip_genius", "trademode", "survivemode", "100combo", "ssrchance2",
-                     "tip_trademode", "get", "comboresult", "tip_nomoney", "tip_nofood",
-                     "tip_nowater", "tip_notranquilizer", "tip_nosick", "tip_nomedic",
-                     "tip_fixSick"}});
+  groups.push_back(
+      {"game screen",
+       {"tip_genius", "trademode", "survivemode", "100combo", "ssrchance2", "tip_trademode", "get",
+        "comboresult", "tip_nomoney", "tip_nofood", "tip_nowater", "tip_notranquilizer",
+        "tip_nosick", "tip_nomedic", "tip_fixSick"}});
   // The market dialog: price labels, trade and sale tips, refusals.
-  groups.push_back({"market",
-                    {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout",
-                     "tip_syserror"}});
+  groups.push_back(
+      {"market",
+       {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout", "tip_syserror"}});
   // The game-over screen: causes of death and the run's statistics.
   groups.push_back({"game over", gameOverKeys()});
   // The opening subtitles.
@@ -91,28 +93,32 @@ std::vector<TermGroup> makeGroups() {
 
 // Keys whose texts are formats, with the number of arguments filled in.
 constexpr std::pair<std::string_view, std::size_t> kFormats[] = {
-    {"tip_nomedic", 1},   // the missing medicine
-    {"comboresult", 1},   // money left
-    {"tip_notenough", 1},  // the rank card that is short
-    {"tip_trade", 1},     // the card received
-    {"soldout", 2},       // the card sold, its price
-    {"fatesand2", 1},     // fatesand earned by the run
-    {"draw_times", 1},    // draws made
-    {"freemoney", 1},     // the morning's money
-    {"traderesult", 1},   // final money of a trade run
-    {"tip_yousick", 1},   // the sickness
+    {"tip_nomedic", 1},     // the missing medicine
+    {"comboresult", 1},     // money left
+    {"tip_notenough", 1},   // the rank card that is short
+    {"tip_trade", 1},       // the card received
+    {"soldout", 2},         // the card sold, its price
+    {"fatesand2", 1},       // fatesand earned by the run
+    {"draw_times", 1},      // draws made
+    {"freemoney", 1},       // the morning's money
+    {"traderesult", 1},     // final money of a trade run
+    {"tip_yousick", 1},     // the sickness
     {"dailybonus_des", 1},  // the daily fatesand
 };
 
 }  // namespace
 
-std::string talentLabelKey(std::string_view talent) { return "g_" + std::string(talent); }
+std::string talentLabelKey(std::string_view talent) {
+  return "g_" + std::string(talent);
+}
 
 std::string talentDescriptionKey(std::string_view talent) {
   return "g_" + std::string(talent) + "_d";
 }
 
-std::string achievementNameKey(std::string_view id) { return "avt_" + std::string(id); }
+std::string achievementNameKey(std::string_view id) {
+  return "avt_" + std::string(id);
+}
 
 std::string_view cardNameKey(int cardId) {
   if (cardId < 0 || cardId >= static_cast<int>(kCardNameKeys.size())) return {};

@@ -15,27 +15,36 @@ namespace castaway::terms {
 // The names of the 24 talents; each is the stem of a label key and a
 // description key.
 inline constexpr std::array<std::string_view, 24> kTalentNames = {
-    "weak body", "strong",     "sweat less", "more sweat",  "trade easy", "trade hard",
+    "weak body", "strong",      "sweat less", "more sweat", "trade easy", "trade hard",
     "born sea",  "born desert", "medic hate", "medic like", "bad lucky",  "good lucky",
     "weak mind", "strong mind", "hate food",  "like food",  "fat",        "otaku",
-    "ninja",     "greed",      "surviver",   "bussiness",   "gambler",    "collector"};
+    "ninja",     "greed",       "surviver",   "bussiness",  "gambler",    "collector"};
 
 // The 32 achievement ids, in the registry's order.
 inline constexpr std::array<std::string_view, 32> kAchievementIds = {
-    "dieType1",       "dieType2",       "dieType3",         "dieType4",
-    "dieType5",       "heal_fever",     "clear",            "hard_clear",
-    "survival_mode_60", "trade_mode",   "draw100_mode",     "daily_draw50",
-    "daily_draw100",  "daily_draw500",  "daily_draw1000",   "daily_draw2000",
-    "survival_10",    "survival_50",    "survival_100",     "survival_200",
-    "survival_300",   "trade_1",        "trade_10",         "trade_100",
-    "trade_500",      "trade_1000",     "lvup_1",           "lvup_10",
-    "lvup_20",        "lvup_30",        "lvup_40",          "platinum"};
+    "dieType1",       "dieType2",     "dieType3",      "dieType4",         "dieType5",
+    "heal_fever",     "clear",        "hard_clear",    "survival_mode_60", "trade_mode",
+    "draw100_mode",   "daily_draw50", "daily_draw100", "daily_draw500",    "daily_draw1000",
+    "daily_draw2000", "survival_10",  "survival_50",   "survival_100",     "survival_200",
+    "survival_300",   "trade_1",      "trade_10",      "trade_100",        "trade_500",
+    "trade_1000",     "lvup_1",       "lvup_10",       "lvup_20",          "lvup_30",
+    "lvup_40",        "platinum"};
 
 // The name key of each card id 0..11.
 inline constexpr std::array<std::string_view, 12> kCardNameKeys = {
-    "C_card",       "B_card",          "A_card",          "R_card",
-    "SR_card",      "SSR_card",        "food_card",       "water_card",
-    "vitamin_card", "antibiotic_card", "anti-infective_card", "tranquilizer_card"};
+    "C_card",               // 0
+    "B_card",               // 1
+    "A_card",               // 2
+    "R_card",               // 3
+    "SR_card",              // 4
+    "SSR_card",             // 5
+    "food_card",            // 6
+    "water_card",           // 7
+    "vitamin_card",         // 8
+    "antibiotic_card",      // 9
+    "anti-infective_card",  // 10
+    "tranquilizer_card",    // 11
+};
 
 // Sizes of the numbered families.
 inline constexpr int kOpeningLineCount = 18;  // "op1" … "op18"

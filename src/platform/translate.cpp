@@ -4,7 +4,9 @@
 
 namespace castaway {
 
-const std::string& tr(std::string_view key) { return game().localization().get(key); }
+const std::string& tr(std::string_view key) {
+  return game().localization().get(key);
+}
 
 std::string tr(std::string_view key, std::initializer_list<std::string_view> args) {
   return game().localization().format(key, args);

@@ -53,7 +53,9 @@ struct FieldCase {
   std::string expected;
 };
 
-std::string withHeader(std::string_view rows) { return std::string(kHeader) + std::string(rows); }
+std::string withHeader(std::string_view rows) {
+  return std::string(kHeader) + std::string(rows);
+}
 
 class LoaderReadsField : public ::testing::TestWithParam<FieldCase> {};
 
@@ -90,16 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"LastRowWithoutLineBreak", withHeader("a,x,x,x,Last"), "Japanese", "a", "Last"},
         FieldCase{"ShortRowFallsBackToEnglish", withHeader("a,Only English\n"), "Japanese", "a",
                   "Only English"},
-        FieldCase{"EmptyCellFallsBackToEnglish", withHeader("a,English text,,x,\n"), "Chinese",
-                  "a", "English text"},
+        FieldCase{"EmptyCellFallsBackToEnglish", withHeader("a,English text,,x,\n"), "Chinese", "a",
+                  "English text"},
         FieldCase{"EmptyQuotedCellFallsBackToEnglish", withHeader("a,Eng,\"\",x,x\n"), "Chinese",
                   "a", "Eng"},
         FieldCase{"BlankLinesAndCommentRowsSkipped",
                   withHeader("\n# a note for translators\n\na,Kept,x,x,x\n\n"), "English", "a",
                   "Kept"},
-        FieldCase{"ColumnsFoundByHeaderName",
-                  "key,Japanese,English,Chinese (Traditional),Chinese\na,日本語,English,繁體,简体\n",
-                  "Chinese", "a", "简体"}),
+        FieldCase{
+            "ColumnsFoundByHeaderName",
+            "key,Japanese,English,Chinese (Traditional),Chinese\na,日本語,English,繁體,简体\n",
+            "Chinese", "a", "简体"}),
     [](const ::testing::TestParamInfo<FieldCase>& info) { return info.param.name; });
 
 TEST(LocalizationLoad, RefusesBrokenTextAndKeepsTheLoadedTable) {
