@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/engine/geometry.h"
+#include "platform/engine/node.h"
+
+namespace castaway::engine {
+
+// The node a press at this canvas point goes to: of the shown nodes whose
+// rectangle holds the point, the topmost (drawn last: later siblings and
+// children draw over earlier ones) that is pressable, unless a node that
+// blocks input lies above it. Null when no node takes the press.
+Node* hitTest(const Node& root, Vec2 canvasPoint);
+
+}  // namespace castaway::engine

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/geometry.h"
+#include "platform/engine/node_id.h"
+#include "platform/engine/widgets.h"
+
+namespace castaway::engine {
+
+class Scene;
+
+// A failed path lookup, worded for a log line: the path and the node the
+// search started from.
+struct PathError {
+  std::string path;
+  std::string from;  // full path of the start node
+  std::string message() const;
+};
+
+// One object of the scene tree. A node has a name, an active flag, a parent
+// and ordered children, a placement inside its parent and the widgets it
+// carries. The scene owns every node; hold a NodeId to keep one.
+//
+// Placement: the node's own frame has its origin at the pivot (0..1 inside
+// its rectangle; 0.5, 0.5 is the centre) and y up. That origin sits at
+// `position` from the anchor point of the parent's rectangle (0.5, 0.5: the
+// parent's centre), and the frame is scaled by `scale`. A stretched node
+// fills its parent: its size is the parent's plus `size` (so a size of 0, 0
+// is exactly the parent's), its anchor the parent's centre.
+class Node {
+ public:
+  Node(Scene& scene, NodeId id, std::string name);
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  NodeId id() const { return id_; }
+  Scene& scene() const { return *scene_; }
+
+  // Identity and hierarchy.
+  const std::string& name() const { return name_; }
+  void setName(std::string name);
+  Node* parent() const { return parent_; }
+  std::span<Node* const> children() const { return children_; }
+  Node* child(std::size_t index) const;
+  std::size_t siblingIndex() const;
+  // "root/panel/child", for log lines.
+  std::string path() const;
+
+  // Shown or hidden. A node is drawn and pressable only when it and all its
+  // parents are active and none is a template.
+  bool active() const { return active_; }
+  void setActive(bool active);
+  bool activeInHierarchy() const;
+
+  // A template is kept in the tree only to be copied (Scene::instantiate);
+  // it is never drawn or pressed.
+  bool isTemplate() const { return template_; }
+  void setTemplate(bool isTemplate);
+
+  // Placement.
+  Vec2 position() const { return position_; }
+  void setPosition(Vec2 position);
+  Vec2 scale() const { return scale_; }
+  void setScale(Vec2 scale);
+  Vec2 size() const { return size_; }
+  void setSize(Vec2 size);
+  Vec2 pivot() const { return pivot_; }
+  void setPivot(Vec2 pivot);
+  Vec2 anchor() const { return anchor_; }
+  void setAnchor(Vec2 anchor);
+  bool stretch() const { return stretch_; }
+  void setStretch(bool stretch);
+  // Opacity of the node and everything under it (0..1).
+  float opacity() const { return opacity_; }
+  void setOpacity(float opacity);
+  // Takes presses that reach it (a modal backdrop), so nodes under it get none.
+  bool blocksInput() const { return blocksInput_; }
+  void setBlocksInput(bool blocks);
+
+  // Size after stretching, the rectangle in the node's own frame, and where
+  // the frame sits on the canvas.
+  Vec2 effectiveSize() const;
+  Rect localRect() const;
+  Placement placement() const;
+  Rect canvasRect() const { return placement().apply(localRect()); }
+  // Where a child's frame origin sits in this node's frame.
+  Vec2 childOrigin(const Node& child) const;
+
+  // Lookup by path: names joined by "/", each matching a direct child (the
+  // first of that name), ".." the parent; "//name" finds the first node of
+  // that name at any depth below (depth first, in child order) and may go on
+  // with a path after it. An empty path is the node itself.
+  Node* find(std::string_view path) const;
+  // The same, reporting the path and the start node when nothing is found.
+  Node* find(std::string_view path, PathError& error) const;
+  // The first node of that name at any depth below this one.
+  Node* findDeep(std::string_view name) const;
+
+  // Widgets: null when the node does not carry one. The mutable accessors
+  // mark the scene as changed; the setters below change nothing (and draw
+  // nothing) when the value is already the same.
+  const TextWidget* text() const { return text_ ? &*text_ : nullptr; }
+  TextWidget* text();
+  const ImageWidget* image() const { return image_ ? &*image_ : nullptr; }
+  ImageWidget* image();
+  const ValueBar* bar() const { return bar_ ? &*bar_ : nullptr; }
+  ValueBar* bar();
+  const Button* button() const { return button_ ? &*button_ : nullptr; }
+  Button* button();
+  const Toggle* toggle() const { return toggle_ ? &*toggle_ : nullptr; }
+  Toggle* toggle();
+  const ParticleEffect* particles() const { return particles_ ? &*particles_ : nullptr; }
+  ParticleEffect* particles();
+
+  TextWidget& addText();
+  ImageWidget& addImage();
+  ValueBar& addBar();
+  Button& addButton();
+  Toggle& addToggle();
+  ParticleEffect& addParticles();
+
+  // Convenience setters for the widgets screens change most. Each returns
+  // false, and logs once per node, when the node lacks the widget.
+  bool setText(std::string_view text);
+  bool setTextColor(Color color);
+  bool setPicture(std::string_view picture);
+  bool setImageColor(Color color);
+  bool setBarValue(float value);
+  bool setPressable(bool pressable);
+
+  // Extra settings a layout gives a node for its controller (a JSON object;
+  // null when there are none).
+  const nlohmann::json& props() const;
+  void setProps(nlohmann::json props);
+
+ private:
+  friend class Scene;
+
+  void touch() const;
+  bool warnMissing(std::string_view widget) const;
+  void copyContentFrom(const Node& other);
+
+  Scene* scene_;
+  NodeId id_;
+  std::string name_;
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+  bool active_ = true;
+  bool template_ = false;
+  Vec2 position_;
+  Vec2 scale_{1.0f, 1.0f};
+  Vec2 size_{100.0f, 100.0f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchor_{0.5f, 0.5f};
+  bool stretch_ = false;
+  float opacity_ = 1.0f;
+  bool blocksInput_ = false;
+  mutable bool warned_ = false;
+
+  std::optional<TextWidget> text_;
+  std::optional<ImageWidget> image_;
+  std::optional<ValueBar> bar_;
+  std::optional<Button> button_;
+  std::optional<Toggle> toggle_;
+  std::optional<ParticleEffect> particles_;
+  std::shared_ptr<const nlohmann::json> props_;
+};
+
+}  // namespace castaway::engine

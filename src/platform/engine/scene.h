@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/node.h"
+
+namespace castaway::engine {
+
+// The reference canvas every layout is made for: 450 x 800 units, origin at
+// the centre, y up. The window shows it scaled to fit, letterboxed.
+inline constexpr Vec2 kCanvasSize{450.0f, 800.0f};
+
+// The tree of nodes the game shows. It owns every node, hands out ids that
+// are never reused, and counts changes so the main loop draws only when
+// something changed.
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The canvas node: the top of the tree, sized like the canvas.
+  Node& root() { return *root_; }
+  const Node& root() const { return *root_; }
+
+  // A new empty node, last child of `parent` (of the root when none).
+  Node& create(std::string name);
+  Node& create(std::string name, Node& parent);
+
+  // Lookups: by id (null for a destroyed or unknown id) or by path from the
+  // root (see Node::find).
+  Node* find(NodeId id) const;
+  bool alive(NodeId id) const { return find(id) != nullptr; }
+  Node* find(std::string_view path) const { return root_->find(path); }
+  std::size_t nodeCount() const { return nodes_.size(); }
+
+  // A deep copy of `source` and everything under it, made the last child of
+  // `parent`. The copy has new ids, its own widgets and its own copies of the
+  // click lists; a copy of a template is live (not a template itself).
+  Node& instantiate(const Node& source, Node& parent);
+
+  // Removes a node and everything under it. Destroying the root empties it.
+  void destroy(NodeId id);
+  void destroy(Node& node) { destroy(node.id()); }
+  // Removes everything but the root.
+  void clear();
+
+  // Moves a node under another parent, at `index` among its children (the
+  // end when past it). Refused (false) when the parent is the node itself or
+  // lies under it, or when the node is the root.
+  bool setParent(Node& node, Node& parent, std::size_t index = SIZE_MAX);
+  void setSiblingIndex(Node& node, std::size_t index);
+
+  // Change counter: any change that can alter the picture raises it.
+  std::uint64_t revision() const { return revision_; }
+  void touch() { ++revision_; }
+
+  // The button held down right now, drawn shrunk as press feedback.
+  NodeId held() const { return held_; }
+  void setHeld(NodeId id);
+
+  // Nodes that carry a particle effect, for the per-frame update.
+  std::span<const NodeId> particleNodes() const { return particleNodes_; }
+
+ private:
+  friend class Node;
+
+  NodeId nextId();
+  Node& adopt(std::unique_ptr<Node> node, Node& parent);
+  Node& copyTree(const Node& source, Node& parent);
+  void collect(const Node& node, std::vector<NodeId>& out) const;
+  void registerParticles(NodeId id);
+
+  std::unordered_map<NodeId, std::unique_ptr<Node>> nodes_;
+  Node* root_ = nullptr;
+  std::uint32_t lastId_ = 0;
+  std::uint64_t revision_ = 1;
+  NodeId held_;
+  std::vector<NodeId> particleNodes_;
+};
+
+}  // namespace castaway::engine

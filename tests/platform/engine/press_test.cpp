@@ -1,0 +1,182 @@
+#include "platform/engine/press.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/hit_test.h"
+#include "platform/engine/scene.h"
+
+namespace castaway::engine {
+namespace {
+
+class PressTest : public ::testing::Test {
+ protected:
+  Node& button(const std::string& name, Node& parent, Rect at) {
+    Node& node = scene.create(name, parent);
+    node.setPivot({0, 0});
+    node.setAnchor({0.5f, 0.5f});
+    node.setPosition({at.x, at.y});
+    node.setSize({at.w, at.h});
+    node.addButton();
+    return node;
+  }
+
+  Scene scene;
+  std::vector<std::string> calls;
+};
+
+TEST_F(PressTest, ClickListAddClearReplace) {
+  Node& ok = button("ok", scene.root(), {0, 0, 10, 10});
+  ClickList& clicks = ok.button()->clicks;
+  clicks.add([&] { calls.push_back("first"); });
+  clicks.add([&] { calls.push_back("second"); });
+  ASSERT_TRUE(press(scene, ok.id()));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+
+  calls.clear();
+  clicks.replace([&] { calls.push_back("act"); });
+  clicks.add([&] { calls.push_back("close"); });
+  press(scene, ok.id());
+  EXPECT_EQ(calls, (std::vector<std::string>{"act", "close"}));
+
+  calls.clear();
+  clicks.clear();
+  EXPECT_TRUE(press(scene, ok.id()));  // pressed, nothing to run
+  EXPECT_TRUE(calls.empty());
+  clicks.add(nullptr);  // an empty handler is not kept
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(PressTest, NotPressableOrHiddenTakesNoPress) {
+  Node& panel = scene.create("panel");
+  Node& ok = button("ok", panel, {0, 0, 10, 10});
+  ok.button()->clicks.add([&] { calls.push_back("ok"); });
+
+  ok.setPressable(false);
+  EXPECT_FALSE(press(scene, ok.id()));
+  EXPECT_TRUE(ok.active());  // still shown
+  ok.setPressable(true);
+  panel.setActive(false);
+  EXPECT_FALSE(press(scene, ok.id()));
+  panel.setActive(true);
+  EXPECT_TRUE(press(scene, ok.id()));
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(PressTest, ListChangedDuringAPressAppliesNextTime) {
+  Node& ok = button("ok", scene.root(), {0, 0, 10, 10});
+  ClickList& clicks = ok.button()->clicks;
+  clicks.add([&] {
+    calls.push_back("a");
+    ok.button()->clicks.replace([&] { calls.push_back("b"); });
+  });
+  clicks.add([&] { calls.push_back("a2"); });
+  press(scene, ok.id());
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "a2"}));
+  press(scene, ok.id());
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "a2", "b"}));
+}
+
+TEST_F(PressTest, HandlersStopOnceTheButtonIsDestroyed) {
+  // An alert: the action runs, then the box destroys itself; a handler
+  // added after the destroying one belongs to a button that is gone.
+  Node& box = scene.create("alert");
+  Node& ok = button("ok", box, {0, 0, 10, 10});
+  const NodeId boxId = box.id();
+  ok.button()->clicks.add([&] { calls.push_back("act"); });
+  ok.button()->clicks.add([&, boxId] {
+    calls.push_back("close");
+    scene.destroy(boxId);
+  });
+  ok.button()->clicks.add([&] { calls.push_back("late"); });
+  EXPECT_TRUE(press(scene, ok.id()));
+  EXPECT_EQ(calls, (std::vector<std::string>{"act", "close"}));
+  EXPECT_FALSE(scene.alive(boxId));
+}
+
+TEST_F(PressTest, HitTestPicksTopmostActivePressable) {
+  Node& under = button("under", scene.root(), {0, 0, 100, 100});
+  Node& over = button("over", scene.root(), {50, 50, 100, 100});
+  Node& hidden = button("hidden", scene.root(), {0, 0, 100, 100});
+  hidden.setActive(false);
+  Node& off = button("off", scene.root(), {0, 0, 30, 30});
+  off.setPressable(false);
+
+  struct Case {
+    Vec2 point;
+    const Node* expected;
+  };
+  const Case cases[] = {
+      {{10, 10}, &under},    // "off" lies above but is not pressable
+      {{75, 75}, &over},     // both hold it: the later sibling is on top
+      {{140, 140}, &over},
+      {{-5, -5}, nullptr},   // nothing there
+      {{60, 20}, &under},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hitTest(scene.root(), c.point), c.expected) << c.point.x << "," << c.point.y;
+  }
+
+  // A child draws over its parent; a blocking backdrop above swallows presses.
+  Node& child = button("child", under, {-50, -50, 20, 20});  // the bottom-left corner
+  EXPECT_EQ(hitTest(scene.root(), {10, 10}), &child);
+  Node& backdrop = scene.create("backdrop");
+  backdrop.setStretch(true);
+  backdrop.setSize({0, 0});
+  backdrop.setBlocksInput(true);
+  EXPECT_EQ(hitTest(scene.root(), {10, 10}), nullptr);
+  Node& alertOk = button("alertOk", backdrop, {0, 0, 20, 20});
+  EXPECT_EQ(hitTest(scene.root(), {10, 10}), &alertOk);
+}
+
+TEST_F(PressTest, HitTestFollowsScaleAndTemplates) {
+  Node& panel = scene.create("panel");
+  panel.setScale({0.5f, 0.5f});
+  Node& b = button("b", panel, {0, 0, 100, 100});
+  EXPECT_EQ(hitTest(scene.root(), {40, 40}), &b);
+  EXPECT_EQ(hitTest(scene.root(), {60, 60}), nullptr);
+  panel.setTemplate(true);
+  EXPECT_EQ(hitTest(scene.root(), {40, 40}), nullptr);
+}
+
+TEST_F(PressTest, TogglesFlipAndGroupsAreExclusive) {
+  Node& group = scene.create("gears");
+  std::vector<std::string> changes;
+  std::vector<Node*> toggles;
+  for (const char* name : {"fatessr", "fatefood", "fatewater"}) {
+    Node& t = scene.create(name, group);
+    Toggle& toggle = t.addToggle();
+    toggle.group = "gear";
+    toggle.graphic = "on";
+    scene.create("on", t).setActive(false);
+    const std::string n = name;
+    toggle.changed.push_back([&changes, n](bool v) { changes.push_back(n + (v ? "+" : "-")); });
+    toggles.push_back(&t);
+  }
+  setToggleValue(*toggles[0], true, false);
+  EXPECT_TRUE(toggles[0]->find("on")->active());
+  EXPECT_TRUE(changes.empty());
+
+  press(scene, toggles[1]->id());
+  EXPECT_EQ(changes, (std::vector<std::string>{"fatessr-", "fatefood+"}));
+  EXPECT_FALSE(toggles[0]->toggle()->value);
+  EXPECT_FALSE(toggles[0]->find("on")->active());
+  EXPECT_TRUE(toggles[1]->find("on")->active());
+
+  changes.clear();
+  press(scene, toggles[1]->id());  // the chosen one stays on
+  EXPECT_TRUE(toggles[1]->toggle()->value);
+  EXPECT_TRUE(changes.empty());
+
+  // A toggle without a group simply flips.
+  Node& business = scene.create("bussinessBtn");
+  business.addToggle().changed.push_back([&](bool v) { changes.push_back(v ? "on" : "off"); });
+  press(scene, business.id());
+  press(scene, business.id());
+  EXPECT_EQ(changes, (std::vector<std::string>{"on", "off"}));
+}
+
+}  // namespace
+}  // namespace castaway::engine

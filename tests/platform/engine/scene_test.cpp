@@ -1,0 +1,177 @@
+#include "platform/engine/scene.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/press.h"
+
+namespace castaway::engine {
+namespace {
+
+// A small panel like the ones screens use:
+// canvas/panel/{content/{ok, info}, card1/{Text (1), count}, deep/a/b/target}
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() {
+    panel = &scene.create("panel");
+    Node& content = scene.create("content", *panel);
+    scene.create("ok", content).addButton();
+    scene.create("info", content).addText().text = "hello";
+    Node& card = scene.create("card1", *panel);
+    scene.create("Text (1)", card);
+    scene.create("count", card);
+    Node& a = scene.create("a", scene.create("deep", *panel));
+    scene.create("target", scene.create("b", a));
+  }
+
+  Scene scene;
+  Node* panel = nullptr;
+};
+
+TEST_F(SceneTest, FindsByPath) {
+  struct Case {
+    const char* path;
+    const char* expected;  // full path, or null for no node
+  };
+  const Case cases[] = {
+      {"content/ok", "canvas/panel/content/ok"},
+      {"card1/Text (1)", "canvas/panel/card1/Text (1)"},
+      {"", "canvas/panel"},
+      {"content/../card1", "canvas/panel/card1"},
+      {"//target", "canvas/panel/deep/a/b/target"},
+      {"//a/b", "canvas/panel/deep/a/b"},
+      {"//count", "canvas/panel/card1/count"},
+      {"content/missing", nullptr},
+      {"ok", nullptr},  // only direct children without "//"
+      {"//nowhere", nullptr},
+      {"../../..", nullptr},
+  };
+  for (const Case& c : cases) {
+    Node* found = panel->find(c.path);
+    if (c.expected == nullptr) {
+      EXPECT_EQ(found, nullptr) << c.path;
+    } else {
+      ASSERT_NE(found, nullptr) << c.path;
+      EXPECT_EQ(found->path(), c.expected) << c.path;
+    }
+  }
+}
+
+TEST_F(SceneTest, FailedLookupReportsPathAndStart) {
+  PathError error;
+  EXPECT_EQ(panel->find("content/nope", error), nullptr);
+  EXPECT_EQ(error.path, "content/nope");
+  EXPECT_EQ(error.from, "canvas/panel");
+  EXPECT_NE(error.message().find("content/nope"), std::string::npos);
+  EXPECT_NE(error.message().find("canvas/panel"), std::string::npos);
+}
+
+TEST_F(SceneTest, DeepSearchTakesTheFirstInChildOrder) {
+  Node& early = scene.create("twin", *panel->find("content"));
+  scene.create("twin", *panel->find("deep/a"));
+  EXPECT_EQ(panel->find("//twin"), &early);
+}
+
+TEST_F(SceneTest, TemplateCopyIsDeepAndIndependent) {
+  panel->setTemplate(true);
+  int pressedOriginal = 0;
+  panel->find("content/ok")->button()->clicks.add([&] { ++pressedOriginal; });
+  Node& copy = scene.instantiate(*panel, scene.root());
+
+  EXPECT_FALSE(copy.isTemplate());
+  EXPECT_TRUE(panel->isTemplate());
+  ASSERT_NE(copy.find("content/ok"), nullptr);
+  EXPECT_NE(copy.find("content/ok"), panel->find("content/ok"));
+  EXPECT_NE(copy.find("content/ok")->id(), panel->find("content/ok")->id());
+  EXPECT_EQ(copy.find("//target")->parent()->parent()->parent()->parent(), &copy);
+
+  // Changing the copy leaves the template alone, and the other way round.
+  copy.find("content/info")->setText("changed");
+  copy.find("content/ok")->button()->clicks.clear();
+  EXPECT_EQ(panel->find("content/info")->text()->text, "hello");
+  EXPECT_EQ(panel->find("content/ok")->button()->clicks.size(), 1u);
+  panel->find("card1")->setPosition({5, 5});
+  EXPECT_EQ(copy.find("card1")->position(), (Vec2{0, 0}));
+
+  // A template is never pressable; its copy is.
+  EXPECT_FALSE(press(scene, panel->find("content/ok")->id()));
+  Node& second = scene.instantiate(*panel, scene.root());
+  EXPECT_TRUE(press(scene, second.find("content/ok")->id()));
+  EXPECT_EQ(pressedOriginal, 1);
+}
+
+TEST_F(SceneTest, CopyIntoItselfCopiesOnce) {
+  const std::size_t before = scene.nodeCount();
+  const std::size_t subtree = 11;  // panel and its ten nodes
+  scene.instantiate(*panel, *panel);
+  EXPECT_EQ(scene.nodeCount(), before + subtree);
+}
+
+TEST_F(SceneTest, DestroyRemovesTheSubtreeAndItsIds) {
+  Node* content = panel->find("content");
+  const NodeId contentId = content->id();
+  const NodeId okId = content->find("ok")->id();
+  scene.setHeld(okId);
+  scene.destroy(contentId);
+  EXPECT_FALSE(scene.alive(contentId));
+  EXPECT_FALSE(scene.alive(okId));
+  EXPECT_EQ(panel->find("content"), nullptr);
+  EXPECT_EQ(scene.held(), NodeId{});
+  // Ids are not reused, so the old handle stays dead.
+  Node& fresh = scene.create("content", *panel);
+  EXPECT_NE(fresh.id(), contentId);
+  EXPECT_EQ(scene.find(contentId), nullptr);
+  // Destroying twice or an unknown id is harmless.
+  scene.destroy(contentId);
+  scene.destroy(NodeId{9999});
+}
+
+TEST_F(SceneTest, ReparentRefusesCycles) {
+  Node* deep = panel->find("deep");
+  EXPECT_FALSE(scene.setParent(*deep, *deep->find("a/b")));
+  EXPECT_TRUE(scene.setParent(*deep, scene.root(), 0));
+  EXPECT_EQ(scene.root().child(0), deep);
+}
+
+TEST_F(SceneTest, ChangesRaiseTheRevisionOnlyWhenSomethingChanged) {
+  Node* info = panel->find("content/info");
+  const auto before = scene.revision();
+  info->setText("hello");  // the same text
+  info->setPosition({0, 0});
+  EXPECT_EQ(scene.revision(), before);
+  info->setText("other");
+  EXPECT_GT(scene.revision(), before);
+}
+
+TEST_F(SceneTest, PlacementFollowsAnchorPivotAndScale) {
+  Node& box = scene.create("box");
+  box.setSize({100, 50});
+  box.setPosition({10, 20});
+  EXPECT_EQ(box.canvasRect(), (Rect{-40, -5, 100, 50}));
+
+  box.setAnchor({0, 1});  // the canvas's top-left corner
+  box.setPivot({0, 1});
+  EXPECT_EQ(box.canvasRect(), (Rect{-215, 370, 100, 50}));
+
+  Node& inner = scene.create("inner", box);
+  inner.setSize({20, 20});
+  box.setScale({2, 2});
+  // The inner node sits at the centre of the box and doubles with it.
+  EXPECT_EQ(inner.canvasRect(), (Rect{-135, 350, 40, 40}));
+
+  Node& fill = scene.create("fill");
+  fill.setStretch(true);
+  fill.setSize({0, 0});
+  EXPECT_EQ(fill.canvasRect(), (Rect{-225, -400, 450, 800}));
+  fill.setSize({-50, -100});
+  EXPECT_EQ(fill.canvasRect(), (Rect{-200, -350, 400, 700}));
+}
+
+TEST_F(SceneTest, MissingWidgetIsRefusedNotFatal) {
+  Node* count = panel->find("card1/count");
+  EXPECT_FALSE(count->setText("3"));
+  EXPECT_FALSE(count->setBarValue(1));
+  EXPECT_EQ(count->text(), nullptr);
+}
+
+}  // namespace
+}  // namespace castaway::engine
