@@ -1,5 +1,6 @@
 #include "platform/save_document.h"
 
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -11,8 +12,38 @@ using nlohmann::json;
 
 namespace {
 
-// Plain documents are indented so that a person can read and diff them.
-constexpr int kIndent = 2;
+// A document as a person reads it: one member per line, in the given order,
+// each value compact on its line; an array member listed one item per line.
+struct Member {
+  std::string_view name;
+  const json& value;
+  bool itemPerLine = false;
+};
+
+std::string layout(std::initializer_list<Member> members) {
+  std::string out = "{\n";
+  bool first = true;
+  for (const Member& m : members) {
+    if (!first) out += ",\n";
+    first = false;
+    out += "  ";
+    out += json(m.name).dump();
+    out += ": ";
+    if (m.itemPerLine && m.value.is_array() && !m.value.empty()) {
+      out += "[\n";
+      for (std::size_t i = 0; i < m.value.size(); ++i) {
+        out += "    ";
+        out += m.value[i].dump();
+        out += i + 1 < m.value.size() ? ",\n" : "\n";
+      }
+      out += "  ]";
+    } else {
+      out += m.value.dump();
+    }
+  }
+  out += "\n}\n";
+  return out;
+}
 
 json parse(std::string_view text) {
   return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
@@ -51,9 +82,10 @@ bool stringField(const json& doc, const char* name, std::string& out) {
 }  // namespace
 
 std::string plainEntryDocument(const SaveValue& value) {
-  json doc = savejson::encodeTyped(value);
-  doc["format"] = kFormatVersion;
-  return doc.dump(kIndent) + "\n";
+  const json format = kFormatVersion;
+  const json type = saveTypeName(value);
+  const json encoded = savejson::encodeValue(value);
+  return layout({{"format", format}, {"type", type}, {"value", encoded}});
 }
 
 std::string typedValueText(const SaveValue& value) {
@@ -70,12 +102,16 @@ std::optional<SaveValue> decodeTypedValueText(std::string_view text, std::string
 }
 
 std::string encryptedEntryDocument(std::string_view nonce, std::string_view ciphertext) {
-  const json doc{{"format", kFormatVersion},
-                 {"encryption", kCipherName},
-                 {"kdf", kKdfName},
-                 {"nonce", savejson::toBase64(nonce)},
-                 {"ciphertext", savejson::toBase64(ciphertext)}};
-  return doc.dump(kIndent) + "\n";
+  const json format = kFormatVersion;
+  const json cipher = kCipherName;
+  const json kdf = kKdfName;
+  const json nonceText = savejson::toBase64(nonce);
+  const json sealedText = savejson::toBase64(ciphertext);
+  return layout({{"format", format},
+                 {"encryption", cipher},
+                 {"kdf", kdf},
+                 {"nonce", nonceText},
+                 {"ciphertext", sealedText}});
 }
 
 bool decodeEntryDocument(std::string_view text, EntryDocument& out, std::string& why) {
@@ -109,12 +145,13 @@ bool decodeEntryDocument(std::string_view text, EntryDocument& out, std::string&
 std::string fileDocument(const TagMap& tags) {
   json list = json::array();
   for (const auto& [tag, value] : tags.items()) {
+    // nlohmann's objects keep their keys sorted: "tag", "type", "value".
     json item = savejson::encodeTyped(value);
     item["tag"] = savejson::encodeText(tag);
     list.push_back(std::move(item));
   }
-  const json doc{{"format", kFormatVersion}, {"tags", std::move(list)}};
-  return doc.dump(kIndent) + "\n";
+  const json format = kFormatVersion;
+  return layout({{"format", format}, {"tags", list, true}});
 }
 
 bool decodeFileDocument(std::string_view text, TagMap& out, std::string& why) {
