@@ -33,6 +33,7 @@ std::vector<std::string> talentKeys() {
 
 std::vector<std::string> achievementKeys() {
   std::vector<std::string> keys;
+  keys.reserve(kAchievementIds.size() + 1);
   for (const std::string_view id : kAchievementIds) keys.push_back(achievementNameKey(id));
   keys.push_back("fatesand");  // the reward toast: "fatesand" + " +" + amount
   return keys;
