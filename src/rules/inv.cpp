@@ -1,0 +1,105 @@
+#include "rules/inv.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/log.h"
+
+namespace castaway {
+
+namespace {
+
+// Counts come from saved files too; a sum that leaves int32 stops at its end
+// instead of wrapping.
+std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+// Room for every card id up front: adding a card during play never allocates.
+Inv::Inv() { inv.reserve(CardData::CARD_COUNT); }
+
+Inv::Inv(std::span<const std::int32_t> saved) : Inv() {
+  const std::size_t pairs = saved.size() / 2;
+  if (saved.size() % 2 != 0) {
+    log::warning("Saved inventory has an odd number of values (", saved.size(),
+                 "); the last value ", saved.back(), " is dropped");
+  }
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const std::int32_t id = saved[2 * i];
+    const std::int32_t count = saved[2 * i + 1];
+    if (!CardData::isCard(id)) {
+      // Kept as it came, so that saving again loses nothing; no rule reads it.
+      log::warning("Saved inventory names card id ", id, " (count ", count,
+                   "), which the game does not have");
+    }
+    Add(id, count);
+  }
+}
+
+CardData* Inv::find(std::int32_t id) {
+  for (CardData& card : inv) {
+    if (card.id == id) return &card;
+  }
+  return nullptr;
+}
+
+const CardData* Inv::find(std::int32_t id) const {
+  for (const CardData& card : inv) {
+    if (card.id == id) return &card;
+  }
+  return nullptr;
+}
+
+void Inv::Add(std::int32_t id, std::int32_t num) {
+  if (CardData* card = find(id)) {
+    card->count = saturatingAdd(card->count, num);
+    return;
+  }
+  inv.emplace_back(id, num);
+}
+
+bool Inv::consume(std::int32_t id, std::int32_t num) {
+  CardData* card = find(id);
+  if (card == nullptr) return false;
+  const std::int64_t left = static_cast<std::int64_t>(card->count) - num;
+  if (left < 0) return false;
+  card->count = saturatingAdd(card->count, -static_cast<std::int64_t>(num));
+  return true;
+}
+
+bool Inv::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t Anum) {
+  const bool traded = consume(aID, Anum);
+  if (traded) Add(bID, 1);
+  return traded;
+}
+
+bool Inv::hasCard(std::int32_t cardID, std::int32_t num) const {
+  const CardData* card = find(cardID);
+  return card != nullptr && card->count >= num;
+}
+
+std::int32_t Inv::getCount(std::int32_t cardID) const {
+  const CardData* card = find(cardID);
+  return card == nullptr ? 0 : card->count;
+}
+
+std::vector<std::int32_t> Inv::saveData() const {
+  std::vector<std::int32_t> out;
+  saveDataTo(out);
+  return out;
+}
+
+void Inv::saveDataTo(std::vector<std::int32_t>& out) const {
+  out.clear();
+  for (const CardData& card : inv) {
+    if (card.count <= 0) continue;
+    out.push_back(card.id);
+    out.push_back(card.count);
+  }
+}
+
+}  // namespace castaway

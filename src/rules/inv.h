@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "rules/card_data.h"
+
+namespace castaway {
+
+// The inventory of one run: one entry per card id, in the order each id was
+// first added. Entries are never removed; a count may fall to 0 and the
+// entry keeps its place.
+class Inv {
+ public:
+  Inv();
+  // Restores an inventory from its saved form: (id, count) pairs in order.
+  explicit Inv(std::span<const std::int32_t> saved);
+
+  void Add(std::int32_t id, std::int32_t num);
+  // Takes num cards of id; false (and nothing changes) when the id has no
+  // entry or fewer than num cards.
+  bool consume(std::int32_t id, std::int32_t num);
+  // Gives Anum cards of aID for one card of bID; false when aID is short.
+  bool tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t Anum);
+  bool hasCard(std::int32_t cardID, std::int32_t num) const;
+  std::int32_t getCount(std::int32_t cardID) const;
+
+  // The saved form: id, count of every entry whose count is above 0.
+  std::vector<std::int32_t> saveData() const;
+  // The same into a list the caller keeps, so steady saving reuses it.
+  void saveDataTo(std::vector<std::int32_t>& out) const;
+
+  std::vector<CardData> inv;
+
+ private:
+  CardData* find(std::int32_t id);
+  const CardData* find(std::int32_t id) const;
+};
+
+}  // namespace castaway

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "platform/save_value.h"
+
+namespace castaway {
+
+// The rules' maps ("Dc"): a handful of key/value pairs kept in the order
+// their keys were first set. The market walks them in that order, and that
+// order decides which random draw goes to which card, so a hash or tree map
+// will not do. The pairs are held in the save library's own map type, so a
+// map is saved and restored without conversion.
+template <class K, class V>
+class OrderedMap {
+ public:
+  using Items = SavePairs<K, V>;
+
+  OrderedMap() = default;
+  explicit OrderedMap(Items items) : items_(std::move(items)) {}
+
+  const V* find(const K& key) const {
+    for (const auto& item : items_) {
+      if (item.first == key) return &item.second;
+    }
+    return nullptr;
+  }
+  V* find(const K& key) {
+    for (auto& item : items_) {
+      if (item.first == key) return &item.second;
+    }
+    return nullptr;
+  }
+  bool contains(const K& key) const { return find(key) != nullptr; }
+
+  // Replaces the value of a key in its place, or appends the key.
+  template <class U>
+  void set(const K& key, U&& value) {
+    if (V* existing = find(key)) {
+      *existing = std::forward<U>(value);
+    } else {
+      items_.emplace_back(key, std::forward<U>(value));
+    }
+  }
+
+  // Empties the map; its storage stays for the next fill.
+  void clear() { items_.clear(); }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+
+  const Items& items() const { return items_; }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+  bool operator==(const OrderedMap&) const = default;
+
+ private:
+  Items items_;
+};
+
+// A read-only table of N pairs fixed at compile time, walked in its order.
+template <class K, class V, std::size_t N>
+struct FixedMap {
+  std::array<std::pair<K, V>, N> items;
+
+  constexpr const V* find(const K& key) const {
+    for (const auto& item : items) {
+      if (item.first == key) return &item.second;
+    }
+    return nullptr;
+  }
+  constexpr std::size_t size() const { return N; }
+  constexpr auto begin() const { return items.begin(); }
+  constexpr auto end() const { return items.end(); }
+};
+
+}  // namespace castaway

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+namespace castaway {
+
+// A range of floats (x, y); a roll in it may give either end.
+struct Range {
+  float x = 0.0f;
+  float y = 0.0f;
+
+  bool operator==(const Range&) const = default;
+};
+
+// The chance operations every rule of a run rests on, over the current
+// game's random source.
+struct Utils {
+  // True when a uniform float from the closed range [0, 1] is below chance:
+  // 0 or less never succeeds, above 1 always does.
+  static bool roll(float chance);
+
+  // A weighted pick: the index whose interval holds a uniform integer drawn
+  // from [0, sum of weights), or -1 when none does (an empty array, all
+  // weights 0). The integer is drawn in every case.
+  static std::int32_t rollWeight(std::span<const std::int32_t> ary);
+
+  // A uniform float between the ends of a range, both ends possible.
+  static float rollRange(const Range& range);
+};
+
+// Float to integer as the rules convert: toward zero (8.97 gives 8, -2.5
+// gives -2). Values beyond int32 stop at its ends; NaN gives 0.
+inline std::int32_t truncToInt(float v) {
+  if (!(v == v)) return 0;
+  constexpr float kMax = 2147483520.0f;  // the largest float below 2^31
+  if (v >= kMax) return std::numeric_limits<std::int32_t>::max();
+  if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(v);
+}
+
+// The one rounding of the rules: to the nearest integer, exact halves to the
+// even neighbour (2.5 gives 2, 3.5 gives 4), whatever the FPU's mode.
+inline std::int32_t roundHalfEven(float v) {
+  const float lower = std::floor(v);
+  const float diff = v - lower;
+  float rounded = lower;
+  if (diff > 0.5f) {
+    rounded = lower + 1.0f;
+  } else if (diff == 0.5f) {
+    rounded = std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
+  }
+  return truncToInt(rounded);
+}
+
+}  // namespace castaway

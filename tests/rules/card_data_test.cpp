@@ -1,0 +1,137 @@
+#include "rules/card_data.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/game_context.h"
+#include "rules/inv.h"
+#include "support/fresh_game.h"
+#include "support/log_capture.h"
+
+namespace castaway {
+namespace {
+
+class CardDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game().localization().loadText(
+        "key,English,Chinese,Chinese (Traditional),Japanese\n"
+        "R_card,R card,R卡,R卡,Rカード\n"
+        "SSR_card,SSR,SSR卡,SSR卡,SSRカード\n"
+        "food_card,Food,食物,食物,食料\n"));
+  }
+  testing::FreshGame fresh;
+};
+
+TEST_F(CardDataTest, KindsFollowTheId) {
+  struct Case {
+    std::int32_t id;
+    std::int32_t type;
+    bool canSell;
+  };
+  const Case cases[] = {{CardData::C, 1, false},     {CardData::SR, 1, false},
+                        {CardData::SSR, 3, false},   {CardData::FOOD, 2, true},
+                        {CardData::M_MIND, 2, true}, {CardData::M_INFCT, 2, true}};
+  for (const Case& c : cases) {
+    const CardData card(c.id, 4);
+    EXPECT_EQ(card.type, c.type) << c.id;
+    EXPECT_EQ(card.canSell, c.canSell) << c.id;
+    EXPECT_EQ(card.count, 4);
+    EXPECT_EQ(card.price, 0);
+    EXPECT_EQ(card.todayPrice, 0);
+  }
+}
+
+TEST_F(CardDataTest, NamesAreColouredOnlyFromTheSsrOn) {
+  EXPECT_EQ(CardData::getInfo(12, true), "");
+  EXPECT_EQ(CardData::getInfo(-1, false), "");
+  EXPECT_EQ(CardData::getInfo(CardData::R, true), "R card");
+  EXPECT_EQ(CardData::getInfo(CardData::SSR, true), "<color=#ff0000>SSR</color>");
+  EXPECT_EQ(CardData::getInfo(CardData::SSR, false), "SSR");
+  EXPECT_EQ(CardData::getInfo(CardData::FOOD, true), "<color=#00aa00>Food</color>");
+}
+
+TEST_F(CardDataTest, BaseTablesKeepTheMarketsOrder) {
+  std::vector<std::pair<int, int>> prices(CardData::basePriceDc.begin(), CardData::basePriceDc.end());
+  const std::vector<std::pair<int, int>> wantPrices = {{6, 30}, {7, 30}, {8, 20},
+                                                       {9, 20}, {10, 20}, {11, 15}};
+  EXPECT_EQ(prices, wantPrices);
+  std::vector<std::pair<int, int>> trades(CardData::baseTradeDc.begin(), CardData::baseTradeDc.end());
+  const std::vector<std::pair<int, int>> wantTrades = {{0, 15}, {1, 12}, {2, 9}, {3, 5}, {4, 3}};
+  EXPECT_EQ(trades, wantTrades);
+  EXPECT_EQ(CardData::basePriceDc.find(CardData::SSR), nullptr);
+}
+
+TEST(InvTest, AnEntryWithNoCardsStaysButIsNotSaved) {
+  Inv inv;
+  inv.Add(CardData::FOOD, 0);
+  EXPECT_EQ(inv.getCount(CardData::FOOD), 0);
+  EXPECT_TRUE(inv.hasCard(CardData::FOOD, 0));
+  EXPECT_FALSE(inv.hasCard(CardData::WATER, 0));
+  EXPECT_TRUE(inv.saveData().empty());
+  ASSERT_EQ(inv.inv.size(), 1u);
+}
+
+TEST(InvTest, ConsumeAndTradeRefuseWhenShort) {
+  Inv inv;
+  inv.Add(CardData::WATER, 1);
+  EXPECT_FALSE(inv.consume(CardData::WATER, 2));
+  EXPECT_EQ(inv.getCount(CardData::WATER), 1);
+  EXPECT_FALSE(inv.consume(CardData::FOOD, 0));  // no entry at all
+  EXPECT_TRUE(inv.consume(CardData::WATER, 0));
+  EXPECT_TRUE(inv.consume(CardData::WATER, 1));
+  EXPECT_EQ(inv.getCount(CardData::WATER), 0);
+
+  inv.Add(CardData::C, 14);
+  EXPECT_FALSE(inv.tradeCard(CardData::C, CardData::FOOD, 15));
+  EXPECT_EQ(inv.getCount(CardData::C), 14);
+  EXPECT_EQ(inv.getCount(CardData::FOOD), 0);
+  inv.Add(CardData::C, 1);
+  EXPECT_TRUE(inv.tradeCard(CardData::C, CardData::FOOD, 15));
+  EXPECT_EQ(inv.getCount(CardData::C), 0);
+  EXPECT_EQ(inv.getCount(CardData::FOOD), 1);
+}
+
+TEST(InvTest, RestoresEntriesInTheirSavedOrder) {
+  const std::vector<std::int32_t> saved = {6, 3, 0, 5};
+  const Inv inv(saved);
+  ASSERT_EQ(inv.inv.size(), 2u);
+  EXPECT_EQ(inv.inv[0], CardData(CardData::FOOD, 3));
+  EXPECT_EQ(inv.inv[1], CardData(CardData::C, 5));
+  EXPECT_EQ(inv.saveData(), saved);
+}
+
+TEST(InvTest, AddingKeepsTheOrderOfFirstArrival) {
+  Inv inv;
+  inv.Add(CardData::SR, 1);
+  inv.Add(CardData::FOOD, 2);
+  inv.Add(CardData::SR, 2);
+  inv.Add(CardData::C, 0);
+  inv.Add(CardData::C, 1);
+  EXPECT_EQ(inv.saveData(), (std::vector<std::int32_t>{4, 3, 6, 2, 0, 1}));
+}
+
+TEST(InvTest, AnOddSavedListKeepsItsPairsAndDropsTheLastValue) {
+  testing::FreshGame fresh;
+  testing::LogCapture logs;
+  const std::vector<std::int32_t> saved = {6, 3, 0, 5, 7};
+  const Inv inv(saved);
+  EXPECT_EQ(inv.saveData(), (std::vector<std::int32_t>{6, 3, 0, 5}));
+  EXPECT_EQ(inv.getCount(CardData::WATER), 0);
+  ASSERT_EQ(logs.warnings().size(), 1u);
+  EXPECT_NE(logs.warnings()[0].find("odd"), std::string::npos);
+}
+
+TEST(InvTest, CountsFromADamagedListDoNotWrap) {
+  testing::FreshGame fresh;
+  const std::vector<std::int32_t> saved = {6, 2147483647};
+  Inv inv(saved);
+  inv.Add(CardData::FOOD, 1);
+  EXPECT_EQ(inv.getCount(CardData::FOOD), 2147483647);
+  EXPECT_TRUE(inv.consume(CardData::FOOD, 2147483647));
+  EXPECT_EQ(inv.getCount(CardData::FOOD), 0);
+}
+
+}  // namespace
+}  // namespace castaway
