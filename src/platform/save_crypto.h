@@ -38,9 +38,11 @@ class SaveKeyCache {
   SaveKeyCache(const SaveKeyCache&) = delete;
   SaveKeyCache& operator=(const SaveKeyCache&) = delete;
 
-  // The key of this password; the reference stays valid while the cache lives.
+  // The key of this password. Use the reference at once: past kMaxKeys
+  // passwords the oldest key is dropped.
   const SaveKey& keyFor(std::string_view password);
   std::size_t size() const { return items_.size(); }
+  static constexpr std::size_t kMaxKeys = 8;  // the game has two passwords
 
  private:
   struct Item {
@@ -48,7 +50,6 @@ class SaveKeyCache {
     SaveKey key{};
     ~Item();
   };
-  static constexpr std::size_t kMaxKeys = 8;  // the game has two passwords
   std::vector<std::unique_ptr<Item>> items_;
 };
 

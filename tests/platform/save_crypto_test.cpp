@@ -34,6 +34,14 @@ TEST(SaveCrypto, TheCacheDerivesEachPasswordOnce) {
   EXPECT_EQ(&cache.keyFor("fatesand-password"), &first);
   EXPECT_EQ(&cache.keyFor("gear-password"), &gear);
   EXPECT_EQ(cache.size(), 2u);
+  // Many passwords never grow the cache past its bound, and a dropped key is
+  // derived again correctly.
+  for (std::size_t i = 0; i < 3 * SaveKeyCache::kMaxKeys; ++i) {
+    const std::string password = "password-" + std::to_string(i);
+    EXPECT_EQ(cache.keyFor(password), deriveSaveKey(password));
+  }
+  EXPECT_EQ(cache.size(), SaveKeyCache::kMaxKeys);
+  EXPECT_EQ(cache.keyFor("fatesand-password"), deriveSaveKey("fatesand-password"));
 }
 
 TEST(SaveCrypto, OpensOnlyWithTheSameKeyAndAssociatedData) {

@@ -356,7 +356,8 @@ TEST_P(SaveStoreTest, InvalidNamesAreRefusedByEveryOperation) {
     EXPECT_TRUE(refused(store().keepFileAside(c.name).error()));
     EXPECT_FALSE(store().fileExists(c.name));
   }
-  // Nothing reached the disk, neither in the store's folder nor beside it.
+  // Nothing reached the disk anywhere in the store's folder ("../x" would
+  // land in it, beside the two subfolders).
   std::size_t files = 0;
   for (const auto& item : std::filesystem::recursive_directory_iterator(folder_.path())) {
     files += item.is_regular_file() ? 1 : 0;
