@@ -44,6 +44,16 @@ struct Tween {
   double delay = 0.0;     // seconds before it starts
   Ease ease = Ease::linear;
   std::function<void()> onComplete;
+
+  // For building a tween in one expression, e.g. inside Sequence::append.
+  Tween&& withDelay(double seconds) && {
+    delay = seconds;
+    return std::move(*this);
+  }
+  Tween&& withCompletion(std::function<void()> call) && {
+    onComplete = std::move(call);
+    return std::move(*this);
+  }
 };
 
 // From where the property is when the tween starts to `to`.

@@ -5,7 +5,7 @@
 
 #include "platform/log.h"
 
-namespace castaway::testing {
+namespace castaway::time_tests {
 
 // Collects the log lines written while it is in scope, and keeps them off
 // standard error; the previous sink comes back when it leaves scope.
@@ -32,4 +32,4 @@ class LogCapture {
   std::vector<std::string> lines;
 };
 
-}  // namespace castaway::testing
+}  // namespace castaway::time_tests

@@ -138,7 +138,7 @@ TEST_F(SchedulerTest, OneShotIsNotPendingInsideItsOwnCallback) {
 }
 
 TEST_F(SchedulerTest, CallOfAGoneOwnerIsDroppedQuietly) {
-  testing::LogCapture log;
+  time_tests::LogCapture log;
   auto panel = std::make_shared<int>(0);
   const Owner owner = Owner::of(panel);
   auto token = std::make_unique<Lifetime>();
@@ -244,7 +244,7 @@ TEST_F(SchedulerTest, NextDueTellsTheMainLoopHowLongItMaySleep) {
 }
 
 TEST_F(SchedulerTest, InvalidDelaysFallBackToNow) {
-  testing::LogCapture log;
+  time_tests::LogCapture log;
   time.timers().schedule(screen.owner(), "nan", std::nan(""), record("nan"));
   time.timers().schedule(screen.owner(), "negative", -2.0, record("negative"));
   time.advance(0.0);
