@@ -31,6 +31,12 @@ void FreshGame::build() {
     }
     SaveStatus deleteFile(std::string_view n) override { return s.deleteFile(n); }
     TagMap takeBuffer(std::string_view n) override { return s.takeBuffer(n); }
+    SaveResult<std::string> keepEntryAside(std::string_view k) override {
+      return s.keepEntryAside(k);
+    }
+    SaveResult<std::string> keepFileAside(std::string_view n) override {
+      return s.keepFileAside(n);
+    }
     SaveStore& s;
   };
   services.store = std::make_unique<Borrowed>(*store_);
