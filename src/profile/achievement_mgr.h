@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/save_store.h"
 #include "profile/achievement_data.h"
+#include "profile/achievement_file.h"
 
 namespace castaway {
 
@@ -65,6 +67,10 @@ class AchievementMgr {
   void saveToLocal();
   const AchievementMap& dumpData() const { return achiData; }
 
+  // Listeners, one per owner and list, called in the order they were added.
+  // Adding again for the same owner replaces its listener. A listener added
+  // during a call is first called by the next one; one removed during a call
+  // is not called again, also not later in that call.
   void addUnlockListener(const void* owner, AchievementUnlock listener);
   void removeUnlockListener(const void* owner);
   void addBonusListener(const void* owner, AchievementBonus listener);
@@ -80,10 +86,41 @@ class AchievementMgr {
   bool isLogin = false;
 
  private:
+  template <class F>
+  struct Listener {
+    const void* owner = nullptr;
+    std::uint64_t id = 0;  // a fresh id per registration, so a replaced one is told apart
+    F fn;
+  };
+
+  // Loading: the stored registry, or the default table when there is none
+  // or it cannot be used (then the failure is recorded for the title screen).
+  AchievementMap loadRegistry();
+  void loadFailed(SaveError error, const TagMap* tags);
+  // Keeps the unusable file that loading found out of the way before the
+  // first write replaces it; false while that is not possible.
+  bool keepUnusableFileAside();
+
+  AchievementData* lookUp(std::string_view id, std::string_view operation);
+  void announceUnlock(const std::string& id);
+  void completePlatinumIfDue();
+
+  template <class F>
+  void addListener(std::vector<Listener<F>>& list, const void* owner, F listener);
+  template <class F, class... Args>
+  static void callListeners(const std::vector<Listener<F>>& list, const Args&... args);
+
   AchievementMap achiData;
-  // (owner, listener) pairs in the order they were added.
-  std::vector<std::pair<const void*, AchievementUnlock>> achievementUnlock;
-  std::vector<std::pair<const void*, AchievementBonus>> achievementBonus;
+  std::vector<Listener<AchievementUnlock>> achievementUnlock;
+  std::vector<Listener<AchievementBonus>> achievementBonus;
+  std::uint64_t nextListenerId_ = 1;
+
+  // The file's records as last written: reused by every save.
+  AchievementRecords saveRecords_;
+  // Loading found a file it could not use and could not keep a copy of yet.
+  bool unusableFilePending_ = false;
+  // Ids reported that the registry lacks; each is warned about once.
+  std::vector<std::string> warnedIds_;
 };
 
 }  // namespace castaway

@@ -1,0 +1,98 @@
+#include "profile/achievement_file.h"
+
+#include <cstdint>
+
+namespace castaway {
+
+namespace {
+
+constexpr std::size_t kFieldCount = 5;
+
+template <class T>
+const T* field(const SaveRecord& record, std::size_t index) {
+  return std::get_if<T>(&record[index]);
+}
+
+bool fail(std::string& why, const std::string& id, std::string_view reason) {
+  why = "record \"" + id + "\": " + std::string(reason);
+  return false;
+}
+
+// One stored record as a registry entry; false when it cannot be one.
+bool decodeRecord(const std::string& id, const SaveRecord& record, AchievementData& out,
+                  std::string& why) {
+  if (record.size() != kFieldCount) {
+    return fail(why, id, "holds " + std::to_string(record.size()) + " fields, expected 5");
+  }
+  const std::string* key = field<std::string>(record, 0);
+  const std::int32_t* target = field<std::int32_t>(record, 1);
+  const std::int32_t* cur = field<std::int32_t>(record, 2);
+  const std::int32_t* bonus = field<std::int32_t>(record, 3);
+  const bool* received = field<bool>(record, 4);
+  if (key == nullptr || target == nullptr || cur == nullptr || bonus == nullptr ||
+      received == nullptr) {
+    std::string types;
+    for (const SaveField& f : record) {
+      if (!types.empty()) types += ",";
+      types += saveFieldTypeName(f);
+    }
+    return fail(why, id, "fields are (" + types + "), expected (string,int32,int32,int32,bool)");
+  }
+  if (*key != id) return fail(why, id, "names itself \"" + *key + "\"");
+  if (*target < 1) return fail(why, id, "target " + std::to_string(*target) + " is below 1");
+  if (*cur < 0 || *cur > *target) {
+    return fail(why, id,
+                "progress " + std::to_string(*cur) + " is outside 0.." + std::to_string(*target));
+  }
+  if (*bonus < 1 || *bonus > 3) {
+    return fail(why, id, "reward tier " + std::to_string(*bonus) + " is outside 1..3");
+  }
+  out = AchievementData::Create(*key, *target, *cur, *bonus);
+  out.received = *received;
+  return true;
+}
+
+}  // namespace
+
+bool decodeAchievements(const AchievementRecords& records, AchievementMap& out, std::string& why) {
+  AchievementMap map;
+  for (const auto& [id, record] : records) {
+    if (map.find(id) != nullptr) return fail(why, id, "appears twice");
+    AchievementData data;
+    if (!decodeRecord(id, record, data, why)) return false;
+    map.add(std::move(data));
+  }
+  out = std::move(map);
+  return true;
+}
+
+void encodeAchievements(const AchievementMap& map, AchievementRecords& out) {
+  const auto& entries = map.entries();
+  out.resize(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const AchievementData& data = entries[i];
+    auto& [id, record] = out[i];
+    // Assigning into fields that already hold the same types reuses their
+    // storage: after the first save, nothing here allocates.
+    id = data.achievementKey;
+    record.resize(kFieldCount);
+    record[0] = data.achievementKey;
+    record[1] = std::int32_t{data.target};
+    record[2] = std::int32_t{data.cur};
+    record[3] = std::int32_t{data.bonus};
+    record[4] = data.received;
+  }
+}
+
+SaveResult<std::string> copyFileAside(SaveStore& store, std::string_view name, const TagMap& tags) {
+  std::string aside = std::string(name) + ".kept";
+  for (int n = 2; store.fileExists(aside); ++n) {
+    aside = std::string(name) + ".kept-" + std::to_string(n);
+  }
+  TagMap copy = tags;
+  const SaveStatus written = store.writeFile(aside, std::move(copy));
+  if (!written) return written.error();
+  return aside;
+}
+
+}  // namespace castaway

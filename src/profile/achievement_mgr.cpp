@@ -1,0 +1,295 @@
+#include "profile/achievement_mgr.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/game_context.h"
+#include "platform/leaderboard_service.h"
+#include "platform/log.h"
+#include "profile/achievement_table.h"
+#include "services/account/tap_sdk_wrap.h"
+
+namespace castaway {
+
+namespace {
+
+// "platinum" completes when this many achievements are complete: all of the
+// shipped table but itself.
+constexpr int kPlatinumAfter = 31;
+
+}  // namespace
+
+AchievementMgr& AchievementMgr::instance() {
+  return game().get<AchievementMgr>();
+}
+
+AchievementMgr::AchievementMgr() {
+  // Loaded in the body: loading may set members that are declared after the map.
+  achiData = loadRegistry();
+}
+
+// Loading --------------------------------------------------------------------
+
+AchievementMap AchievementMgr::loadRegistry() {
+  SaveStore& store = game().store();
+  if (!store.fileExists(kAchievementFile)) return defaultAchievements();
+
+  SaveResult<SaveReader> reader = SaveReader::open(store, kAchievementFile);
+  if (!reader) {
+    loadFailed(reader.error(), nullptr);
+    return defaultAchievements();
+  }
+  const SaveResult<AchievementRecords> records =
+      reader.value().read<AchievementRecords>(kAchievementTag);
+  if (!records) {
+    loadFailed(records.error(), &reader.value().tags());
+    return defaultAchievements();
+  }
+  AchievementMap loaded;
+  std::string why;
+  if (!decodeAchievements(records.value(), loaded, why)) {
+    loadFailed(SaveError{SaveErrorCode::wrongType,
+                         std::string(kAchievementFile),
+                         std::string(kAchievementTag),
+                         {},
+                         why},
+               &reader.value().tags());
+    return defaultAchievements();
+  }
+  // An empty map is a file with nothing to keep: the shipped table it is.
+  if (loaded.empty()) return defaultAchievements();
+  // The stored registry as it is: an older, shorter table stays short.
+  return loaded;
+}
+
+void AchievementMgr::loadFailed(SaveError error, const TagMap* tags) {
+  // The registry starts from the default table, and the first save would
+  // write it over the player's old file. A document the save library could
+  // not parse was already moved aside by it; a well-formed file that holds
+  // the wrong things is copied aside here, before anything overwrites it.
+  if (error.code != SaveErrorCode::damaged && error.keptAside.empty()) {
+    if (tags != nullptr) {
+      SaveResult<std::string> aside = copyFileAside(game().store(), kAchievementFile, *tags);
+      if (aside) {
+        error.keptAside = aside.value();
+      } else {
+        log::error("Could not keep a copy of \"", kAchievementFile,
+                   "\": ", aside.error().message());
+        unusableFilePending_ = true;
+      }
+    } else {
+      // Not even readable (the device refused it): try again before the first write.
+      unusableFilePending_ = true;
+    }
+  }
+  game().recordLoadFailure("achievements", error);
+}
+
+bool AchievementMgr::keepUnusableFileAside() {
+  SaveStore& store = game().store();
+  SaveResult<TagMap> tags = store.readFile(kAchievementFile);
+  if (!tags) {
+    const SaveErrorCode code = tags.error().code;
+    // Gone, or moved aside by the save library as it refused to parse it:
+    // nothing of the player's is left to overwrite.
+    if (code == SaveErrorCode::notFound || code == SaveErrorCode::damaged) return true;
+    log::error("Achievements not stored: the unreadable \"", kAchievementFile,
+               "\" is still there and could not be kept aside (", tags.error().message(), ")");
+    return false;
+  }
+  SaveResult<std::string> aside = copyFileAside(store, kAchievementFile, tags.value());
+  if (!aside) {
+    log::error("Achievements not stored: could not keep a copy of the unusable \"",
+               kAchievementFile, "\" (", aside.error().message(), ")");
+    return false;
+  }
+  log::warning("The unusable \"", kAchievementFile, "\" was kept aside as \"", aside.value(), "\"");
+  return true;
+}
+
+// Progress -------------------------------------------------------------------
+
+AchievementData* AchievementMgr::lookUp(std::string_view id, std::string_view operation) {
+  if (AchievementData* record = achiData.find(id)) return record;
+  // A registry stored from an older, shorter table lacks some ids: the report
+  // goes nowhere. Warn once per id, as the same report comes every night.
+  if (std::find(warnedIds_.begin(), warnedIds_.end(), id) == warnedIds_.end()) {
+    warnedIds_.emplace_back(id);
+    log::warning("Achievement \"", id, "\" is not in the registry; ", operation, " ignored");
+  }
+  return nullptr;
+}
+
+void AchievementMgr::unlockAchievement(std::string_view achi_id) {
+  AchievementData* record = lookUp(achi_id, "unlock");
+  if (record == nullptr || record->complete()) return;
+  record->cur = record->target;
+  announceUnlock(record->achievementKey);
+  TapSDKWrap::intc().UnlockAchi(record->achievementKey);
+  completePlatinumIfDue();
+  saveToLocal();
+}
+
+void AchievementMgr::reportProgess(std::string_view achi_id, int count, bool isAdd,
+                                   bool needSaved) {
+  AchievementData* record = lookUp(achi_id, "progress report");
+  if (record == nullptr || record->complete()) return;
+
+  // Worked in 64 bits: no count can overflow the sum or the step.
+  std::int64_t step = 0;
+  std::int64_t next = record->cur;
+  if (isAdd) {
+    step = count;
+    // Progress only grows: a negative amount changes nothing.
+    if (count > 0) next += count;
+  } else {
+    step = std::int64_t{count} - record->cur;
+    if (count >= record->cur) next = count;
+  }
+  record->cur = static_cast<int>(std::min<std::int64_t>(next, record->target));
+
+  if (record->complete()) {
+    announceUnlock(record->achievementKey);
+    completePlatinumIfDue();
+  }
+  if (needSaved) saveToLocal();
+  if (step > 0) {
+    TapSDKWrap::intc().IncreaseAchi(record->achievementKey,
+                                    static_cast<int>(std::min<std::int64_t>(step, INT_MAX)));
+  }
+}
+
+void AchievementMgr::completePlatinumIfDue() {
+  if (getUnlockAchievement() == kPlatinumAfter) unlockAchievement(PLATINUM);
+}
+
+void AchievementMgr::announceUnlock(const std::string& id) {
+  callListeners(achievementUnlock, id);
+}
+
+bool AchievementMgr::getBonus(std::string_view achievementID, int rewardOffset) {
+  AchievementData* record = achiData.find(achievementID);
+  if (record == nullptr || record->received) return false;
+  record->received = true;
+  callListeners(achievementBonus, record->bonus + rewardOffset);
+  saveToLocal();
+  return true;
+}
+
+int AchievementMgr::getCountBonus() const {
+  return static_cast<int>(
+      std::count_if(achiData.entries().begin(), achiData.entries().end(),
+                    [](const AchievementData& d) { return d.complete() && !d.received; }));
+}
+
+int AchievementMgr::getUnlockAchievement() const {
+  return static_cast<int>(std::count_if(achiData.entries().begin(), achiData.entries().end(),
+                                        [](const AchievementData& d) { return d.complete(); }));
+}
+
+// Storing --------------------------------------------------------------------
+
+void AchievementMgr::saveToLocal() {
+  SaveStore& store = game().store();
+  if (unusableFilePending_) {
+    if (!keepUnusableFileAside()) return;  // the registry stays in memory
+    unusableFilePending_ = false;
+  }
+  encodeAchievements(achiData, saveRecords_);
+  // The tags of the store's previous write, refilled in place: the balance
+  // simulator saves every night, so steady saving builds no strings and
+  // allocates nothing (a SaveWriter would copy the file name each time).
+  TagMap tags = store.takeBuffer(kAchievementFile);
+  tags.markAllStale();
+  tags.assign<AchievementRecords>(kAchievementTag, saveRecords_);
+  tags.dropStale();
+  const SaveStatus status = store.writeFile(kAchievementFile, std::move(tags));
+  if (!status) log::error("Could not store the achievements: ", status.error().message());
+}
+
+// Listeners ------------------------------------------------------------------
+
+template <class F>
+void AchievementMgr::addListener(std::vector<Listener<F>>& list, const void* owner, F listener) {
+  if (!listener) {
+    log::warning("AchievementMgr: an empty listener was not added");
+    return;
+  }
+  const std::uint64_t id = nextListenerId_++;
+  for (Listener<F>& entry : list) {
+    if (entry.owner == owner) {
+      entry.id = id;
+      entry.fn = std::move(listener);
+      return;
+    }
+  }
+  list.push_back(Listener<F>{owner, id, std::move(listener)});
+}
+
+template <class F, class... Args>
+void AchievementMgr::callListeners(const std::vector<Listener<F>>& list, const Args&... args) {
+  if (list.empty()) return;
+  // Called from a copy: a listener may add or remove listeners, itself
+  // included, without pulling the list from under this loop. One removed
+  // (or replaced) meanwhile is skipped.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the point
+  const std::vector<Listener<F>> snapshot = list;
+  for (const Listener<F>& entry : snapshot) {
+    const bool live = std::any_of(list.begin(), list.end(),
+                                  [&](const Listener<F>& l) { return l.id == entry.id; });
+    if (live) entry.fn(args...);
+  }
+}
+
+void AchievementMgr::addUnlockListener(const void* owner, AchievementUnlock listener) {
+  addListener(achievementUnlock, owner, std::move(listener));
+}
+
+void AchievementMgr::removeUnlockListener(const void* owner) {
+  std::erase_if(achievementUnlock, [&](const auto& l) { return l.owner == owner; });
+}
+
+void AchievementMgr::addBonusListener(const void* owner, AchievementBonus listener) {
+  addListener(achievementBonus, owner, std::move(listener));
+}
+
+void AchievementMgr::removeBonusListener(const void* owner) {
+  std::erase_if(achievementBonus, [&](const auto& l) { return l.owner == owner; });
+}
+
+// Leaderboards ---------------------------------------------------------------
+
+void AchievementMgr::reportScore(std::string_view leaderboardID, std::int64_t score) {
+  GameContext& g = game();
+  LeaderboardService* service = g.leaderboards();
+  if (service == nullptr) {
+    log::warning("Leaderboard: no service is connected; ", leaderboardID, " score ", score,
+                 " not reported");
+    return;
+  }
+  const std::string& board = g.settings().leaderboardId;
+  const LeaderboardAnswer answer = service->reportScore(board, leaderboardID, score);
+  if (answer) {
+    log::info("Leaderboard: ", leaderboardID, " score ", score, " reported to \"", board, "\"");
+  } else {
+    log::warning("Leaderboard: ", leaderboardID, " score ", score, " refused by \"", board,
+                 "\": ", answer.why);
+  }
+}
+
+void AchievementMgr::login(bool isForceLogin) {
+  // No sign-in service stands behind the leaderboards; isLogin stays as it is.
+  (void)isForceLogin;
+}
+
+void AchievementMgr::showLeaderboardUI() {
+  if (!isLogin) return;
+  log::info("Leaderboard: the platform has no leaderboard view to open");
+}
+
+void AchievementMgr::showAchievementsUI() {
+  if (!isLogin) return;
+  log::info("Leaderboard: the platform has no achievement view to open");
+}
+
+}  // namespace castaway
