@@ -8,115 +8,77 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/save_file_io.h"
+
 namespace castaway::durable {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string reason(std::string_view what, const std::string& path, int error) {
-  return std::string(what) + " \"" + path + "\": " + std::strerror(error);
+// Our own files stay small; anything larger is not one of them.
+constexpr std::size_t kMaxBytes = 64u << 20;
+
+struct Split {
+  std::string folder;
+  std::string name;
+};
+
+Split split(const std::string& path) {
+  const fs::path p(path);
+  std::string folder = p.parent_path().string();
+  return Split{folder.empty() ? std::string(".") : folder, p.filename().string()};
 }
 
-// Writes all bytes, resuming after short writes and interruptions.
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-bool ensureParent(const std::string& path, std::string& why) {
-  const fs::path parent = fs::path(path).parent_path();
-  if (parent.empty()) return true;
+bool ensureFolder(const std::string& folder, std::string& why) {
   std::error_code ec;
-  fs::create_directories(parent, ec);
+  fs::create_directories(folder, ec);
   if (ec) {
-    why = "cannot make the folder \"" + parent.string() + "\": " + ec.message();
+    why = "cannot make the folder \"" + folder + "\": " + ec.message();
     return false;
   }
   return true;
-}
-
-void syncFolder(const std::string& path) {
-  fs::path parent = fs::path(path).parent_path();
-  if (parent.empty()) parent = ".";
-  const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;  // the rename is done; a folder that cannot be synced is no error
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
 
 ReadOutcome readWhole(const std::string& path, std::string& out, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadOutcome::notFound;
-    why = reason("cannot open", path, errno);
-    return ReadOutcome::failed;
-  }
-  out.clear();
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = reason("cannot read", path, errno);
-      ::close(fd);
-      return ReadOutcome::failed;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ReadOutcome::ok;
+  const savefile::FileOutcome read = savefile::readWholeFile(path, out, kMaxBytes);
+  if (read.ok()) return ReadOutcome::ok;
+  if (read.error == ENOENT) return ReadOutcome::notFound;
+  why = read.detail;
+  return ReadOutcome::failed;
 }
 
 bool replaceWhole(const std::string& path, std::string_view bytes, std::string& why) {
-  if (!ensureParent(path, why)) return false;
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = reason("cannot create", temp, errno);
-    return false;
-  }
-  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-    why = reason("cannot write", temp, errno);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::close(fd) != 0) {
-    why = reason("cannot close", temp, errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    why = reason("cannot rename the new file over", path, errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  syncFolder(path);
-  return true;
+  const Split where = split(path);
+  if (!ensureFolder(where.folder, why)) return false;
+  const savefile::FileOutcome written =
+      savefile::writeFileAtomically(where.folder, where.name, bytes);
+  if (!written.ok()) why = written.detail;
+  return written.ok();
 }
 
 bool append(const std::string& path, std::string_view bytes, std::string& why) {
-  if (!ensureParent(path, why)) return false;
+  if (!ensureFolder(split(path).folder, why)) return false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    why = reason("cannot open", path, errno);
+    why = "cannot open \"" + path + "\": " + std::strerror(errno);
     return false;
   }
-  const bool written = writeAll(fd, bytes);
-  if (!written) why = reason("cannot append to", path, errno);
+  bool written = true;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = "cannot append to \"" + path + "\": " + std::strerror(errno);
+      written = false;
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
   if (::close(fd) != 0 && written) {
-    why = reason("cannot close", path, errno);
+    why = "cannot close \"" + path + "\": " + std::strerror(errno);
     return false;
   }
   return written;
@@ -124,16 +86,16 @@ bool append(const std::string& path, std::string_view bytes, std::string& why) {
 
 std::optional<std::string> moveAside(const std::string& path, std::string_view suffix,
                                      std::string& why) {
-  std::string aside = path + std::string(suffix);
-  std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-    aside = path + std::string(suffix) + "-" + std::to_string(n);
-  }
-  if (::rename(path.c_str(), aside.c_str()) != 0) {
-    why = reason("cannot move aside", path, errno);
+  const Split where = split(path);
+  std::string_view label = suffix;
+  if (label.starts_with('.')) label.remove_prefix(1);
+  std::string kept;
+  const savefile::FileOutcome moved = savefile::moveAside(where.folder, where.name, label, {}, kept);
+  if (!moved.ok()) {
+    why = moved.detail;
     return std::nullopt;
   }
-  return aside;
+  return (fs::path(where.folder) / kept).string();
 }
 
 }  // namespace castaway::durable

@@ -15,8 +15,9 @@ enum class ReadOutcome { ok, notFound, failed };
 ReadOutcome readWhole(const std::string& path, std::string& out, std::string& why);
 
 // Replaces the file with `bytes` so that a crash at any moment leaves either
-// the old or the new content: written to "<path>.tmp", synced, renamed over
-// the file, and the folder synced. The folder is made if needed.
+// the old or the new content: written to a temporary file, synced, renamed over
+// the file, and the folder synced (the save library's own crash-safe
+// steps). The folder is made if needed.
 bool replaceWhole(const std::string& path, std::string_view bytes, std::string& why);
 
 // Appends `bytes` with one write to the end of the file, made if needed.

@@ -170,8 +170,10 @@ FileOutcome moveAside(const std::string& folder, std::string_view fileName, std:
   std::string base(fileName);
   base += '.';
   base += label;
-  base += '-';
-  base += stamp;
+  if (!stamp.empty()) {
+    base += '-';
+    base += stamp;
+  }
   constexpr int kMaxTries = 1000;
   for (int n = 1; n <= kMaxTries; ++n) {
     std::string name = n == 1 ? base : base + "-" + std::to_string(n);

@@ -37,9 +37,9 @@ FileOutcome readWholeFile(const std::string& path, std::string& out, std::size_t
 // Removes folder/fileName and syncs the folder; a missing file is fine.
 FileOutcome removeFile(const std::string& folder, std::string_view fileName);
 
-// Renames folder/fileName to "<fileName>.<label>-<stamp>", adding "-2", "-3"
-// ... when that name is taken, never replacing any file. keptName gets the
-// new file name.
+// Renames folder/fileName to "<fileName>.<label>-<stamp>" (or
+// "<fileName>.<label>" with an empty stamp), adding "-2", "-3" ... when that
+// name is taken, never replacing any file. keptName gets the new file name.
 FileOutcome moveAside(const std::string& folder, std::string_view fileName, std::string_view label,
                       std::string_view stamp, std::string& keptName);
 
