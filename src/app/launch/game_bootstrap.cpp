@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/analytics_sink.h"
 #include "platform/default_save_store.h"
+#include "platform/leaderboard_service.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -46,10 +48,20 @@ std::unique_ptr<GameContext> bootstrapGame(const LaunchOptions& options) {
   services.localization = std::move(localization);
 
   services.store = makeDefaultSaveStore();
+  auto leaderboards = std::make_shared<LeaderboardService>(dataDir + "/leaderboards.json");
+  const std::string leaderboardError = leaderboards->loadError();
+  services.leaderboards = std::move(leaderboards);
+  services.analytics = std::make_shared<AnalyticsSink>(dataDir + "/analytics.jsonl");
   services.clock = std::make_unique<SystemClock>();
   services.seed = options.seed ? *options.seed : std::random_device{}();
   log::info("Castaway ", CASTAWAY_VERSION, ": data in ", dataDir);
-  return std::make_unique<GameContext>(std::move(services));
+  auto context = std::make_unique<GameContext>(std::move(services));
+  if (!leaderboardError.empty()) {
+    context->recordLoadFailure("leaderboards",
+                               SaveError{SaveErrorCode::damaged, "leaderboards.json", {}, {},
+                                         leaderboardError});
+  }
+  return context;
 }
 
 }  // namespace castaway
