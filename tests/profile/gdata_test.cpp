@@ -4,6 +4,7 @@
 
 #include "profile/msg_dispatcher.h"
 #include "support/fresh_game.h"
+#include "support/log_capture.h"
 
 namespace castaway {
 namespace {
@@ -180,13 +181,21 @@ TEST_F(GDataTest, WinMarkFollowsTheDayLimitOfTheLastWin) {
 }
 
 TEST_F(GDataTest, UpdateMaxDayKeepsEachModesOwnRecord) {
+  testing::LogCapture log;
+  const auto reports = [&] { return log.startingWith("Leaderboard: ").size(); };
   GData::gameMode() = eGameMode::survive;
   GData::surviveModeMaxDay() = 40;
   GData::updateMaxDay(40);
   EXPECT_EQ(GData::surviveModeMaxDay(), 40);
+  EXPECT_EQ(reports(), 0u);
+  GData::surviveModeMaxDay() = 39;
+  GData::updateMaxDay(40);
+  EXPECT_EQ(GData::surviveModeMaxDay(), 40);
+  EXPECT_EQ(reports(), 1u);
   GData::updateMaxDay(41);
   EXPECT_EQ(GData::surviveModeMaxDay(), 41);
   EXPECT_EQ(GData::maxDays(), 0);
+  EXPECT_EQ(reports(), 2u);
 
   GData::gameMode() = eGameMode::normal;
   GData::updateMaxDay(30);
@@ -194,6 +203,7 @@ TEST_F(GDataTest, UpdateMaxDayKeepsEachModesOwnRecord) {
   GData::updateMaxDay(12);
   EXPECT_EQ(GData::maxDays(), 30);
   EXPECT_EQ(GData::surviveModeMaxDay(), 41);
+  EXPECT_EQ(reports(), 2u);  // only survive records are reported
 }
 
 }  // namespace
