@@ -1,0 +1,197 @@
+#include "rules/trade_system.h"
+
+#include <charconv>
+
+#include "platform/game_context.h"
+#include "platform/log.h"
+#include "profile/gdata.h"
+#include "rules/card_data.h"
+#include "rules/player_data.h"
+#include "rules/utils.h"
+
+namespace castaway {
+
+namespace {
+
+constexpr float kMinMul = 0.08f;  // a price never falls below this multiplier
+
+// A rank's daily offset is drawn from [-span, span).
+constexpr FixedMap<std::int32_t, std::int32_t, 5> kOffsetSpan{
+    {{{CardData::C, 7}, {CardData::B, 5}, {CardData::A, 3}, {CardData::R, 2}, {CardData::SR, 1}}}};
+
+// A small pool of ids drawn from without replacement; taking one closes the
+// gap, so the ones after it move down a place.
+template <std::size_t N>
+struct Pool {
+  std::array<std::int32_t, N> ids{};
+  std::size_t size = N;
+
+  std::int32_t take(std::size_t index) {
+    const std::int32_t id = ids[index];
+    for (std::size_t i = index + 1; i < size; ++i) ids[i - 1] = ids[i];
+    --size;
+    return id;
+  }
+};
+
+}  // namespace
+
+TradeSystem::TradeSystem(bool hasLoad) {
+  if (!hasLoad) {
+    // Both first moves run with the parameters above, whatever the mode;
+    // only the mode checks inside the move see the real mode.
+    refresh(todayPriceDc);
+    refresh(tomorrowPriceDc);
+  }
+  updateGameMode();
+}
+
+void TradeSystem::updateGameMode() {
+  if (GData::gameMode() == eGameMode::trade) {
+    changeWeight = {45, 10, 45};
+    changeRange = {0.1f, 1.0f, 3.0f, 0.1f};
+  } else {
+    changeWeight = {25, 50, 25};
+    changeRange = {0.05f, 0.15f, 3.0f, 0.03f};
+  }
+}
+
+void TradeSystem::refresh() {
+  todayPriceDc = tomorrowPriceDc;
+  refresh(tomorrowPriceDc);
+}
+
+void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc) {
+  Random& random = game().random();
+  const eGameMode mode = GData::gameMode();
+  for (const auto& [id, basePrice] : CardData::basePriceDc) {
+    std::int32_t move = Utils::rollWeight(changeWeight);
+    if (mode == eGameMode::survive) move = 1;  // survive prices never move; the draw is made
+    if (move != 0 && move != 2) {
+      if (!priceDc.contains(id)) priceDc.set(id, 1.0f);
+      continue;
+    }
+    const bool rise = move == 2;
+    float z = 1.0f;
+    if (Utils::roll(changeRange.w)) {
+      z = changeRange.z;
+      if (log::enabled(log::Level::error)) {
+        log::error(CardData::getInfo(id, true), rise ? "+ x3!!!!" : "- x3!!!!");
+      }
+    }
+    const float step = random.range(z * changeRange.x, z * changeRange.y);
+    const float* old = priceDc.find(id);
+    float price = old != nullptr ? *old : 1.0f;
+    price = rise ? price + step : price - step;
+    if (price <= kMinMul) price = kMinMul;
+    if (mode != eGameMode::trade && price > static_cast<float>(maxMul)) {
+      price = static_cast<float>(maxMul);
+    }
+    priceDc.set(id, price);
+  }
+  refreshTradeCard();
+}
+
+void TradeSystem::refreshTradeCard() {
+  Random& random = game().random();
+  const eGameMode mode = GData::gameMode();
+
+  // Today's offset of each rank's count.
+  for (const auto& [rank, span] : kOffsetSpan) {
+    const std::int32_t move = Utils::rollWeight(changeWeight);
+    std::int32_t offset = 0;
+    if ((move == 0 || move == 2) && mode != eGameMode::survive) offset = random.range(-span, span);
+    todayTradeDc.set(rank, offset);
+  }
+
+  // The rank each supply card asks for: the first five take the five ranks
+  // in a random order; the sixth finds the pool empty (its index draw is
+  // made and yields 0) and gets a rank one of the others also has.
+  Pool<5> ranks{{CardData::C, CardData::B, CardData::A, CardData::R, CardData::SR}};
+  for (const auto& [id, basePrice] : CardData::basePriceDc) {
+    const auto index =
+        static_cast<std::size_t>(random.range(0, static_cast<std::int32_t>(ranks.size)));
+    if (ranks.size > 0) {
+      cardToFoodDc.set(id, ranks.take(index));
+    } else {
+      cardToFoodDc.set(id, random.range(0, 5));
+    }
+  }
+
+  // Today's deals: three different supply cards.
+  todayDealCardDc.clear();
+  const PlayerData& run = PlayerData::instance();
+  const std::int32_t dayPlus = run.days / DAY_PLUS;
+  log::debug("dayPlus:", dayPlus);
+  const float tradeCardNum = run.genius.tradeCardNum;
+  Pool<6> supplies{{CardData::FOOD, CardData::WATER, CardData::M_VC, CardData::M_FEVER,
+                    CardData::M_INFCT, CardData::M_MIND}};
+  for (std::int32_t deal = 0; deal < dealTypeCount && supplies.size > 0; ++deal) {
+    const auto index =
+        static_cast<std::size_t>(random.range(0, static_cast<std::int32_t>(supplies.size)));
+    const std::int32_t id = supplies.take(index);
+    const std::int32_t rank = *cardToFoodDc.find(id);
+    const std::int32_t* base = CardData::baseTradeDc.find(rank);
+    const std::int32_t* offset = todayTradeDc.find(rank);
+    const std::int32_t n = (base ? *base : 0) + (offset ? *offset : 0) + dayPlus;
+    const std::int32_t count = roundHalfEven(tradeCardNum * static_cast<float>(n));
+    // "rank_count", built in place: both numbers fit in 11 characters each.
+    std::array<char, 24> text{};
+    char* end = std::to_chars(text.data(), text.data() + 11, rank).ptr;
+    *end = '_';
+    end = std::to_chars(end + 1, text.data() + text.size(), count).ptr;
+    todayDealCardDc.set(id,
+                        std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
+  }
+}
+
+std::int32_t TradeSystem::salePrice(const OrderedMap<std::int32_t, float>& priceDc,
+                                    std::int32_t cardID) {
+  const std::int32_t* base = CardData::basePriceDc.find(cardID);
+  if (base == nullptr) {
+    log::error("getPrice: card id ", cardID, " is not a supply card; its price is 0");
+    return 0;
+  }
+  const float* multiplier = priceDc.find(cardID);
+  if (multiplier == nullptr) {
+    log::error("getPrice: the market has no price for card id ", cardID, "; its price is 0");
+    return 0;
+  }
+  return truncToInt(*multiplier * static_cast<float>(*base));
+}
+
+std::int32_t TradeSystem::getPrice(std::int32_t cardID) const {
+  return salePrice(todayPriceDc, cardID);
+}
+
+OrderedMap<std::int32_t, std::int32_t> TradeSystem::getPrice() const {
+  OrderedMap<std::int32_t, std::int32_t> prices;
+  for (const auto& [id, base] : CardData::basePriceDc) prices.set(id, salePrice(todayPriceDc, id));
+  return prices;
+}
+
+OrderedMap<std::int32_t, std::int32_t> TradeSystem::getTomorrowPrice() const {
+  OrderedMap<std::int32_t, std::int32_t> prices;
+  for (const auto& [id, base] : CardData::basePriceDc) {
+    prices.set(id, salePrice(tomorrowPriceDc, id));
+  }
+  return prices;
+}
+
+std::optional<TradeSystem::Deal> TradeSystem::parseDeal(std::string_view text) {
+  const std::size_t bar = text.find('_');
+  if (bar == std::string_view::npos) return std::nullopt;
+  Deal deal;
+  const char* first = text.data();
+  const char* middle = first + bar;
+  const char* last = first + text.size();
+  const auto rank = std::from_chars(first, middle, deal.rank);
+  const auto count = std::from_chars(middle + 1, last, deal.count);
+  if (rank.ec != std::errc{} || rank.ptr != middle || count.ec != std::errc{} ||
+      count.ptr != last) {
+    return std::nullopt;
+  }
+  return deal;
+}
+
+}  // namespace castaway

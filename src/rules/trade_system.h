@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "rules/ordered_map.h"
+
+namespace castaway {
+
+// The market of one run. It buys supply cards at prices that drift from day
+// to day (tomorrow's move is known today), and offers three deals a day,
+// each one supply card for a number of rank cards of one rank.
+class TradeSystem {
+ public:
+  // A deal asks one card more for every full DAY_PLUS days of the run.
+  static constexpr std::int32_t DAY_PLUS = 20;
+
+  // The range of a price's daily move: x..y one step, z the spike multiplier,
+  // w the spike chance.
+  struct ChangeRange {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+  };
+
+  // One deal read from its text "rank_count".
+  struct Deal {
+    std::int32_t rank = 0;
+    std::int32_t count = 0;
+  };
+
+  // A new market (hasLoad false) gets first prices, a forecast and deals,
+  // made with the normal parameters before the mode's are set; one about
+  // to be restored from a save (hasLoad true) starts with empty maps.
+  explicit TradeSystem(bool hasLoad);
+
+  // The daily move: today's prices become yesterday's forecast, a new
+  // forecast and new deals are made.
+  void refresh();
+  // Moves every price of the map once, then makes new deals.
+  void refresh(OrderedMap<std::int32_t, float>& priceDc);
+  // New deals only.
+  void refreshTradeCard();
+
+  // Today's sale price of one supply card; 0 (and an error line) for an id
+  // that is not a supply card or has no price.
+  std::int32_t getPrice(std::int32_t cardID) const;
+  // Today's and tomorrow's sale prices of the six supply cards, in order.
+  OrderedMap<std::int32_t, std::int32_t> getPrice() const;
+  OrderedMap<std::int32_t, std::int32_t> getTomorrowPrice() const;
+
+  // Reads a deal's text as the deal button does; nothing for a malformed one.
+  static std::optional<Deal> parseDeal(std::string_view text);
+
+  std::int32_t dealTypeCount = 3;
+  std::array<std::int32_t, 3> changeWeight{25, 50, 25};  // fall, stay, rise
+  ChangeRange changeRange{0.05f, 0.15f, 3.0f, 0.03f};
+  std::int32_t maxMul = 3;                                // the price cap outside trade mode
+  OrderedMap<std::int32_t, float> todayPriceDc;           // supply id -> multiplier
+  OrderedMap<std::int32_t, std::int32_t> todayTradeDc;    // rank id -> offset of the count
+  OrderedMap<std::int32_t, std::int32_t> cardToFoodDc;    // supply id -> rank asked
+  OrderedMap<std::int32_t, std::string> todayDealCardDc;  // supply id -> "rank_count"
+  OrderedMap<std::int32_t, float> tomorrowPriceDc;        // supply id -> tomorrow's multiplier
+
+ private:
+  void updateGameMode();
+  static std::int32_t salePrice(const OrderedMap<std::int32_t, float>& priceDc,
+                                std::int32_t cardID);
+};
+
+}  // namespace castaway
