@@ -15,11 +15,11 @@ namespace {
 class CardDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game().localization().loadText(
-        "key,English,Chinese,Chinese (Traditional),Japanese\n"
-        "R_card,R card,R卡,R卡,Rカード\n"
-        "SSR_card,SSR,SSR卡,SSR卡,SSRカード\n"
-        "food_card,Food,食物,食物,食料\n"));
+    ASSERT_TRUE(
+        game().localization().loadText("key,English,Chinese,Chinese (Traditional),Japanese\n"
+                                       "R_card,R card,R卡,R卡,Rカード\n"
+                                       "SSR_card,SSR,SSR卡,SSR卡,SSRカード\n"
+                                       "food_card,Food,食物,食物,食料\n"));
   }
   testing::FreshGame fresh;
 };
@@ -53,11 +53,13 @@ TEST_F(CardDataTest, NamesAreColouredOnlyFromTheSsrOn) {
 }
 
 TEST_F(CardDataTest, BaseTablesKeepTheMarketsOrder) {
-  std::vector<std::pair<int, int>> prices(CardData::basePriceDc.begin(), CardData::basePriceDc.end());
-  const std::vector<std::pair<int, int>> wantPrices = {{6, 30}, {7, 30}, {8, 20},
+  std::vector<std::pair<int, int>> prices(CardData::basePriceDc.begin(),
+                                          CardData::basePriceDc.end());
+  const std::vector<std::pair<int, int>> wantPrices = {{6, 30}, {7, 30},  {8, 20},
                                                        {9, 20}, {10, 20}, {11, 15}};
   EXPECT_EQ(prices, wantPrices);
-  std::vector<std::pair<int, int>> trades(CardData::baseTradeDc.begin(), CardData::baseTradeDc.end());
+  std::vector<std::pair<int, int>> trades(CardData::baseTradeDc.begin(),
+                                          CardData::baseTradeDc.end());
   const std::vector<std::pair<int, int>> wantTrades = {{0, 15}, {1, 12}, {2, 9}, {3, 5}, {4, 3}};
   EXPECT_EQ(trades, wantTrades);
   EXPECT_EQ(CardData::basePriceDc.find(CardData::SSR), nullptr);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/random.h"
+#include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"
 #include "support/fresh_game.h"
@@ -40,6 +41,19 @@ class RulesTest : public ::testing::Test {
     pd.cardWeight[static_cast<std::size_t>(id)] = 1;
   }
 
+  // Completes the achievements that every night reports, so that long
+  // loops of nights do not write the registry each time.
+  static void completeNightlyAchievements() {
+    for (const std::string_view id :
+         {AchievementMgr::DAILY_DRAW_50, AchievementMgr::DAILY_DRAW_100,
+          AchievementMgr::DAILY_DRAW_500, AchievementMgr::DAILY_DRAW_1000,
+          AchievementMgr::DAILY_DRAW_2000, AchievementMgr::SURVIVAL_10, AchievementMgr::SURVIVAL_50,
+          AchievementMgr::SURVIVAL_100, AchievementMgr::SURVIVAL_200,
+          AchievementMgr::SURVIVAL_300}) {
+      AchievementMgr::instance().unlockAchievement(id);
+    }
+  }
+
   // How many words the random source has given since `before` was copied
   // from it (up to 64), or -1: tells which rolls a rule made.
   static int drawsSince(Random before, const Random& now) {
@@ -61,11 +75,13 @@ class RulesTest : public ::testing::Test {
 // deviations of a binomial proportion, sqrt(p(1-p)/n). A correct rule falls
 // outside with a chance of about 2e-9 per check, so these never fail by
 // chance; a wrong chance of the size that matters lies far outside.
-inline double sixSigma(double p, double n) { return 6.0 * std::sqrt(p * (1.0 - p) / n); }
+inline double sixSigma(double p, double n) {
+  return 6.0 * std::sqrt(p * (1.0 - p) / n);
+}
 
-#define EXPECT_FREQUENCY(count, trials, p)                                              \
-  EXPECT_NEAR(static_cast<double>(count) / static_cast<double>(trials), (p),            \
-              ::castaway::testing::sixSigma((p), static_cast<double>(trials)))          \
+#define EXPECT_FREQUENCY(count, trials, p)                                     \
+  EXPECT_NEAR(static_cast<double>(count) / static_cast<double>(trials), (p),   \
+              ::castaway::testing::sixSigma((p), static_cast<double>(trials))) \
       << "observed " << (count) << " of " << (trials)
 
 }  // namespace castaway::testing

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "profile/achievement_mgr.h"
+#include "rules_fixture.h"
+#include "support/log_capture.h"
+
+namespace castaway {
+namespace {
+
+using testing::RulesTest;
+using eDisease = PlayerData::eDisease;
+using eMindState = PlayerData::eMindState;
+
+int progress(std::string_view id) {
+  const AchievementData* data = AchievementMgr::instance().dumpData().find(id);
+  return data == nullptr ? -1 : data->cur;
+}
+
+TEST_F(RulesTest, NightCostsFollowTheSickness) {
+  // Losses are truncated products of a roll in the cost range and the
+  // factor; each row's lowest value comes up often (at least one night in
+  // five), so 1000 nights show it.
+  struct Case {
+    eDisease disease;
+    int hpLow, hpHigh, waterLow, waterHigh, mindLow, mindHigh;
+  };
+  const Case cases[] = {{eDisease::normal, 7, 12, 8, 11, 8, 10},
+                        {eDisease::fever, 7, 12, 12, 16, -10, -8},
+                        {eDisease::scurvy, 10, 18, 8, 11, -10, -8},
+                        {eDisease::infected, 8, 14, 9, 13, -10, -8}};
+  completeNightlyAchievements();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(PlayerData::diseaseName(c.disease)));
+    PlayerData& pd = plainRun();
+    int hpSeen[2] = {INT32_MAX, INT32_MIN};
+    int waterSeen[2] = {INT32_MAX, INT32_MIN};
+    int mindSeen[2] = {INT32_MAX, INT32_MIN};
+    for (int night = 0; night < 1000; ++night) {
+      pd.hp = 100;
+      pd.water = 100;
+      pd.mind = 50;
+      pd.days = 2;
+      pd.disease = c.disease;
+      ASSERT_GE(pd.turnEnd(), 0);
+      const int lost[3] = {100 - pd.hp, 100 - pd.water, pd.mind - 50};
+      int* seen[3] = {hpSeen, waterSeen, mindSeen};
+      for (int k = 0; k < 3; ++k) {
+        seen[k][0] = std::min(seen[k][0], lost[k]);
+        seen[k][1] = std::max(seen[k][1], lost[k]);
+      }
+    }
+    EXPECT_EQ(hpSeen[0], c.hpLow);
+    EXPECT_LE(hpSeen[1], c.hpHigh);
+    EXPECT_EQ(waterSeen[0], c.waterLow);
+    EXPECT_LE(waterSeen[1], c.waterHigh);
+    EXPECT_GE(mindSeen[0], c.mindLow);
+    EXPECT_LE(mindSeen[1], c.mindHigh);
+  }
+}
+
+TEST_F(RulesTest, StarvingEndsTheNightBeforeTheMarketAndTheMorning) {
+  testing::LogCapture logs;
+  PlayerData& pd = plainRun();
+  pd.hp = 7;
+  pd.days = 9;
+  pd.dailyDrawCount = 4;
+  pd.dailyTradeCount = 2;
+  const auto prices = pd.tradeSys.todayPriceDc;
+  const auto deals = pd.tradeSys.todayDealCardDc;
+  EXPECT_EQ(pd.turnEnd(), -1);
+  EXPECT_GE(pd.hp, -5);
+  EXPECT_LE(pd.hp, 0);
+  EXPECT_TRUE(pd.isDie);
+  EXPECT_EQ(pd.dieReason, PlayerData::DIE_HUNGER);
+  EXPECT_EQ(pd.days, 10);
+  EXPECT_EQ(pd.dayFirstAidKit, 100);
+  EXPECT_EQ(pd.dailyDrawCount, 0);
+  EXPECT_EQ(pd.dailyTradeCount, 0);
+  EXPECT_EQ(pd.tradeSys.todayPriceDc, prices);
+  EXPECT_EQ(pd.tradeSys.todayDealCardDc, deals);
+  EXPECT_EQ(progress(AchievementMgr::SURVIVAL_10), 0);
+  EXPECT_EQ(pd.money, 100);
+  EXPECT_EQ(logs.countHolding("饿死:10"), 1);
+  EXPECT_EQ(progress(AchievementMgr::DAILY_DRAW_50), 4);  // reported before the death
+}
+
+TEST_F(RulesTest, TheFirstCauseOfDeathWins) {
+  struct Case {
+    std::string_view what;
+    std::int32_t hp, water, mind;
+    eDisease disease;
+    std::int32_t cause;
+    int draws;  // random words used: hp, water and mind rolls, then the checks
+  };
+  // Sick castaways make no sickness roll, so only the death rolls add.
+  const Case cases[] = {
+      {"starved and dehydrated", 5, 5, 100, eDisease::fever, PlayerData::DIE_HUNGER, 3},
+      {"crazy and dehydrated", 100, 5, 10, eDisease::fever, PlayerData::DIE_THIRST, 3},
+  };
+  for (const Case& c : cases) {
+    PlayerData& pd = plainRun();
+    pd.hp = c.hp;
+    pd.water = c.water;
+    pd.mind = c.mind;
+    pd.disease = c.disease;
+    const Random before = fresh.random();
+    EXPECT_EQ(pd.turnEnd(), -1) << c.what;
+    EXPECT_EQ(pd.dieReason, c.cause) << c.what;
+    EXPECT_EQ(drawsSince(before, fresh.random()), c.draws) << c.what;
+  }
+}
+
+TEST_F(RulesTest, ACrazyNightKillsOneTimeInFive) {
+  // A sick castaway at mind 5 ends the night crazy at 0 and dies with
+  // chance 0.2; 5000 nights hold the share within six sigma.
+  constexpr int kNights = 5000;
+  completeNightlyAchievements();
+  int deaths = 0;
+  for (int n = 0; n < kNights; ++n) {
+    PlayerData& pd = plainRun();
+    pd.mind = 5;
+    pd.disease = eDisease::scurvy;
+    const std::int32_t result = pd.turnEnd();
+    ASSERT_EQ(pd.mind, 0);
+    ASSERT_EQ(pd.mindState, eMindState::crazy);
+    if (result == -1) {
+      ASSERT_EQ(pd.dieReason, PlayerData::DIE_CRAZY);
+      ++deaths;
+    }
+  }
+  EXPECT_FREQUENCY(deaths, kNights, 0.2);
+}
+
+TEST_F(RulesTest, TheDeadlineNightEndsTheLimitDay) {
+  struct Case {
+    bool hard;
+    std::int32_t day;
+    bool dies;
+  };
+  const Case cases[] = {
+      {false, 364, false}, {false, 365, true}, {true, 59, false}, {true, 60, true}};
+  for (const Case& c : cases) {
+    PlayerData& pd = plainRun(eGameMode::normal, c.hard);
+    pd.days = c.day;
+    const std::int32_t result = pd.turnEnd();
+    EXPECT_EQ(result == -1, c.dies) << c.day;
+    EXPECT_EQ(pd.isDie, c.dies) << c.day;
+    if (c.dies) {
+      EXPECT_EQ(pd.dieReason, PlayerData::DIE_DEADLINE);
+    }
+  }
+}
+
+TEST_F(RulesTest, SurviveModeHasNoDeadlineAndItsOwnAchievement) {
+  PlayerData& pd = plainRun(eGameMode::survive);
+  pd.hp = 100;
+  pd.water = 100;
+  pd.days = 500;
+  const auto prices = pd.tradeSys.todayPriceDc;
+  EXPECT_GE(pd.turnEnd(), 72);
+  EXPECT_FALSE(pd.isDie);
+  EXPECT_EQ(pd.days, 501);
+  EXPECT_EQ(pd.tradeSys.todayPriceDc, prices);  // only the deals change
+  const AchievementData* survive =
+      AchievementMgr::instance().dumpData().find(AchievementMgr::SURVIVAL_MODE_60);
+  ASSERT_NE(survive, nullptr);
+  EXPECT_TRUE(survive->complete());
+  EXPECT_EQ(progress(AchievementMgr::SURVIVAL_10), 0);
+}
+
+TEST_F(RulesTest, TradeNightsCostNothingAndNeverSicken) {
+  PlayerData& pd = plainRun(eGameMode::trade);
+  pd.perDisease = 1.5f;  // the roll always succeeds, and still nobody falls sick
+  pd.mind = 80;
+  for (int night = 0; night < 20; ++night) {
+    EXPECT_EQ(pd.turnEnd(), 0);
+    EXPECT_EQ(pd.hp, 100);
+    EXPECT_EQ(pd.water, 100);
+    EXPECT_GE(pd.mind, 80);
+    EXPECT_EQ(pd.disease, eDisease::normal);
+  }
+  EXPECT_EQ(pd.money, 0);
+  EXPECT_EQ(pd.days, 21);
+  EXPECT_EQ(progress(AchievementMgr::SURVIVAL_10), 10);
+}
+
+TEST_F(RulesTest, FallingSickIsAnnouncedOnTheRunsDispatcher) {
+  PlayerData& pd = plainRun();
+  int heard = 0;
+  int data = 0;
+  const void* sender = nullptr;
+  pd.dispatcher().addListener(PlayerData::SICK, Function::plain(&heard, [&](Message& m) {
+                                ++heard;
+                                data = std::any_cast<int>(m.data);
+                                sender = m.sender;
+                              }));
+  pd.perDisease = 1.5f;
+  pd.turnEnd();
+  ASSERT_EQ(heard, 1);
+  EXPECT_NE(pd.disease, eDisease::normal);
+  EXPECT_EQ(data, static_cast<int>(pd.disease));
+  EXPECT_EQ(sender, &pd);
+
+  // A sick castaway never gets a second sickness.
+  const eDisease first = pd.disease;
+  pd.hp = pd.water = pd.mind = 100;
+  pd.turnEnd();
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(pd.disease, first);
+
+  // Cured during the day, the castaway can fall sick again that night.
+  pd.inv.Add(CardData::M_VC, 1);
+  pd.inv.Add(CardData::M_FEVER, 1);
+  pd.inv.Add(CardData::M_INFCT, 1);
+  EXPECT_GT(pd.treatment(), 0);
+  pd.hp = pd.water = pd.mind = 100;
+  pd.turnEnd();
+  EXPECT_EQ(heard, 2);
+}
+
+TEST_F(RulesTest, SicknessStrikesAtTheNightlyChance) {
+  // 0.06 a night for a calm mind, 0.16 for a troubled one; 20000 nights
+  // each hold the share within six sigma.
+  struct Case {
+    std::int32_t mind;
+    double chance;
+  };
+  const Case cases[] = {{90, 0.06}, {40, 0.16}};
+  completeNightlyAchievements();
+  for (const Case& c : cases) {
+    PlayerData& pd = plainRun();
+    constexpr int kNights = 20000;
+    int sick = 0;
+    for (int n = 0; n < kNights; ++n) {
+      pd.hp = pd.water = 100;
+      pd.mind = c.mind - 9;  // the night's regain of 8..10 lands in the same state
+      pd.days = 2;
+      pd.disease = eDisease::normal;
+      pd.turnEnd();
+      if (pd.disease != eDisease::normal) ++sick;
+    }
+    EXPECT_FREQUENCY(sick, kNights, c.chance) << "mind " << c.mind;
+  }
+}
+
+TEST_F(RulesTest, DieWritesTheCauseAndTheDay) {
+  struct Case {
+    std::int32_t reason;
+    std::string_view line;
+  };
+  const Case cases[] = {{0, "发狂而死:33"},     {1, "饿死:33"},   {2, "渴死:33"},
+                        {3, "情绪起伏太大:33"}, {4, "行刑日:33"}, {7, ""}};
+  for (const Case& c : cases) {
+    PlayerData& pd = plainRun();
+    testing::LogCapture logs;  // from here on: the new market logs its own lines
+    pd.days = 33;
+    pd.die(c.reason);
+    EXPECT_TRUE(pd.isDie);
+    EXPECT_EQ(pd.dieReason, c.reason);
+    EXPECT_EQ(pd.days, 33);
+    if (c.line.empty()) {
+      EXPECT_TRUE(logs.lines().empty());
+    } else {
+      ASSERT_EQ(logs.warnings().size(), 1u);
+      EXPECT_EQ(logs.warnings()[0], c.line);
+    }
+  }
+}
+
+TEST_F(RulesTest, TheDaysDrawsAreReportedEachNight) {
+  PlayerData& pd = plainRun();
+  pd.dailyDrawCount = 51;
+  pd.turnEnd();
+  const AchievementData* fifty =
+      AchievementMgr::instance().dumpData().find(AchievementMgr::DAILY_DRAW_50);
+  ASSERT_NE(fifty, nullptr);
+  EXPECT_TRUE(fifty->complete());
+  EXPECT_EQ(progress(AchievementMgr::DAILY_DRAW_2000), 51);
+}
+
+}  // namespace
+}  // namespace castaway
