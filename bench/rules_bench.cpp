@@ -1,0 +1,93 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/log.h"
+#include "profile/gdata.h"
+#include "rules/player_data.h"
+#include "support/fresh_game.h"
+
+// The rules as the balance simulator drives them: one game in memory, the
+// log muted, a run set up once and kept alive between iterations.
+namespace {
+
+using castaway::eGameMode;
+using castaway::GData;
+using castaway::PlayerData;
+
+class MutedLog {
+ public:
+  MutedLog() : previous_(castaway::log::level()) {
+    castaway::log::setLevel(castaway::log::Level::off);
+  }
+  ~MutedLog() { castaway::log::setLevel(previous_); }
+
+ private:
+  castaway::log::Level previous_;
+};
+
+PlayerData& newRun(eGameMode mode = eGameMode::normal) {
+  GData::gameMode() = mode;
+  PlayerData& pd = PlayerData::createNewPlayer();
+  pd.createInit();
+  return pd;
+}
+
+void BM_DrawCard(benchmark::State& state) {
+  MutedLog muted;
+  castaway::testing::FreshGame fresh(1);
+  PlayerData& pd = newRun();
+  for (auto _ : state) {
+    if (pd.money < PlayerData::DRAW_COST) pd.money = 1 << 30;
+    pd.mind = 100;  // an SSR drawn while crazy would end the run
+    benchmark::DoNotOptimize(pd.drawCard());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawCard);
+
+// One night with the in-memory store, achievement reports included (their
+// group ends with a write of the achievement file).
+void BM_TurnEnd(benchmark::State& state) {
+  MutedLog muted;
+  castaway::testing::FreshGame fresh(1);
+  PlayerData& pd = newRun();
+  for (auto _ : state) {
+    pd.hp = 100;
+    pd.water = 100;
+    pd.mind = 100;
+    pd.days = 2;
+    pd.disease = PlayerData::eDisease::normal;
+    pd.dailyDrawCount = 30;
+    benchmark::DoNotOptimize(pd.turnEnd());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TurnEnd);
+
+void BM_RunSave(benchmark::State& state) {
+  MutedLog muted;
+  castaway::testing::FreshGame fresh(1);
+  PlayerData& pd = newRun();
+  for (int i = 0; i < 200; ++i) pd.drawCard();
+  for (auto _ : state) {
+    ++pd.days;
+    benchmark::DoNotOptimize(pd.save());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RunSave);
+
+void BM_RunLoad(benchmark::State& state) {
+  MutedLog muted;
+  castaway::testing::FreshGame fresh(1);
+  PlayerData& saved = newRun();
+  for (int i = 0; i < 200; ++i) saved.drawCard();
+  saved.save();
+  for (auto _ : state) {
+    PlayerData& pd = PlayerData::createNewPlayer();
+    benchmark::DoNotOptimize(pd.load());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RunLoad);
+
+}  // namespace
