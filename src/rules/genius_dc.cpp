@@ -73,7 +73,9 @@ GeniusDc::GeniusDc() {
   calcGenius();
 }
 
-GeniusDc::GeniusDc(std::vector<std::string> loadList) : list(std::move(loadList)) { calcGenius(); }
+GeniusDc::GeniusDc(std::vector<std::string> loadList) : list(std::move(loadList)) {
+  calcGenius();
+}
 
 void GeniusDc::calcGenius() {
   for (const std::string& name : list) {

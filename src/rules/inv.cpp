@@ -20,7 +20,9 @@ std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
 }  // namespace
 
 // Room for every card id up front: adding a card during play never allocates.
-Inv::Inv() { inv.reserve(CardData::CARD_COUNT); }
+Inv::Inv() {
+  inv.reserve(CardData::CARD_COUNT);
+}
 
 Inv::Inv(std::span<const std::int32_t> saved) : Inv() {
   const std::size_t pairs = saved.size() / 2;

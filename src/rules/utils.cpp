@@ -7,7 +7,9 @@
 
 namespace castaway {
 
-bool Utils::roll(float chance) { return game().random().value() < chance; }
+bool Utils::roll(float chance) {
+  return game().random().value() < chance;
+}
 
 std::int32_t Utils::rollWeight(std::span<const std::int32_t> ary) {
   Random& random = game().random();
@@ -17,8 +19,8 @@ std::int32_t Utils::rollWeight(std::span<const std::int32_t> ary) {
   }
   std::int64_t total = 0;
   for (const std::int32_t weight : ary) total += weight;
-  const std::int32_t r = random.range(
-      0, static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX)));
+  const std::int32_t r =
+      random.range(0, static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX)));
   std::int64_t lower = 0;
   for (std::size_t i = 0; i < ary.size(); ++i) {
     const std::int64_t upper = lower + ary[i];
@@ -28,6 +30,8 @@ std::int32_t Utils::rollWeight(std::span<const std::int32_t> ary) {
   return -1;
 }
 
-float Utils::rollRange(const Range& range) { return game().random().range(range.x, range.y); }
+float Utils::rollRange(const Range& range) {
+  return game().random().range(range.x, range.y);
+}
 
 }  // namespace castaway
