@@ -32,8 +32,8 @@ TEST(RunTally, DeathsByCauseKeepTheirFirstAndLastDay) {
 TEST(RunTally, EndsOtherThanDeathAreCountedApart) {
   RunTally t;
   RunResult r;
-  for (const RunEnd end : {RunEnd::victory, RunEnd::tradeOver, RunEnd::comboOver, RunEnd::capped,
-                           RunEnd::capped}) {
+  for (const RunEnd end :
+       {RunEnd::victory, RunEnd::tradeOver, RunEnd::comboOver, RunEnd::capped, RunEnd::capped}) {
     r.end = end;
     t.add(r);
   }

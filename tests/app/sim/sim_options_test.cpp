@@ -8,7 +8,9 @@
 namespace castaway::sim {
 namespace {
 
-ParsedOptions parse(std::vector<std::string_view> args) { return parseOptions(args); }
+ParsedOptions parse(std::vector<std::string_view> args) {
+  return parseOptions(args);
+}
 
 TEST(SimOptions, DefaultsOfEachCommand) {
   const ParsedOptions draws = parse({"draws"});
@@ -72,9 +74,9 @@ TEST(SimOptions, HelpAnywhere) {
 
 TEST(SimOptions, HelpDocumentsEveryFlag) {
   const std::string help = helpText();
-  for (const char* flag : {"--draws", "--talents", "--gear", "--seed", "--json", "--mode", "--runs",
-                           "--strategy", "--jobs", "--max-days", "--svg", "--help", "cautious",
-                           "greedy", "combo100"}) {
+  for (const char* flag :
+       {"--draws", "--talents", "--gear", "--seed", "--json", "--mode", "--runs", "--strategy",
+        "--jobs", "--max-days", "--svg", "--help", "cautious", "greedy", "combo100"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }
@@ -94,38 +96,37 @@ TEST_P(SimOptionsErrors, NameTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SimOptionsErrors,
-    ::testing::Values(
-        BadCase{{}, "missing command"}, BadCase{{"walk"}, "unknown command"},
-        BadCase{{"--runs", "5"}, "give a command"},
-        BadCase{{"runs", "--frobnicate"}, "unknown flag --frobnicate"},
-        BadCase{{"draws", "--mode", "hard"}, "unknown flag --mode for draws"},
-        BadCase{{"draws", "--svg", "x.svg"}, "unknown flag --svg"},
-        BadCase{{"runs", "--talents", "greed"}, "unknown flag --talents"},
-        BadCase{{"runs", "--runs"}, "--runs needs a value"},
-        BadCase{{"runs", "--runs", "0"}, "from 1 to"},
-        BadCase{{"runs", "--runs", "-3"}, "--runs must be"},
-        BadCase{{"runs", "--runs", "12x"}, "--runs must be"},
-        BadCase{{"runs", "--runs", "99999999999999999999"}, "--runs must be"},
-        BadCase{{"draws", "--draws", "+5"}, "--draws must be"},
-        BadCase{{"runs", "--jobs", "0"}, "--jobs must be"},
-        BadCase{{"runs", "--jobs", "5000"}, "--jobs must be"},
-        BadCase{{"runs", "--seed", "-1"}, "--seed must be"},
-        BadCase{{"runs", "--seed", "abc"}, "--seed must be"},
-        BadCase{{"runs", "--mode", "easy"}, "--mode must be"},
-        BadCase{{"runs", "--strategy", "reckless"}, "unknown strategy \"reckless\""},
-        BadCase{{"runs", "--max-days", "50"}, "survive runs only"},
-        BadCase{{"runs", "--mode=survive", "--max-days", "0"}, "--max-days must be"},
-        BadCase{{"runs", "--svg="}, "--svg needs a file name"},
-        BadCase{{"runs", "--json=yes"}, "--json takes no value"},
-        BadCase{{"runs", "--gear", "luck=3"}, "no track \"luck\""},
-        BadCase{{"runs", "--gear", "ssr=16"}, "from 0 to 15"},
-        BadCase{{"runs", "--gear", "medic=11"}, "from 0 to 10"},
-        BadCase{{"runs", "--gear", "ssr"}, "is not track=level"},
-        BadCase{{"runs", "--gear", "ssr=1,"}, "ends with a comma"},
-        BadCase{{"runs", "--gear", "food=-1"}, "from 0 to 15"},
-        BadCase{{"draws", "--talents", "lucky"}, "unknown talent \"lucky\""},
-        BadCase{{"draws", "--talents", "greed,,fat"}, "empty name"},
-        BadCase{{"--help", "runs"}, "--help takes nothing"}));
+    ::testing::Values(BadCase{{}, "missing command"}, BadCase{{"walk"}, "unknown command"},
+                      BadCase{{"--runs", "5"}, "give a command"},
+                      BadCase{{"runs", "--frobnicate"}, "unknown flag --frobnicate"},
+                      BadCase{{"draws", "--mode", "hard"}, "unknown flag --mode for draws"},
+                      BadCase{{"draws", "--svg", "x.svg"}, "unknown flag --svg"},
+                      BadCase{{"runs", "--talents", "greed"}, "unknown flag --talents"},
+                      BadCase{{"runs", "--runs"}, "--runs needs a value"},
+                      BadCase{{"runs", "--runs", "0"}, "from 1 to"},
+                      BadCase{{"runs", "--runs", "-3"}, "--runs must be"},
+                      BadCase{{"runs", "--runs", "12x"}, "--runs must be"},
+                      BadCase{{"runs", "--runs", "99999999999999999999"}, "--runs must be"},
+                      BadCase{{"draws", "--draws", "+5"}, "--draws must be"},
+                      BadCase{{"runs", "--jobs", "0"}, "--jobs must be"},
+                      BadCase{{"runs", "--jobs", "5000"}, "--jobs must be"},
+                      BadCase{{"runs", "--seed", "-1"}, "--seed must be"},
+                      BadCase{{"runs", "--seed", "abc"}, "--seed must be"},
+                      BadCase{{"runs", "--mode", "easy"}, "--mode must be"},
+                      BadCase{{"runs", "--strategy", "reckless"}, "unknown strategy \"reckless\""},
+                      BadCase{{"runs", "--max-days", "50"}, "survive runs only"},
+                      BadCase{{"runs", "--mode=survive", "--max-days", "0"}, "--max-days must be"},
+                      BadCase{{"runs", "--svg="}, "--svg needs a file name"},
+                      BadCase{{"runs", "--json=yes"}, "--json takes no value"},
+                      BadCase{{"runs", "--gear", "luck=3"}, "no track \"luck\""},
+                      BadCase{{"runs", "--gear", "ssr=16"}, "from 0 to 15"},
+                      BadCase{{"runs", "--gear", "medic=11"}, "from 0 to 10"},
+                      BadCase{{"runs", "--gear", "ssr"}, "is not track=level"},
+                      BadCase{{"runs", "--gear", "ssr=1,"}, "ends with a comma"},
+                      BadCase{{"runs", "--gear", "food=-1"}, "from 0 to 15"},
+                      BadCase{{"draws", "--talents", "lucky"}, "unknown talent \"lucky\""},
+                      BadCase{{"draws", "--talents", "greed,,fat"}, "empty name"},
+                      BadCase{{"--help", "runs"}, "--help takes nothing"}));
 
 }  // namespace
 }  // namespace castaway::sim

@@ -39,7 +39,9 @@ Tweak all(std::initializer_list<Tweak> list) {
   };
 }
 Tweak offer(int supply, int rank, int count) {
-  return [=](Situation& s) { s.offers[static_cast<std::size_t>(s.offerCount++)] = {supply, rank, count}; };
+  return [=](Situation& s) {
+    s.offers[static_cast<std::size_t>(s.offerCount++)] = {supply, rank, count};
+  };
 }
 Tweak price(int supply, int p) {
   return [=](Situation& s) { s.price[static_cast<std::size_t>(supply - card::FIRST_SUPPLY)] = p; };
@@ -147,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                    all({offer(card::VITAMIN, card::SR, 3), hold(card::SR, 5),
                         hold(card::VITAMIN, 1), price(card::VITAMIN, 19)}),
                    MarketMove::leave()},
-        MarketCase{"cautious: stocked, but it sells at its base", &kCautious,
-                   all({offer(card::VITAMIN, card::SR, 3), hold(card::SR, 5),
-                        hold(card::VITAMIN, 1)}),
-                   MarketMove::trade(0)},
+        MarketCase{
+            "cautious: stocked, but it sells at its base", &kCautious,
+            all({offer(card::VITAMIN, card::SR, 3), hold(card::SR, 5), hold(card::VITAMIN, 1)}),
+            MarketMove::trade(0)},
         MarketCase{"cautious: sells surplus food at a fair price", &kCautious,
                    all({hold(card::FOOD, 4), price(card::FOOD, 31)}), MarketMove::sell(card::FOOD)},
         MarketCase{"cautious: keeps its reserve", &kCautious,
@@ -196,18 +198,17 @@ Tweak money(int m) {
 
 INSTANTIATE_TEST_SUITE_P(
     Strategies, DrawDecisions,
-    ::testing::Values(
-        DrawCase{"cautious: money and a sound mind", &kCautious, money(10), true},
-        DrawCase{"cautious: 9 money buys no draw", &kCautious, money(9), false},
-        DrawCase{"cautious: mind 45 can take the worst card", &kCautious, needs(100, 100, 45),
-                 true},
-        DrawCase{"cautious: mind 44 cannot", &kCautious, needs(100, 100, 44), false},
-        DrawCase{"cautious: infection hits harder", &kCautious,
-                 all({needs(100, 100, 46), sick(Sickness::infected)}), false},
-        DrawCase{"cautious: infected at 47 still draws", &kCautious,
-                 all({needs(100, 100, 47), sick(Sickness::infected)}), true},
-        DrawCase{"greedy: draws while mad", &kGreedy, needs(100, 100, 5), true},
-        DrawCase{"greedy: but not without money", &kGreedy, money(9), false}));
+    ::testing::Values(DrawCase{"cautious: money and a sound mind", &kCautious, money(10), true},
+                      DrawCase{"cautious: 9 money buys no draw", &kCautious, money(9), false},
+                      DrawCase{"cautious: mind 45 can take the worst card", &kCautious,
+                               needs(100, 100, 45), true},
+                      DrawCase{"cautious: mind 44 cannot", &kCautious, needs(100, 100, 44), false},
+                      DrawCase{"cautious: infection hits harder", &kCautious,
+                               all({needs(100, 100, 46), sick(Sickness::infected)}), false},
+                      DrawCase{"cautious: infected at 47 still draws", &kCautious,
+                               all({needs(100, 100, 47), sick(Sickness::infected)}), true},
+                      DrawCase{"greedy: draws while mad", &kGreedy, needs(100, 100, 5), true},
+                      DrawCase{"greedy: but not without money", &kGreedy, money(9), false}));
 
 TEST(StrategyRegistry, KnowsEachStrategyByItsName) {
   for (const std::string_view name : {"cautious", "greedy"}) {

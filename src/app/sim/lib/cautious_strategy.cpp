@@ -6,7 +6,9 @@ namespace {
 
 // The worst a rank card can do to the mind: up to 5, and half as much again
 // while infected.
-int worstMindHit(const Situation& s) { return s.sickness == Sickness::infected ? 7 : 5; }
+int worstMindHit(const Situation& s) {
+  return s.sickness == Sickness::infected ? 7 : 5;
+}
 
 }  // namespace
 
@@ -14,9 +16,12 @@ int CautiousStrategy::reserve(const Situation& s, int supplyId) {
   if (s.mode == SimMode::trade) return 0;
   switch (supplyId) {
     case card::FOOD:
-    case card::WATER: return 3;
-    case card::TRANQUILIZER: return 2;
-    default: return 1;  // one of each cure
+    case card::WATER:
+      return 3;
+    case card::TRANQUILIZER:
+      return 2;
+    default:
+      return 1;  // one of each cure
   }
 }
 

@@ -10,11 +10,22 @@ namespace castaway::sim {
 
 namespace {
 
-constexpr std::string_view kCardNames[kCardCount] = {
-    "C",    "B",     "A",       "R",          "SR",             "SSR",
-    "food", "water", "vitamin", "antibiotic", "anti-infective", "tranquilizer"};
+constexpr std::string_view kCardNames[kCardCount] = {"C",
+                                                     "B",
+                                                     "A",
+                                                     "R",
+                                                     "SR",
+                                                     "SSR",
+                                                     "food",
+                                                     "water",
+                                                     "vitamin",
+                                                     "antibiotic",
+                                                     "anti-infective",
+                                                     "tranquilizer"};
 
-double rounded2(double x) { return std::round(x * 100.0) / 100.0; }
+double rounded2(double x) {
+  return std::round(x * 100.0) / 100.0;
+}
 
 }  // namespace
 
@@ -43,8 +54,11 @@ nlohmann::ordered_json drawsReportJson(const DrawsReport& r) {
                      {"expected", rounded2(c.expected)},
                      {"observed", rounded2(r.observed(c.id))}});
   }
-  return {{"draws", r.draws},  {"seed", r.seed},    {"talents", r.talents},
-          {"gear", gearJson(r.gear)}, {"cards", std::move(cards)}};
+  return {{"draws", r.draws},
+          {"seed", r.seed},
+          {"talents", r.talents},
+          {"gear", gearJson(r.gear)},
+          {"cards", std::move(cards)}};
 }
 
 std::string drawsReportText(const DrawsReport& r) {

@@ -15,7 +15,9 @@ struct TrackSpec {
   int top;
 };
 
-constexpr int topOf(std::size_t tableSize) { return static_cast<int>(tableSize) - 1; }
+constexpr int topOf(std::size_t tableSize) {
+  return static_cast<int>(tableSize) - 1;
+}
 
 constexpr TrackSpec kTracks[] = {
     {"ssr", &GearLevels::ssr, topOf(FateGearData::SSRAry.size())},

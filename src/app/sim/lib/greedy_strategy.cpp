@@ -26,6 +26,8 @@ MarketMove GreedyStrategy::market(const Situation& s) const {
   return MarketMove::leave();
 }
 
-bool GreedyStrategy::draw(const Situation& s) const { return s.money >= 10; }
+bool GreedyStrategy::draw(const Situation& s) const {
+  return s.money >= 10;
+}
 
 }  // namespace castaway::sim

@@ -31,10 +31,18 @@ void RunTally::add(const RunResult& run) {
       }
       deathDays.add(run.day);
       break;
-    case RunEnd::victory: ++victories; break;
-    case RunEnd::tradeOver: ++tradeOver; break;
-    case RunEnd::comboOver: ++comboOver; break;
-    case RunEnd::capped: ++capped; break;
+    case RunEnd::victory:
+      ++victories;
+      break;
+    case RunEnd::tradeOver:
+      ++tradeOver;
+      break;
+    case RunEnd::comboOver:
+      ++comboOver;
+      break;
+    case RunEnd::capped:
+      ++capped;
+      break;
   }
   endDays.add(run.day);
   daysPlayed += run.daysPlayed;
@@ -67,6 +75,8 @@ double RunTally::perRun(std::int64_t total) const {
   return runs == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(runs);
 }
 
-double RunTally::fatesandPerRun() const { return perRun(fatesandMilli) / 1000.0; }
+double RunTally::fatesandPerRun() const {
+  return perRun(fatesandMilli) / 1000.0;
+}
 
 }  // namespace castaway::sim

@@ -8,10 +8,12 @@ namespace castaway::sim {
 namespace {
 
 // Report numbers carry three decimals at most.
-double rounded(double x, double scale = 1000.0) { return std::round(x * scale) / scale; }
+double rounded(double x, double scale = 1000.0) {
+  return std::round(x * scale) / scale;
+}
 
-constexpr const char* kCauseNames[kCauseCount] = {"went mad at night", "starved",
-                                                  "died of thirst", "SSR drawn while crazy",
+constexpr const char* kCauseNames[kCauseCount] = {"went mad at night", "starved", "died of thirst",
+                                                  "SSR drawn while crazy",
                                                   "executed after the deadline"};
 
 std::string format(const char* pattern, double a) {
@@ -52,8 +54,10 @@ nlohmann::ordered_json runsReportJson(const RunsReport& r) {
   for (int cause = 0; cause < kCauseCount; ++cause) {
     const CauseTally& c = t.deaths[static_cast<std::size_t>(cause)];
     nlohmann::ordered_json entry = {{"cause", cause}, {"count", c.count}};
-    entry["minDay"] = c.count > 0 ? nlohmann::ordered_json(c.minDay) : nlohmann::ordered_json(nullptr);
-    entry["maxDay"] = c.count > 0 ? nlohmann::ordered_json(c.maxDay) : nlohmann::ordered_json(nullptr);
+    entry["minDay"] =
+        c.count > 0 ? nlohmann::ordered_json(c.minDay) : nlohmann::ordered_json(nullptr);
+    entry["maxDay"] =
+        c.count > 0 ? nlohmann::ordered_json(c.maxDay) : nlohmann::ordered_json(nullptr);
     deaths.push_back(std::move(entry));
   }
   nlohmann::ordered_json out;
@@ -69,7 +73,8 @@ nlohmann::ordered_json runsReportJson(const RunsReport& r) {
                  {"p90", rounded(t.endDays.quantile(0.9))}};
   out["deaths"] = std::move(deaths);
   out["capped"] = t.capped;
-  out["maxDays"] = r.mode == SimMode::survive ? nlohmann::ordered_json(r.maxDays) : nlohmann::ordered_json(nullptr);
+  out["maxDays"] = r.mode == SimMode::survive ? nlohmann::ordered_json(r.maxDays)
+                                              : nlohmann::ordered_json(nullptr);
   out["ssrPerRun"] = rounded(t.perRun(t.ssrDrawn));
   out["fatesandPerRun"] = rounded(t.fatesandPerRun());
   out["drawsPerRun"] = rounded(t.perRun(t.draws));
@@ -89,6 +94,10 @@ std::string runsReportText(const RunsReport& r) {
   s += "castaway-sim runs: " + std::to_string(t.runs) + " " + std::string(modeName(r.mode)) +
        " runs, strategy " + r.strategy + ", seed " + std::to_string(r.seed) + ", gear " +
        gearText(r.gear) + "\n";
+  const std::int64_t deaths = t.runs - t.victories - t.tradeOver - t.comboOver - t.capped;
+  s += "  ended by         " + std::to_string(deaths) + " deaths, " + std::to_string(t.victories) +
+       " victories, " + std::to_string(t.tradeOver) + " trade results, " +
+       std::to_string(t.comboOver) + " combo results, " + std::to_string(t.capped) + " caps\n";
   s += "  victories        " + std::to_string(t.victories) + " (" + percentOf(t.victories, t.runs) +
        ")\n";
   if (r.mode == SimMode::survive) {

@@ -29,12 +29,13 @@ bool parseTalents(std::string_view text, std::vector<std::string>& out, std::str
     const std::size_t comma = text.find(',');
     const std::string_view name = trim(text.substr(0, comma));
     if (name.empty()) {
-      why = "--talents has an empty name; give names separated by commas, e.g. \"good lucky,greed\"";
+      why =
+          "--talents has an empty name; give names separated by commas, e.g. \"good lucky,greed\"";
       return false;
     }
     if (!isTalentName(name)) {
-      why = "--talents: unknown talent \"" + std::string(name) + "\" (known: " +
-            talentNameList() + ")";
+      why = "--talents: unknown talent \"" + std::string(name) + "\" (known: " + talentNameList() +
+            ")";
       return false;
     }
     names.emplace_back(name);
@@ -169,8 +170,8 @@ void parseRuns(FlagReader& r, ParsedOptions& parsed) {
       if (const auto mode = parseMode(v)) {
         o.mode = *mode;
       } else {
-        r.fail("--mode must be normal, hard, trade, survive or combo100, not \"" +
-               std::string(v) + "\"");
+        r.fail("--mode must be normal, hard, trade, survive or combo100, not \"" + std::string(v) +
+               "\"");
       }
     } else if (name == "--runs") {
       r.whole<std::int64_t>(o.runs, 1, kMaxRuns);
@@ -179,8 +180,8 @@ void parseRuns(FlagReader& r, ParsedOptions& parsed) {
       if (isStrategyName(v)) {
         o.strategy = v;
       } else {
-        r.fail("--strategy: unknown strategy \"" + std::string(v) + "\" (known: " +
-               strategyNameList() + ")");
+        r.fail("--strategy: unknown strategy \"" + std::string(v) +
+               "\" (known: " + strategyNameList() + ")");
       }
     } else if (name == "--gear") {
       r.gear(o.gear);

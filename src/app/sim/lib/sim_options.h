@@ -26,8 +26,8 @@ struct RunsOptions {
   std::string strategy = "cautious";
   GearLevels gear;
   std::uint64_t seed = 1;
-  int jobs = 0;        // 0: one per core
-  int maxDays = 1000;  // survive runs stop after the night that ends this day
+  int jobs = 0;         // 0: one per core
+  int maxDays = 1000;   // survive runs stop after the night that ends this day
   std::string svgPath;  // empty: no chart
   bool json = false;
 };

@@ -71,10 +71,14 @@ struct Situation {
 
 inline int Situation::cure() const {
   switch (sickness) {
-    case Sickness::fever: return card::ANTIBIOTIC;
-    case Sickness::scurvy: return card::VITAMIN;
-    case Sickness::infected: return card::ANTI_INFECTIVE;
-    case Sickness::none: break;
+    case Sickness::fever:
+      return card::ANTIBIOTIC;
+    case Sickness::scurvy:
+      return card::VITAMIN;
+    case Sickness::infected:
+      return card::ANTI_INFECTIVE;
+    case Sickness::none:
+      break;
   }
   return -1;
 }

@@ -94,8 +94,8 @@ std::string survivalChartSvg(const RunsReport& report) {
     points += " " + num(x(day)) + "," + num(y(share)) + " " + num(x(day)) + "," + num(y(next));
     share = next;
   }
-  svg += "<polyline fill=\"none\" stroke=\"#27ae60\" stroke-width=\"2\" points=\"" + points +
-         "\"/>\n";
+  svg +=
+      "<polyline fill=\"none\" stroke=\"#27ae60\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
 
   // Deaths by cause.
   svg += text(kBarsLeft + kBarsWidth / 2, kPlotTop - 12, "deaths by cause", "middle", 13);
@@ -105,16 +105,14 @@ std::string survivalChartSvg(const RunsReport& report) {
   for (int cause = 0; cause < kCauseCount; ++cause) {
     const CauseTally& c = t.deaths[static_cast<std::size_t>(cause)];
     // The tallest bar keeps clear of the title.
-    const double h =
-        0.9 * kPlotHeight * static_cast<double>(c.count) / static_cast<double>(most);
+    const double h = 0.9 * kPlotHeight * static_cast<double>(c.count) / static_cast<double>(most);
     const double left = kBarsLeft + slot * cause + slot * 0.15;
-    svg += "<rect x=\"" + num(left) + "\" y=\"" + num(kPlotTop + kPlotHeight - h) +
-           "\" width=\"" + num(slot * 0.7) + "\" height=\"" + num(h) + "\" fill=\"" +
-           kCauseColours[cause] + "\"/>\n";
+    svg += "<rect x=\"" + num(left) + "\" y=\"" + num(kPlotTop + kPlotHeight - h) + "\" width=\"" +
+           num(slot * 0.7) + "\" height=\"" + num(h) + "\" fill=\"" + kCauseColours[cause] +
+           "\"/>\n";
     svg += text(left + slot * 0.35, kPlotTop + kPlotHeight - h - 4, std::to_string(c.count),
                 "middle", 11);
-    svg += text(left + slot * 0.35, kPlotTop + kPlotHeight + 18, kCauseLabels[cause], "middle",
-                10);
+    svg += text(left + slot * 0.35, kPlotTop + kPlotHeight + 18, kCauseLabels[cause], "middle", 10);
   }
   svg += line(kBarsLeft, kPlotTop + kPlotHeight, kBarsLeft + kBarsWidth, kPlotTop + kPlotHeight,
               "black");

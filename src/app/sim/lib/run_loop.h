@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/sim/lib/gear_levels.h"
+#include "app/sim/lib/run_result.h"
+#include "app/sim/lib/sim_mode.h"
+#include "app/sim/lib/situation.h"
+#include "app/sim/lib/strategy.h"
+
+namespace castaway {
+class PlayerData;
+}
+
+namespace castaway::sim {
+
+// What every run of a batch shares.
+struct RunSetup {
+  SimMode mode = SimMode::normal;
+  int maxDays = 1000;  // survive: stop after the night that ends this day
+  GearLevels gear;
+};
+
+// Plays whole runs on the current game, doing what the game's screens do
+// around the rules: the mode entry (mode fields, a new run, the trade
+// stock), the buttons a mode allows, the victory check after an SSR, the
+// night with its fatesand, save and death, the trade result after day 20,
+// the combo result when the money runs out, the game-over and victory
+// bookkeeping. Every rule itself is the game's own code. No file is touched:
+// the game's store is whatever the current game holds (in memory for the
+// simulator).
+class RunPlayer {
+ public:
+  RunPlayer(const RunSetup& setup, const Strategy& strategy);
+
+  // Plays one run, its random source reseeded with `seed` first.
+  RunResult play(std::uint64_t seed) {
+    begin(seed);
+    return playToEnd();
+  }
+  // The same in two steps, so that a test can set the stage in between:
+  // begin makes the new run (the current PlayerData), playToEnd plays it.
+  void begin(std::uint64_t seed);
+  RunResult playToEnd();
+
+  // The situation of a run as the strategy sees it (also for tests).
+  static void readSituation(const PlayerData& run, Situation& s);
+  static void readMarket(const PlayerData& run, Situation& s);
+
+ private:
+  enum class Phase { care, market };
+
+  // Runs one phase until the strategy has nothing more or the game refuses.
+  void carePhase(PlayerData& run);
+  void marketPhase(PlayerData& run);
+  bool act(PlayerData& run, Care care);
+  bool act(PlayerData& run, const MarketMove& move);
+  // After an SSR or a fatal draw: the victory test of a normal or hard run.
+  bool wonByDraw(PlayerData& run) const;
+
+  void finishVictory(PlayerData& run, RunResult& result);
+  void finishDeath(PlayerData& run, RunResult& result);
+  void finishTrade(PlayerData& run, RunResult& result);
+  void finishCombo(PlayerData& run, RunResult& result);
+  void fill(const PlayerData& run, RunResult& result) const;
+
+  RunSetup setup_;
+  const Strategy& strategy_;
+  bool canCare_ = true;   // eat, drink, calm, treat
+  bool canTrade_ = true;  // the market
+  bool canDraw_ = true;
+  bool forcedDraws_ = false;  // combo100: drawing is the only way on
+  Situation situation_;
+  int ssrDrawn_ = 0;
+};
+
+}  // namespace castaway::sim

@@ -1,0 +1,99 @@
+#include "app/sim/lib/sim_main.h"
+
+#include <fstream>
+#include <string>
+
+#include "app/sim/lib/draw_odds.h"
+#include "app/sim/lib/progress_line.h"
+#include "app/sim/lib/run_batch.h"
+#include "app/sim/lib/runs_report.h"
+#include "app/sim/lib/sim_options.h"
+#include "app/sim/lib/survival_chart.h"
+#include "platform/game_context.h"
+#include "platform/log.h"
+
+namespace castaway::sim {
+
+namespace {
+
+// The simulated games must not write the log: lines cost time and say
+// nothing to the tool's user. The level comes back when the tool is done.
+class QuietLog {
+ public:
+  QuietLog() : previous_(log::level()) {
+    log::setLevel(log::Level::off);
+    log::setStderr(false);
+  }
+  ~QuietLog() { log::setLevel(previous_); }
+  QuietLog(const QuietLog&) = delete;
+  QuietLog& operator=(const QuietLog&) = delete;
+
+ private:
+  log::Level previous_;
+};
+
+void print(std::FILE* out, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fflush(out);
+}
+
+int runDraws(const DrawsOptions& o, std::FILE* out) {
+  GameContext context(memoryServices(o.seed));
+  ScopedGame scope(context);
+  const DrawsReport report = measureDraws(o);
+  print(out, o.json ? drawsReportJson(report).dump() + "\n" : drawsReportText(report));
+  return 0;
+}
+
+int runRuns(const RunsOptions& o, std::FILE* out, std::FILE* err, bool errIsTerminal) {
+  // The chart's file is opened before the runs, so that a wrong path does
+  // not cost a long batch.
+  std::ofstream chart;
+  if (!o.svgPath.empty()) {
+    chart.open(o.svgPath, std::ios::binary | std::ios::trunc);
+    if (!chart) {
+      std::fprintf(err, "castaway-sim: cannot write the chart to \"%s\"\n", o.svgPath.c_str());
+      return 1;
+    }
+  }
+  ProgressMeter meter(err);
+  ProgressFn progress;
+  if (errIsTerminal && !o.json) {
+    progress = [&](std::int64_t done, double seconds) { meter.update(done, o.runs, seconds); };
+  }
+  const RunsReport report = playRuns(o, progress);
+  meter.finish();
+
+  print(out, o.json ? runsReportJson(report).dump() + "\n" : runsReportText(report));
+  if (chart.is_open()) {
+    chart << survivalChartSvg(report);
+    chart.close();
+    if (!chart) {
+      std::fprintf(err, "castaway-sim: could not write the chart to \"%s\"\n", o.svgPath.c_str());
+      return 1;
+    }
+    if (!o.json) print(out, "  chart            " + o.svgPath + "\n");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int simMain(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err,
+            bool errIsTerminal) {
+  const ParsedOptions parsed = parseOptions(args);
+  if (!parsed.ok()) {
+    std::fprintf(err, "castaway-sim: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const SimOptions& o = parsed.options;
+  if (o.command == Command::help) {
+    print(out, helpText());
+    return 0;
+  }
+  const QuietLog quiet;
+  return o.command == Command::draws ? runDraws(o.draws, out)
+                                     : runRuns(o.runs, out, err, errIsTerminal);
+}
+
+}  // namespace castaway::sim

@@ -1,0 +1,292 @@
+#include "app/sim/lib/run_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/sim/lib/cautious_strategy.h"
+#include "app/sim/lib/greedy_strategy.h"
+#include "app/sim/lib/run_seed.h"
+#include "profile/achievement_mgr.h"
+#include "profile/gdata.h"
+#include "quiet_log.h"
+#include "rules/card_data.h"
+#include "rules/player_data.h"
+#include "support/fresh_game.h"
+
+namespace castaway::sim {
+namespace {
+
+// Draws whenever it has the money and does nothing else.
+class DrawOnly final : public Strategy {
+ public:
+  std::string_view name() const override { return "draw-only"; }
+  Care care(const Situation&) const override { return Care::none; }
+  MarketMove market(const Situation&) const override { return MarketMove::leave(); }
+  bool draw(const Situation& s) const override { return s.money >= 10; }
+};
+
+// Ends every day at once.
+class Idle final : public Strategy {
+ public:
+  std::string_view name() const override { return "idle"; }
+  Care care(const Situation&) const override { return Care::none; }
+  MarketMove market(const Situation&) const override { return MarketMove::leave(); }
+  bool draw(const Situation&) const override { return false; }
+};
+
+class RunLoop : public ::testing::Test {
+ protected:
+  // Sets up a run, lets the test change it, then plays it out.
+  template <class Stage>
+  RunResult playStaged(const RunSetup& setup, const Strategy& strategy, Stage&& stage,
+                       std::uint64_t seed = 7) {
+    RunPlayer player(setup, strategy);
+    player.begin(seed);
+    stage(PlayerData::instance());
+    return player.playToEnd();
+  }
+
+  testing::QuietLog quiet_;
+  castaway::testing::FreshGame game_{3};
+};
+
+struct ModeCase {
+  SimMode mode;
+  int maxDays;
+};
+
+class RunEnds : public RunLoop, public ::testing::WithParamInterface<ModeCase> {};
+
+// Many runs of each mode by both strategies end only as the game ends them.
+TEST_P(RunEnds, AsTheGameEndsThem) {
+  const CautiousStrategy cautious;
+  const GreedyStrategy greedy;
+  const RunSetup setup{GetParam().mode, GetParam().maxDays, {}};
+  for (const Strategy* strategy :
+       {static_cast<const Strategy*>(&cautious), static_cast<const Strategy*>(&greedy)}) {
+    RunPlayer player(setup, *strategy);
+    for (std::uint64_t n = 0; n < 100; ++n) {
+      const RunResult r = player.play(runSeed(11, n));
+      SCOPED_TRACE(std::string(strategy->name()) + " run " + std::to_string(n));
+      EXPECT_EQ(r.ssrHeld, r.ssrDrawn);
+      switch (setup.mode) {
+        case SimMode::normal:
+        case SimMode::hard: {
+          const int deadline = setup.mode == SimMode::hard ? 60 : 365;
+          ASSERT_TRUE(r.end == RunEnd::death || r.end == RunEnd::victory);
+          if (r.end == RunEnd::death) {
+            ASSERT_GE(r.cause, 0);
+            ASSERT_LE(r.cause, 4);
+          }
+          // The deadline night ends day `deadline`; the counter then reads one more.
+          if (r.cause == 4) {
+            EXPECT_EQ(r.day, deadline + 1);
+          }
+          EXPECT_LE(r.day, deadline + 1);
+          break;
+        }
+        case SimMode::trade:
+          ASSERT_EQ(r.end, RunEnd::tradeOver);
+          EXPECT_EQ(r.day, 21);
+          EXPECT_EQ(r.daysPlayed, 20);
+          EXPECT_EQ(r.draws, 0);
+          break;
+        case SimMode::survive:
+          ASSERT_TRUE(r.end == RunEnd::death || r.end == RunEnd::capped);
+          EXPECT_NE(r.cause, 4);
+          if (r.end == RunEnd::capped) {
+            EXPECT_EQ(r.day, setup.maxDays + 1);
+          }
+          EXPECT_LE(r.day, setup.maxDays + 1);
+          break;
+        case SimMode::combo100:
+          ASSERT_EQ(r.end, RunEnd::comboOver);
+          EXPECT_EQ(r.draws, 100);
+          EXPECT_EQ(r.finalMoney, 0);
+          EXPECT_EQ(r.daysPlayed, 1);
+          EXPECT_EQ(r.day, 1);
+          break;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RunEnds,
+                         ::testing::Values(ModeCase{SimMode::normal, 1000},
+                                           ModeCase{SimMode::hard, 1000},
+                                           ModeCase{SimMode::trade, 1000},
+                                           ModeCase{SimMode::survive, 40},
+                                           ModeCase{SimMode::combo100, 1000}));
+
+TEST_F(RunLoop, HundredthSsrWinsANormalRun) {
+  const DrawOnly strategy;
+  for (const SimMode mode : {SimMode::normal, SimMode::hard}) {
+    const RunResult r = playStaged({mode, 1000, {}}, strategy, [](PlayerData& run) {
+      run.inv.Add(CardData::SSR, 99);
+      run.money = 1'000'000;
+    });
+    EXPECT_EQ(r.end, RunEnd::victory);
+    EXPECT_EQ(r.ssrHeld, 100);
+    EXPECT_EQ(r.ssrDrawn, 1);
+    EXPECT_EQ(r.day, 1);
+    EXPECT_EQ(GData::minDaysBeat(), 1);
+    const std::string_view clear =
+        mode == SimMode::hard ? AchievementMgr::HARD_CLEAR : AchievementMgr::CLEAR;
+    EXPECT_TRUE(AchievementMgr::instance().dumpData().find(clear)->complete());
+  }
+}
+
+TEST_F(RunLoop, HundredthSsrDrawnWhileCrazyIsStillAVictory) {
+  const DrawOnly strategy;
+  const RunResult r = playStaged({SimMode::normal, 1000, {}}, strategy, [](PlayerData& run) {
+    run.inv.Add(CardData::SSR, 99);
+    run.money = 1'000'000;
+    run.mind = 0;
+    run.mindState = PlayerData::eMindState::crazy;
+  });
+  EXPECT_EQ(r.end, RunEnd::victory);
+  EXPECT_EQ(r.ssrHeld, 100);
+}
+
+TEST_F(RunLoop, SsrDrawnWhileCrazyKillsOtherwise) {
+  const DrawOnly strategy;
+  const RunResult r = playStaged({SimMode::normal, 1000, {}}, strategy, [](PlayerData& run) {
+    run.money = 1'000'000;
+    run.mind = 0;
+    run.mindState = PlayerData::eMindState::crazy;
+  });
+  EXPECT_EQ(r.end, RunEnd::death);
+  EXPECT_EQ(r.cause, 3);
+  EXPECT_EQ(r.ssrHeld, 1);
+  EXPECT_EQ(r.daysPlayed, 1);
+  // The game-over screen's fatesand is in the run's tally.
+  EXPECT_FLOAT_EQ(r.fatesand, 1.0f + 1.0f);
+}
+
+TEST_F(RunLoop, HundredSsrWinNothingOutsideNormalPlay) {
+  const DrawOnly strategy;
+  const auto stage = [](PlayerData& run) {
+    run.inv.Add(CardData::SSR, 99);
+    run.money = 5000;
+  };
+  const RunResult survive = playStaged({SimMode::survive, 2, {}}, strategy, stage);
+  EXPECT_NE(survive.end, RunEnd::victory);
+  const RunResult combo = playStaged({SimMode::combo100, 1000, {}}, strategy, stage);
+  EXPECT_EQ(combo.end, RunEnd::comboOver);
+  EXPECT_EQ(combo.draws, 500);  // 5000 money, 10 a draw
+  const RunResult trade = playStaged({SimMode::trade, 1000, {}}, strategy, stage);
+  EXPECT_EQ(trade.end, RunEnd::tradeOver);
+  EXPECT_EQ(trade.draws, 0);  // a trade run cannot draw
+}
+
+TEST_F(RunLoop, HardRunIsExecutedOnTheNightThatEndsDay60) {
+  const Idle idle;
+  const RunResult r =
+      playStaged({SimMode::hard, 1000, {}}, idle, [](PlayerData& run) { run.days = 60; });
+  EXPECT_EQ(r.end, RunEnd::death);
+  EXPECT_EQ(r.cause, 4);
+  EXPECT_EQ(r.day, 61);
+  EXPECT_EQ(r.daysPlayed, 1);
+}
+
+TEST_F(RunLoop, SurviveRunsHaveNoDeadlineAndStopAtTheCap) {
+  const Idle idle;
+  const RunResult r = playStaged({SimMode::survive, 501, {}}, idle, [](PlayerData& run) {
+    run.days = 500;
+    run.hp = 100;
+    run.water = 100;
+  });
+  EXPECT_EQ(r.end, RunEnd::capped);
+  EXPECT_EQ(r.day, 502);
+  EXPECT_EQ(r.daysPlayed, 2);
+}
+
+TEST_F(RunLoop, TradeRunGetsItsStockAndDailyRankCards) {
+  const Idle idle;
+  const RunResult r = playStaged({SimMode::trade, 1000, {}}, idle, [](PlayerData&) {});
+  const PlayerData& run = PlayerData::instance();
+  EXPECT_EQ(r.end, RunEnd::tradeOver);
+  EXPECT_EQ(r.finalMoney, 0);
+  // Ten of each card to start, then C 10, B 8, A 6, R 4, SR 2 after each of 20 nights.
+  for (int rank = 0; rank <= 4; ++rank)
+    EXPECT_EQ(run.inv.getCount(rank), 10 + 20 * (10 - 2 * rank));
+  EXPECT_EQ(run.inv.getCount(CardData::SSR), 0);
+  EXPECT_EQ(run.inv.getCount(CardData::FOOD), 10);
+}
+
+TEST_F(RunLoop, SellingPaysTodaysPrice) {
+  // Sells one food on the first day of a trade run, then idles.
+  class SellOneFood final : public Strategy {
+   public:
+    std::string_view name() const override { return "sell-one"; }
+    Care care(const Situation&) const override { return Care::none; }
+    MarketMove market(const Situation& s) const override {
+      return s.count(card::FOOD) == 10 ? MarketMove::sell(card::FOOD) : MarketMove::leave();
+    }
+    bool draw(const Situation&) const override { return false; }
+  };
+  const SellOneFood strategy;
+  int price = 0;
+  const RunResult r = playStaged({SimMode::trade, 1000, {}}, strategy, [&](PlayerData& run) {
+    price = run.tradeSys.getPrice(CardData::FOOD);
+  });
+  EXPECT_EQ(r.finalMoney, price);
+  EXPECT_EQ(PlayerData::instance().inv.getCount(CardData::FOOD), 9);
+}
+
+TEST_F(RunLoop, NightsSaveTheRunAndDeathClosesIt) {
+  const Idle idle;
+  const float balanceBefore = GData::money();
+  const RunResult r = playStaged({SimMode::normal, 1000, {}}, idle, [](PlayerData&) {});
+  ASSERT_EQ(r.end, RunEnd::death);
+  EXPECT_EQ(game_.store().fileWrites(PlayerData::FILE_NORMAL), r.daysPlayed);
+  EXPECT_FALSE(game_.store().fileExists(PlayerData::FILE_NORMAL));
+  EXPECT_FALSE(game_.store().fileExists(PlayerData::FILE_HARD));
+  EXPECT_EQ(GData::deadCount(), 1);
+  // 0.1 for every night and 1 for the death; an idle castaway draws no SSR.
+  EXPECT_NEAR(r.fatesand, 0.1f * static_cast<float>(r.daysPlayed) + 1.0f, 1e-4);
+  EXPECT_NEAR(GData::money() - balanceBefore, r.fatesand, 1e-3);
+}
+
+TEST_F(RunLoop, GearLevelsReachTheRun) {
+  const Idle idle;
+  RunPlayer player({SimMode::normal, 1000, GearLevels{.ssr = 15}}, idle);
+  player.begin(1);
+  // Level 15 adds 17 to the SSR weight of 5, whatever the talents add.
+  EXPECT_GE(PlayerData::instance().cardWeight[CardData::SSR], 5 + 17 - 3);
+}
+
+TEST_F(RunLoop, SituationMirrorsTheRun) {
+  const Idle idle;
+  RunPlayer player({SimMode::normal, 1000, {}}, idle);
+  player.begin(5);
+  PlayerData& run = PlayerData::instance();
+  run.inv.Add(CardData::M_MIND, 2);
+  run.inv.Add(CardData::C, 4);
+  run.disease = PlayerData::eDisease::scurvy;
+  run.mind = 59;
+  run.mindState = PlayerData::eMindState::depress;
+  Situation s;
+  RunPlayer::readSituation(run, s);
+  RunPlayer::readMarket(run, s);
+  EXPECT_EQ(s.count(card::TRANQUILIZER), 2);
+  EXPECT_EQ(s.count(card::C), 4);
+  EXPECT_EQ(s.sickness, Sickness::scurvy);
+  EXPECT_EQ(s.cure(), CardData::M_VC);
+  EXPECT_EQ(s.mood, Mood::depress);
+  EXPECT_EQ(s.money, run.money);
+  ASSERT_EQ(s.offerCount, 3);
+  for (const Offer& o : s.offers) {
+    const std::string* text = run.tradeSys.todayDealCardDc.find(o.supply);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, std::to_string(o.rank) + "_" + std::to_string(o.count));
+  }
+  for (int id = CardData::FOOD; id <= CardData::M_MIND; ++id) {
+    EXPECT_EQ(s.priceOf(id), run.tradeSys.getPrice(id));
+    EXPECT_EQ(s.basePriceOf(id), *CardData::basePriceDc.find(id));
+  }
+}
+
+}  // namespace
+}  // namespace castaway::sim
