@@ -24,10 +24,9 @@ void BM_TimeStep1000Tweens(benchmark::State& state) {
   std::vector<float> values(1000, 0.0f);
   for (std::size_t i = 0; i < values.size(); ++i) {
     float* v = &values[i];
-    time.tweens().play(castaway::tweenFromTo(owner.owner(),
-                                             FloatProperty{nullptr, [v](float x) { *v = x; }},
-                                             0.0f, 1.0f, 1e9,
-                                             i % 2 == 0 ? Ease::outCubic : Ease::outBack));
+    time.tweens().play(
+        castaway::tweenFromTo(owner.owner(), FloatProperty{nullptr, [v](float x) { *v = x; }}, 0.0f,
+                              1.0f, 1e9, i % 2 == 0 ? Ease::outCubic : Ease::outBack));
   }
   for (auto _ : state) {
     time.advance(kFrame);

@@ -17,8 +17,8 @@ struct Keyframe {
 // and interpolated linearly; before the first key it holds the first value,
 // after the last key the last one.
 struct Curve {
-  std::string path;      // child path from the animated object; "" is the object itself
-  std::string property;  // the engine's property name, e.g. "alpha", "position.y"
+  std::string path;            // child path from the animated object; "" is the object itself
+  std::string property;        // the engine's property name, e.g. "alpha", "position.y"
   std::vector<Keyframe> keys;  // ascending times, at least one
 
   float sample(double time) const;

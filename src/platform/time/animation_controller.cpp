@@ -55,13 +55,14 @@ void AnimationController::rebind() {
 }
 
 void AnimationController::bindOperation(std::string name, std::function<void()> operation) {
-  operations_[std::move(name)] = std::make_shared<const std::function<void()>>(std::move(operation));
+  operations_[std::move(name)] =
+      std::make_shared<const std::function<void()>>(std::move(operation));
 }
 
 void AnimationController::setOperationFallback(std::function<bool(std::string_view)> fallback) {
-  fallback_ = fallback ? std::make_shared<const std::function<bool(std::string_view)>>(
-                             std::move(fallback))
-                       : nullptr;
+  fallback_ =
+      fallback ? std::make_shared<const std::function<bool(std::string_view)>>(std::move(fallback))
+               : nullptr;
 }
 
 bool AnimationController::hasState(std::string_view name) const {
@@ -96,7 +97,9 @@ bool AnimationController::start(std::string_view state, double fadeSeconds) {
   return true;
 }
 
-bool AnimationController::play(std::string_view state) { return start(state, 0.0); }
+bool AnimationController::play(std::string_view state) {
+  return start(state, 0.0);
+}
 
 bool AnimationController::crossFade(std::string_view state, double seconds) {
   return start(state, std::isnan(seconds) ? 0.0 : seconds);
@@ -122,7 +125,9 @@ std::string_view AnimationController::state() const {
   return asset_->states[static_cast<std::size_t>(current_.state)].name;
 }
 
-double AnimationController::stateTime() const { return current_.local; }
+double AnimationController::stateTime() const {
+  return current_.local;
+}
 
 double AnimationController::normalizedTime() const {
   const double duration = clip(current_).duration;
@@ -229,8 +234,9 @@ void AnimationController::step(double dt, FrameClock* clock) {
       return;
     }
     if (generation_ != generation && ++switches > kMaxSwitchesPerStep) {
-      log::warning("animation: events keep switching states within one step; the rest of the "
-                   "step is dropped");
+      log::warning(
+          "animation: events keep switching states within one step; the rest of the "
+          "step is dropped");
       break;
     }
     if (!(speed_ > 0.0)) break;
@@ -247,7 +253,8 @@ void AnimationController::applyPose() {
   const auto sampleLayer = [this](const Layer& layer, auto&& use) {
     const AnimationClip& c = clip(layer);
     const auto& bound = curveBindings_[static_cast<std::size_t>(layer.state)];
-    for (std::size_t i = 0; i < c.curves.size(); ++i) use(bound[i], c.curves[i].sample(layer.local));
+    for (std::size_t i = 0; i < c.curves.size(); ++i)
+      use(bound[i], c.curves[i].sample(layer.local));
   };
   if (fading_ && previous_.state >= 0) {
     sampleLayer(previous_, [this](std::size_t b, float v) {

@@ -25,7 +25,9 @@ Error onlyFields(const json& object, std::initializer_list<std::string_view> kno
   for (const auto& [key, value] : object.items()) {
     (void)value;
     if (std::find(known.begin(), known.end(), key) == known.end()) {
-      return where + ": unknown field \"" + key + "\"";
+      Error error = where;
+      error.append(": unknown field \"").append(key).append("\"");
+      return error;
     }
   }
   return {};

@@ -8,7 +8,9 @@ namespace {
 constexpr float kBackOvershoot = 1.70158f;
 }
 
-float easeLinear(float t) { return t; }
+float easeLinear(float t) {
+  return t;
+}
 
 float easeOutCubic(float t) {
   const float u = 1.0f - t;
@@ -27,9 +29,12 @@ float applyEase(Ease ease, float t) {
   if (!(t > 0.0f)) return 0.0f;
   t = std::min(t, 1.0f);
   switch (ease) {
-    case Ease::linear: return easeLinear(t);
-    case Ease::outCubic: return easeOutCubic(t);
-    case Ease::outBack: return easeOutBack(t);
+    case Ease::linear:
+      return easeLinear(t);
+    case Ease::outCubic:
+      return easeOutCubic(t);
+    case Ease::outBack:
+      return easeOutBack(t);
   }
   return t;
 }

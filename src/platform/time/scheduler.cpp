@@ -34,8 +34,8 @@ bool Scheduler::schedule(const Owner& owner, std::string_view name, double delay
   return add(owner, name, checkedDelay(name, delay, "delay"), false, 0.0, std::move(call));
 }
 
-bool Scheduler::repeating(const Owner& owner, std::string_view name, double delay,
-                          double interval, Call call) {
+bool Scheduler::repeating(const Owner& owner, std::string_view name, double delay, double interval,
+                          Call call) {
   return add(owner, name, checkedDelay(name, delay, "delay"), true,
              checkedDelay(name, interval, "interval"), std::move(call));
 }
@@ -134,7 +134,8 @@ void Scheduler::push(std::uint32_t slot) {
   e.queued = true;
   ++queued_;
   heap_.push_back(Due{e.due, e.seq, slot});
-  std::push_heap(heap_.begin(), heap_.end(), [](const Due& a, const Due& b) { return later(a, b); });
+  std::push_heap(heap_.begin(), heap_.end(),
+                 [](const Due& a, const Due& b) { return later(a, b); });
 }
 
 Scheduler::Due Scheduler::pop() {
@@ -155,7 +156,8 @@ void Scheduler::pruneTop() {
   const std::size_t stale = heap_.size() - queued_;
   if (stale > 64 && stale > heap_.size() / 2) {
     std::erase_if(heap_, isStale);
-    std::make_heap(heap_.begin(), heap_.end(), [](const Due& a, const Due& b) { return later(a, b); });
+    std::make_heap(heap_.begin(), heap_.end(),
+                   [](const Due& a, const Due& b) { return later(a, b); });
   }
   while (!heap_.empty() && isStale(heap_.front())) pop();
 }

@@ -124,7 +124,7 @@ class Scheduler {
   // is stale (the call was cancelled or replaced) and is skipped.
   std::vector<Due> heap_;
   std::size_t queued_ = 0;  // live places in the heap
-  std::vector<Due> held_;  // due at their own scheduling moment: run next step
+  std::vector<Due> held_;   // due at their own scheduling moment: run next step
   std::unordered_map<Key, std::uint32_t, KeyHash, KeyEq> index_;
   std::uint64_t nextSeq_ = 1;
   std::uint64_t advanceSeq_ = 0;

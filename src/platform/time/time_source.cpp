@@ -12,8 +12,8 @@ TimeSource::TimeSource() : timers_(clock_), tweens_(clock_) {}
 
 std::shared_ptr<AnimationController> TimeSource::makeAnimator(
     Owner owner, std::shared_ptr<const AnimatorAsset> asset, PropertyResolver resolver) {
-  auto controller =
-      std::make_shared<AnimationController>(std::move(owner), std::move(asset), std::move(resolver));
+  auto controller = std::make_shared<AnimationController>(std::move(owner), std::move(asset),
+                                                          std::move(resolver));
   attach(controller);
   return controller;
 }
@@ -62,9 +62,8 @@ void TimeSource::advance(double dt) {
   const double target = start + dt;
   timers_.beginAdvance();
   // Stop at each delayed call's moment: bring everything there, then run it.
-  for (double due = timers_.nextRunnable(); due <= target; due = timers_.nextRunnable()) {
-    const double moment = std::max(due, clock_.now());
-    stepAnimated(moment);
+  while (timers_.nextRunnable() <= target) {
+    stepAnimated(std::max(timers_.nextRunnable(), clock_.now()));
     timers_.runDue();
   }
   stepAnimated(target);
@@ -86,6 +85,8 @@ double TimeSource::nextDueIn() const {
   return std::max(next - clock_.now(), 0.0);
 }
 
-TimeSource& gameTime() { return game().get<TimeSource>(); }
+TimeSource& gameTime() {
+  return game().get<TimeSource>();
+}
 
 }  // namespace castaway

@@ -16,7 +16,7 @@ namespace castaway {
 // bar's value. The engine and the audio players wrap their fields in these.
 template <class T>
 struct Property {
-  std::function<T()> get;         // may be left empty when a tween gives both ends
+  std::function<T()> get;  // may be left empty when a tween gives both ends
   std::function<void(T)> set;
 };
 using FloatProperty = Property<float>;
@@ -59,16 +59,16 @@ struct Tween {
 // From where the property is when the tween starts to `to`.
 template <class T>
 Tween tweenTo(Owner target, Property<T> property, T to, double seconds, Ease ease = Ease::linear) {
-  return Tween{std::move(target), Track<T>{std::move(property), std::nullopt, to}, seconds, 0.0,
-               ease, {}};
+  return Tween{
+      std::move(target), Track<T>{std::move(property), std::nullopt, to}, seconds, 0.0, ease, {}};
 }
 
 // Jumps to `from` when it starts and returns to where the property was.
 template <class T>
 Tween tweenFrom(Owner target, Property<T> property, T from, double seconds,
                 Ease ease = Ease::linear) {
-  return Tween{std::move(target), Track<T>{std::move(property), from, std::nullopt}, seconds, 0.0,
-               ease, {}};
+  return Tween{
+      std::move(target), Track<T>{std::move(property), from, std::nullopt}, seconds, 0.0, ease, {}};
 }
 
 // Between two given ends.

@@ -8,7 +8,9 @@ namespace castaway {
 namespace {
 
 // Within [0, 1]; not-a-number counts as 0.
-float unit(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
+float unit(float v) {
+  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
 
 // Wraps the setter so that an overshooting curve cannot push the value out
 // of [0, 1].
@@ -34,13 +36,11 @@ Tween scaleFrom(Owner target, Vec2Property scale, Vec2 from, double seconds, Eas
 }
 
 Tween fadeAlpha(Owner target, FloatProperty alpha, float to, double seconds, Ease ease) {
-  return tweenTo(std::move(target), clampedToUnit(std::move(alpha)), unit(to),
-                 seconds, ease);
+  return tweenTo(std::move(target), clampedToUnit(std::move(alpha)), unit(to), seconds, ease);
 }
 
 Tween fadeVolume(Owner target, FloatProperty volume, float to, double seconds, Ease ease) {
-  return tweenTo(std::move(target), clampedToUnit(std::move(volume)), unit(to),
-                 seconds, ease);
+  return tweenTo(std::move(target), clampedToUnit(std::move(volume)), unit(to), seconds, ease);
 }
 
 Tween barValue(Owner target, FloatProperty value, float to, double seconds, Ease ease) {

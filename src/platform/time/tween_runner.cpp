@@ -69,8 +69,7 @@ double checkedSeconds(double seconds, std::string_view what) {
 
 }  // namespace
 
-Playback::Playback(Owner owner, std::vector<Sequence::Step> steps,
-                   std::function<void()> onComplete)
+Playback::Playback(Owner owner, std::vector<Sequence::Step> steps, std::function<void()> onComplete)
     : owner_(std::move(owner)), steps_(std::move(steps)), onComplete_(std::move(onComplete)) {
   for (Sequence::Step& step : steps_) {
     if (auto* tween = std::get_if<Tween>(&step)) {
@@ -241,8 +240,8 @@ TweenHandle TweenRunner::play(Tween tween) {
 }
 
 TweenHandle TweenRunner::play(Sequence sequence) {
-  return start(std::make_shared<detail::Playback>(
-      sequence.owner(), std::move(sequence.steps()), std::move(sequence.completion())));
+  return start(std::make_shared<detail::Playback>(sequence.owner(), std::move(sequence.steps()),
+                                                  std::move(sequence.completion())));
 }
 
 TweenHandle TweenRunner::start(std::shared_ptr<detail::Playback> playback) {

@@ -20,8 +20,7 @@ class Playback;
 class TweenHandle {
  public:
   TweenHandle() = default;
-  explicit TweenHandle(std::weak_ptr<detail::Playback> playback)
-      : playback_(std::move(playback)) {}
+  explicit TweenHandle(std::weak_ptr<detail::Playback> playback) : playback_(std::move(playback)) {}
 
   // True until it ends, is killed or stops because its target is gone.
   bool isPlaying() const;

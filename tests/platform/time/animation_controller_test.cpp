@@ -67,10 +67,9 @@ struct Fired {
 class AnimatorTest : public ::testing::Test {
  protected:
   AnimatorTest() : overlay(std::make_shared<int>(0)) {
-    animator = time.makeAnimator(Owner::of(overlay), animations(),
-                                 [this](std::string_view path, std::string_view property) {
-                                   return bind(path, property);
-                                 });
+    animator = time.makeAnimator(
+        Owner::of(overlay), animations(),
+        [this](std::string_view path, std::string_view property) { return bind(path, property); });
     animator->setOperationFallback([this](std::string_view name) {
       fired.push_back({std::string(name), time.now()});
       return true;
@@ -137,8 +136,8 @@ TEST_F(AnimatorTest, PropertiesFollowTheCurves) {
 TEST_F(AnimatorTest, OneLongStepFiresEveryEventOfEveryLoop) {
   animator->play("blink");
   time.advance(2.25);
-  EXPECT_EQ(names(), (std::vector<std::string>{"start", "mid", "end", "start", "mid", "end",
-                                               "start"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"start", "mid", "end", "start", "mid", "end", "start"}));
   EXPECT_NEAR(fired[3].at, 1.0, 1e-9);
   EXPECT_NEAR(fired[4].at, 1.5, 1e-9);
   EXPECT_NEAR(animator->normalizedTime(), 2.25, 1e-9);
@@ -281,7 +280,8 @@ TEST_F(AnimatorTest, UnboundOperationIsLoggedOncePerName) {
   animator->play("blink");
   time.advance(3.0);
   int startLines = 0;
-  for (const std::string& line : log.lines) startLines += line.find("\"start\"") != std::string::npos;
+  for (const std::string& line : log.lines)
+    startLines += line.find("\"start\"") != std::string::npos;
   EXPECT_EQ(startLines, 1);
   EXPECT_TRUE(log.contains("no operation \"mid\""));
 }
@@ -333,7 +333,8 @@ TEST_F(AnimatorTest, TweenStartedByAnEventCountsFromTheEvent) {
   auto box = std::make_shared<Vec2>(Vec2{1.0f, 1.0f});
   Vec2* raw = box.get();
   animator->bindOperation("bonusMoneyDialog", [&] {
-    time.tweens().play(tweenFromTo(Owner::of(box), Vec2Property{nullptr, [raw](Vec2 v) { *raw = v; }},
+    time.tweens().play(tweenFromTo(Owner::of(box),
+                                   Vec2Property{nullptr, [raw](Vec2 v) { *raw = v; }},
                                    Vec2{0.0f, 0.0f}, Vec2{1.0f, 1.0f}, 1.0));
   });
   animator->play("FadeInOut");

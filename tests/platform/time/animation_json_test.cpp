@@ -62,8 +62,8 @@ TEST(AnimationJson, CurvesInterpolateLinearlyAndHoldTheirEnds) {
     double t;
     float value;
   };
-  const Sample samples[] = {{0.0, 0.0f},  {0.5, 0.0f},  {0.75, 0.5f}, {1.0, 1.0f},
-                            {1.5, 1.0f},  {2.5, 0.0f},  {3.0, -1.0f}, {9.0, -1.0f}};
+  const Sample samples[] = {{0.0, 0.0f}, {0.5, 0.0f}, {0.75, 0.5f}, {1.0, 1.0f},
+                            {1.5, 1.0f}, {2.5, 0.0f}, {3.0, -1.0f}, {9.0, -1.0f}};
   for (const Sample& s : samples) EXPECT_FLOAT_EQ(curve.sample(s.t), s.value) << "at " << s.t;
   const Curve single{"", "alpha", {{1.0, 0.3f}}};
   EXPECT_FLOAT_EQ(single.sample(0.0), 0.3f);

@@ -18,10 +18,10 @@ struct CurvePoint {
 };
 
 constexpr CurvePoint kPoints[] = {
-    {Ease::linear, easeLinear, 0.0f, 0.0f},      {Ease::linear, easeLinear, 0.5f, 0.5f},
-    {Ease::linear, easeLinear, 1.0f, 1.0f},      {Ease::outCubic, easeOutCubic, 0.0f, 0.0f},
+    {Ease::linear, easeLinear, 0.0f, 0.0f},       {Ease::linear, easeLinear, 0.5f, 0.5f},
+    {Ease::linear, easeLinear, 1.0f, 1.0f},       {Ease::outCubic, easeOutCubic, 0.0f, 0.0f},
     {Ease::outCubic, easeOutCubic, 0.5f, 0.875f}, {Ease::outCubic, easeOutCubic, 1.0f, 1.0f},
-    {Ease::outBack, easeOutBack, 0.0f, 0.0f},    {Ease::outBack, easeOutBack, 0.5f, 1.0876975f},
+    {Ease::outBack, easeOutBack, 0.0f, 0.0f},     {Ease::outBack, easeOutBack, 0.5f, 1.0876975f},
     {Ease::outBack, easeOutBack, 1.0f, 1.0f},
 };
 

@@ -131,8 +131,9 @@ TEST_F(SchedulerTest, RepeatCancelledFromItsOwnCallbackStops) {
 
 TEST_F(SchedulerTest, OneShotIsNotPendingInsideItsOwnCallback) {
   bool pendingInside = true;
-  time.timers().schedule(screen.owner(), "playSubTitle", 0.3,
-                         [&] { pendingInside = time.timers().isPending(screen.owner(), "playSubTitle"); });
+  time.timers().schedule(screen.owner(), "playSubTitle", 0.3, [&] {
+    pendingInside = time.timers().isPending(screen.owner(), "playSubTitle");
+  });
   time.advance(0.3);
   EXPECT_FALSE(pendingInside);
 }

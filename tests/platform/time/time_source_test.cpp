@@ -36,10 +36,10 @@ TEST(TimeSource, IdleWhenNothingMovesAndAwakeWhenSomethingDoes) {
   EXPECT_EQ(time.nextDueIn(), Scheduler::kNever);
 
   // A fade that waits 2 s, then runs for 1 s; and a call due in 5 s.
-  time.tweens().play(
-      tweenTo(owner.owner(), FloatProperty{[&] { return alpha; }, [&](float v) { alpha = v; }},
-              1.0f, 1.0)
-          .withDelay(2.0));
+  time.tweens().play(tweenTo(owner.owner(),
+                             FloatProperty{[&] { return alpha; }, [&](float v) { alpha = v; }},
+                             1.0f, 1.0)
+                         .withDelay(2.0));
   time.timers().schedule(owner.owner(), "later", 5.0, [] {});
   EXPECT_FALSE(time.isAnimating());
   EXPECT_DOUBLE_EQ(time.nextDueIn(), 2.0);

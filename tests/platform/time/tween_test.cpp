@@ -32,7 +32,8 @@ class TweenTest : public ::testing::Test {
   Owner target() const { return Owner::of(node); }
   Vec2Property position() {
     FakeNode* n = node.get();
-    return {[n] { return n->position; }, [n](Vec2 v) {
+    return {[n] { return n->position; },
+            [n](Vec2 v) {
               n->position = v;
               ++n->writes;
             }};
@@ -87,7 +88,7 @@ TEST_P(TweenFrames, ToastSequenceIsExactWhateverTheFrameLength) {
   };
   const Checkpoint checkpoints[] = {
       {0.15, 438.0f - 123.0f * easeOutCubic(0.5f)},  // half-way in
-      {0.3, 315.0f},                                  // in, holding
+      {0.3, 315.0f},                                 // in, holding
       {1.0, 315.0f},
       {1.425, 315.0f + 123.0f * easeOutCubic(0.5f)},  // half-way out
   };
@@ -311,9 +312,8 @@ TEST_F(TweenTest, KillAllStopsTheTweensOfOneTarget) {
   FakeNode* o = other.get();
   time.tweens().play(tweenTo(target(), positionY(), 100.0f, 1.0));
   time.tweens().play(tweenTo(target(), position(), {5.0f, 5.0f}, 1.0));
-  time.tweens().play(tweenFromTo(Owner::of(other),
-                                 FloatProperty{nullptr, [o](float v) { o->alpha = v; }}, 1.0f,
-                                 0.0f, 1.0));
+  time.tweens().play(tweenFromTo(
+      Owner::of(other), FloatProperty{nullptr, [o](float v) { o->alpha = v; }}, 1.0f, 0.0f, 1.0));
   EXPECT_EQ(time.tweens().killAll(target()), 2u);
   time.advance(1.0);
   EXPECT_EQ(node->position, (Vec2{0.0f, 0.0f}));
