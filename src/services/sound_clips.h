@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The names of every clip the game plays, as the screens pass them to the
+// sound manager.
+namespace castaway::sfx {
+
+// Music.
+inline constexpr std::string_view FOCUS_ON_THIS = "sfx/Focus on This";  // the island loop
+inline constexpr std::string_view HAKUJO_RENSA = "sfx/hakujo_rensa";    // the ending theme
+
+// Effects.
+inline constexpr std::string_view BTN = "sfx/btn";
+inline constexpr std::string_view DRAWCARD = "sfx/drawcard";
+inline constexpr std::string_view SSR = "sfx/ssr";
+inline constexpr std::string_view DEAD = "sfx/dead";
+inline constexpr std::string_view ACHIEVEMENT_TIP = "sfx/achievementTip";
+inline constexpr std::string_view GEAR = "sfx/gear";
+inline constexpr std::string_view LEVER = "sfx/lever";
+inline constexpr std::string_view EAT = "sfx/eat1";
+inline constexpr std::string_view DRINK = "sfx/drink1";
+
+// Eating and drinking share this dedicated player, so each cuts the other off.
+inline constexpr std::string_view SINGLE_DEFAULT = "default";
+
+inline constexpr std::array<std::string_view, 11> ALL = {
+    FOCUS_ON_THIS, HAKUJO_RENSA, BTN, DRAWCARD, SSR, DEAD, ACHIEVEMENT_TIP, GEAR, LEVER, EAT, DRINK,
+};
+
+}  // namespace castaway::sfx

@@ -1,0 +1,164 @@
+#include "services/sound_mgr.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_system.h"
+#include "platform/game_context.h"
+#include "platform/log.h"
+#include "platform/time/time_source.h"
+#include "platform/time/tween_presets.h"
+#include "services/sound_clips.h"
+
+namespace castaway {
+
+namespace {
+
+audio::AudioSystem& audioSystem() {
+  return game().get<audio::AudioSystem>();
+}
+
+}  // namespace
+
+SoundMgr* SoundMgr::instance() {
+  return game().find<SoundMgr>();
+}
+
+SoundMgr& SoundMgr::create() {
+  return game().get<SoundMgr>();
+}
+
+void SoundMgr::destroy() {
+  game().reset<SoundMgr>();
+}
+
+SoundMgr::SoundMgr() {
+  // The game's time first, so that it outlives the audio system; the silent
+  // backend then keeps time on the game clock. The clock is read only while
+  // this manager lives.
+  TimeSource& time = gameTime();
+  audioSystem().followClock([&time, alive = std::weak_ptr<char>(alive_), last = 0.0]() mutable {
+    if (!alive.expired()) last = time.now();
+    return last;
+  });
+}
+
+SoundMgr::~SoundMgr() = default;
+
+void SoundMgr::init(int poolCount) {
+  if (bgmSource) log::info("SoundMgr: init again; every player starts over");
+  const int count = std::clamp(poolCount, 0, MAX_POOL);
+  if (count != poolCount) {
+    log::warning("SoundMgr: a pool of ", poolCount, " effect players is out of range; using ",
+                 count);
+  }
+  audio::AudioSystem& audio = audioSystem();
+  if (bgmSource) gameTime().tweens().killAll(bgmOwner());
+  bgmSource = audio.createPlayer();
+  eftPlayers.clear();
+  for (int i = 0; i < count; ++i) eftPlayers.push_back(audio.createPlayer());
+  hash.clear();
+  audioSourceHash.clear();
+}
+
+bool SoundMgr::ready(std::string_view what) {
+  if (bgmSource) return true;
+  if (!reportedNotReady_) {
+    reportedNotReady_ = true;
+    log::warning("SoundMgr: ", what, " before init; no sound is played until then");
+  }
+  return false;
+}
+
+audio::ClipRef SoundMgr::effectClip(std::string_view name) {
+  return hash.get(name, audioSystem().loader());
+}
+
+void SoundMgr::playBgm(std::string_view bgmName, bool isLoop, float volume) {
+  if (!ready("playBgm")) return;
+  bgmSource->setClip(audioSystem().loadClip(bgmName));
+  bgmSource->setLoop(isLoop);
+  bgmSource->setVolume(volume);
+  bgmSource->play();
+}
+
+void SoundMgr::playEft(std::string_view eftName, bool isLoop, float volume, float pitch) {
+  if (!ready("playEft")) return;
+  const audio::ClipRef clip = effectClip(eftName);
+  for (const auto& player : eftPlayers) {
+    if (player->isPlaying()) continue;
+    player->setLoop(isLoop);
+    player->setClip(clip);
+    player->setVolume(volume);
+    player->setPitch(pitch);
+    player->play();
+    return;
+  }
+  // Every player is busy: the effect is dropped, nothing is cut off.
+}
+
+void SoundMgr::playSingleEft(std::string_view eftName, std::string_view audioSourceKey) {
+  if (!ready("playSingleEft")) return;
+  const audio::ClipRef clip = effectClip(eftName);
+  auto found = audioSourceHash.find(std::string(audioSourceKey));
+  if (found == audioSourceHash.end()) {
+    found =
+        audioSourceHash.emplace(std::string(audioSourceKey), audioSystem().createPlayer()).first;
+  }
+  audio::AudioPlayer& player = *found->second;
+  player.setLoop(false);
+  player.setVolume(SINGLE_EFT_VOLUME);
+  player.setClip(clip);
+  player.play();
+}
+
+void SoundMgr::stopBgm(std::string_view) {
+  if (ready("stopBgm")) bgmSource->stop();
+}
+
+void SoundMgr::SetBgmVolume(float vol) {
+  if (ready("SetBgmVolume")) bgmSource->setVolume(vol);
+}
+
+bool SoundMgr::isMute() const {
+  return audioSystem().listenerVolume() == 0.0f;
+}
+
+void SoundMgr::mute(bool isMute) {
+  audioSystem().setListenerVolume(isMute ? 0.0f : 1.0f);
+}
+
+void SoundMgr::toggleBgm() {
+  if (ready("toggleBgm")) bgmSource->setMute(!bgmSource->mute());
+}
+
+FloatProperty SoundMgr::bgmVolume() const {
+  const std::weak_ptr<audio::AudioPlayer> player = bgmSource;
+  return FloatProperty{
+      [player] {
+        const auto p = player.lock();
+        return p ? p->volume() : 0.0f;
+      },
+      [player](float v) {
+        if (const auto p = player.lock()) p->setVolume(v);
+      },
+  };
+}
+
+Owner SoundMgr::bgmOwner() const {
+  return bgmSource ? Owner::of(bgmSource) : Owner();
+}
+
+TweenHandle SoundMgr::fadeBgm(float to, double seconds) {
+  if (!ready("fadeBgm")) return {};
+  TweenRunner& tweens = gameTime().tweens();
+  tweens.killAll(bgmOwner());
+  return tweens.play(fadeVolume(bgmOwner(), bgmVolume(), to, seconds));
+}
+
+void SoundMgr::playTitleMusic() {
+  playBgm(sfx::FOCUS_ON_THIS, true, 1.0f);
+  SetBgmVolume(0.0f);
+  fadeBgm(0.8f, 0.5);
+}
+
+}  // namespace castaway

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_player.h"
+#include "platform/audio/clip_cache.h"
+#include "platform/time/owner.h"
+#include "platform/time/tween.h"
+#include "platform/time/tween_runner.h"
+
+namespace castaway {
+
+// Plays the game's music and effects: one music player, a fixed pool of
+// effect players handed to whichever is free (an effect is dropped when
+// all are busy), and dedicated players by key for sounds that cut off their
+// own previous sound. Effect clips are cached by name after their first
+// load; music is loaded at every start. Muting is global, through the
+// listener volume, and is not stored.
+//
+// One per game: made by create() (the first scene that holds it), reached
+// through instance(), which is null before that. No player exists until
+// init(); until then every sound is dropped with a log line. Players come
+// from the game's audio::AudioSystem, which must be in place before the
+// manager is made (a headless run or a test installs a silent one first).
+class SoundMgr {
+ public:
+  // Volume of every dedicated ("single") effect.
+  static constexpr float SINGLE_EFT_VOLUME = 0.4f;
+  // The most effect players a pool may have.
+  static constexpr int MAX_POOL = 32;
+
+  // The current game's manager, or null before create().
+  static SoundMgr* instance();
+  static SoundMgr& create();
+  static void destroy();
+
+  SoundMgr();
+  ~SoundMgr();
+  SoundMgr(const SoundMgr&) = delete;
+  SoundMgr& operator=(const SoundMgr&) = delete;
+
+  // Makes the music player, `poolCount` effect players (kept within
+  // 0..MAX_POOL) and empty maps. A second call starts over: every old
+  // player stops and is replaced.
+  void init(int poolCount);
+
+  // Loads the clip (never cached) and starts it on the music player from
+  // the beginning, replacing whatever music was playing, also the same one.
+  void playBgm(std::string_view bgmName, bool isLoop, float volume);
+  // Plays an effect on the first pool player that is not playing; with
+  // every player busy the effect is dropped.
+  void playEft(std::string_view eftName, bool isLoop = false, float volume = 1.0f,
+               float pitch = 1.0f);
+  // Plays an effect on the dedicated player of `audioSourceKey` (made on
+  // first use), cutting off what that player was playing.
+  void playSingleEft(std::string_view eftName, std::string_view audioSourceKey);
+  // Stops the music; the name is not used.
+  void stopBgm(std::string_view bgmName);
+  void SetBgmVolume(float vol);
+  // The music player, for fades and pitch; null before init().
+  audio::AudioPlayer* bgm() { return bgmSource.get(); }
+
+  // True when the listener volume is exactly 0.
+  bool isMute() const;
+  // Listener volume 0 when true, 1 when false.
+  void mute(bool isMute);
+  // Flips the music player's own mute flag.
+  void toggleBgm();
+  void clearSFXCache() { hash.clear(); }
+
+  // Fades the music volume to `to` over `seconds` of game time, replacing
+  // a fade still running. An empty handle before init().
+  TweenHandle fadeBgm(float to, double seconds);
+  // The music volume as a tween property, with the owner a tween of it
+  // needs (for sequences built by the screens).
+  FloatProperty bgmVolume() const;
+  Owner bgmOwner() const;
+
+  // The title music: the island loop from its start at volume 1, then at
+  // once silent and faded up to 0.8 over 0.5 s.
+  void playTitleMusic();
+
+  std::shared_ptr<audio::AudioPlayer> bgmSource;
+  std::vector<std::shared_ptr<audio::AudioPlayer>> eftPlayers;
+  audio::ClipCache hash;
+  std::unordered_map<std::string, std::shared_ptr<audio::AudioPlayer>> audioSourceHash;
+
+ private:
+  // False, with a log line the first time, before init().
+  bool ready(std::string_view what);
+  audio::ClipRef effectClip(std::string_view name);
+
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  bool reportedNotReady_ = false;
+};
+
+}  // namespace castaway
