@@ -1,9 +1,78 @@
+// The game executable: reads the command line, makes the game's services,
+// loads the profile as the title screen does, and reports what the title
+// would show.
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/launch/game_bootstrap.h"
+#include "app/launch/launch_options.h"
 #include "platform/game_context.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "profile/achievement_mgr.h"
+#include "profile/fate_gear_data.h"
+#include "profile/gdata.h"
+#include "profile/total_time.h"
+#include "rules/player_data.h"
 
-int main() {
-  castaway::game();
-  std::puts("Castaway " CASTAWAY_VERSION);
+namespace {
+
+using namespace castaway;
+
+void printTitleState(GameContext& g) {
+  std::printf("Castaway v%s\n", std::string(GData::version).c_str());
+  std::printf("data directory: %s\n", paths::dataDir().c_str());
+  std::printf("language: %s\n", std::string(g.localization().language()).c_str());
+  std::printf("%s: %s%s\n", g.localization().get("fatesand").c_str(), GData::fixMoney().c_str(),
+              GData::newUser() ? " (new player)" : "");
+  std::printf("fate gear: %s\n", FateGearData::fateData().toString().c_str());
+  std::printf("achievements: %d of %zu complete, %d rewards waiting\n",
+              AchievementMgr::instance().getUnlockAchievement(),
+              AchievementMgr::instance().dumpData().size(),
+              AchievementMgr::instance().getCountBonus());
+  std::printf("saved runs: normal %s, hard %s, survive %s\n",
+              PlayerData::hasSaveData() ? "yes" : "no",
+              PlayerData::hasHardModeData() ? "yes" : "no",
+              PlayerData::hasSurviveSaveData() ? "yes" : "no");
+  std::printf("records: runs %d, draws %d, SSR %d, longest %d days, play time %s\n",
+              GData::deadCount(), GData::drawCount(), GData::ssrCount(), GData::maxDays(),
+              TotalTime::instance().time().c_str());
+  for (const LoadFailure& failure : g.loadFailures()) {
+    std::printf("could not load %s: %s\n", failure.what.c_str(), failure.error.message().c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  const ParsedLaunch parsed = parseLaunchOptions(args);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "castaway: %s\nTry 'castaway --help'.\n", parsed.error.c_str());
+    return 2;
+  }
+  const LaunchOptions& options = parsed.options;
+  if (options.showHelp) {
+    std::fputs(launchHelp("castaway").c_str(), stdout);
+    return 0;
+  }
+  if (options.showVersion) {
+    std::printf("castaway %s\n", CASTAWAY_VERSION);
+    return 0;
+  }
+
+  std::unique_ptr<GameContext> context = bootstrapGame(options);
+  ScopedGame scope(*context);
+  if (!options.language.empty()) context->localization().setLanguage(options.language);
+
+  // The title screen's first start: statistics, then the balance, then the clock.
+  GData::init();
+  GData::initMoney();
+  TotalTime::instance().initTime();
+  printTitleState(*context);
+  TotalTime::instance().onQuit();
+  log::detachFile();
   return 0;
 }
