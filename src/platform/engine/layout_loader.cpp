@@ -1,0 +1,423 @@
+#include "platform/engine/layout_loader.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/press.h"
+#include "platform/engine/scene.h"
+#include "platform/game_context.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace castaway::engine {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kTypes = {
+    "container", "text", "image", "bar", "button", "toggle", "particles", "include"};
+
+// Keys every node may have, then the ones each type adds.
+constexpr std::array<std::string_view, 15> kCommonKeys = {
+    "name",   "type",    "active",  "template", "position",    "size",  "scale",   "pivot",
+    "anchor", "stretch", "opacity", "blocksInput", "props", "children", "comment"};
+constexpr std::array<std::string_view, 4> kFaceKeys = {"picture", "color", "preserveAspect",
+                                                       "nativeSize"};
+constexpr std::array<std::string_view, 8> kTextKeys = {
+    "text", "textKey", "fontSize", "color", "align", "valign", "wrap", "lineSpacing"};
+constexpr std::array<std::string_view, 3> kButtonKeys = {"onClick", "pressable", "pressScale"};
+constexpr std::array<std::string_view, 5> kToggleKeys = {"value", "group", "graphic", "onChange",
+                                                         "pressable"};
+constexpr std::array<std::string_view, 6> kBarKeys = {"value",     "min",       "max",
+                                                      "fillColor", "backColor", "vertical"};
+constexpr std::array<std::string_view, 8> kParticleKeys = {
+    "count", "lifetime", "speed", "gravity", "dotSize", "color", "endColor", "playOnShow"};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& keys, std::string_view key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool keyAllowed(std::string_view type, std::string_view key) {
+  if (listed(kCommonKeys, key)) return true;
+  if (type == "text") return listed(kTextKeys, key);
+  if (type == "bar") return listed(kBarKeys, key);
+  if (type == "particles") return listed(kParticleKeys, key);
+  if (listed(kFaceKeys, key)) return true;
+  if (type == "button") return listed(kButtonKeys, key);
+  if (type == "toggle") return listed(kToggleKeys, key);
+  return false;
+}
+
+}  // namespace
+
+std::string LayoutIssue::text() const {
+  std::string out = file;
+  if (!path.empty()) out += ": " + path;
+  return out + ": " + message;
+}
+
+struct LayoutLoader::Context {
+  std::string file;
+  std::vector<std::string> path;
+  std::vector<LayoutIssue>* errors = nullptr;
+  std::vector<std::string> includes;
+
+  std::string pathText() const {
+    std::string out;
+    for (const std::string& name : path) {
+      if (!out.empty()) out += '/';
+      out += name;
+    }
+    return out;
+  }
+
+  void error(std::string message) {
+    LayoutIssue issue{file, pathText(), std::move(message)};
+    log::error("layout: ", issue.text());
+    errors->push_back(std::move(issue));
+  }
+  void warning(std::string_view message) const {
+    log::warning("layout: ", file, ": ", pathText(), ": ", message);
+  }
+
+  // Typed readers: an absent key keeps `out`; a key of the wrong kind is an error.
+  bool number(const json& o, const char* key, float& out) {
+    const auto it = o.find(key);
+    if (it == o.end()) return false;
+    if (!it->is_number()) {
+      error(std::string("'") + key + "' must be a number");
+      return false;
+    }
+    out = it->get<float>();
+    return true;
+  }
+  bool integer(const json& o, const char* key, int& out) {
+    float value = static_cast<float>(out);
+    if (!number(o, key, value)) return false;
+    out = static_cast<int>(value);
+    return true;
+  }
+  bool boolean(const json& o, const char* key, bool& out) {
+    const auto it = o.find(key);
+    if (it == o.end()) return false;
+    if (!it->is_boolean()) {
+      error(std::string("'") + key + "' must be true or false");
+      return false;
+    }
+    out = it->get<bool>();
+    return true;
+  }
+  bool string(const json& o, const char* key, std::string& out) {
+    const auto it = o.find(key);
+    if (it == o.end()) return false;
+    if (!it->is_string()) {
+      error(std::string("'") + key + "' must be a string");
+      return false;
+    }
+    out = it->get<std::string>();
+    return true;
+  }
+  // [x, y]; a single number means both (for scales).
+  bool vec2(const json& o, const char* key, Vec2& out, bool single = false) {
+    const auto it = o.find(key);
+    if (it == o.end()) return false;
+    if (single && it->is_number()) {
+      out = {it->get<float>(), it->get<float>()};
+      return true;
+    }
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+      error(std::string("'") + key + "' must be [x, y]");
+      return false;
+    }
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return true;
+  }
+  bool color(const json& o, const char* key, Color& out) {
+    std::string text;
+    if (!string(o, key, text)) return false;
+    const auto parsed = parseHexColor(text);
+    if (!parsed) {
+      error(std::string("'") + key + "' must be \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + text +
+            "\"");
+      return false;
+    }
+    out = *parsed;
+    return true;
+  }
+  bool handlers(const json& o, const char* key, std::vector<HandlerRef>& out) {
+    const auto it = o.find(key);
+    if (it == o.end()) return false;
+    const json list = it->is_array() ? *it : json::array({*it});
+    for (const json& entry : list) {
+      if (entry.is_string()) {
+        out.push_back(HandlerRef{entry.get<std::string>(), {}});
+      } else if (entry.is_object() && entry.contains("call") && entry["call"].is_string()) {
+        HandlerRef ref{entry["call"].get<std::string>(), {}};
+        if (entry.contains("arg")) {
+          if (!entry["arg"].is_string()) {
+            error(std::string("'") + key + "': 'arg' must be a node name or path");
+            continue;
+          }
+          ref.argument = entry["arg"].get<std::string>();
+        }
+        out.push_back(std::move(ref));
+      } else {
+        error(std::string("'") + key +
+              "' entries must be a handler name or {\"call\": name, \"arg\": node}");
+      }
+    }
+    return true;
+  }
+};
+
+LayoutLoader::LayoutLoader(std::string directory)
+    : directory_(directory.empty() ? paths::assetsDir() + "/layouts" : std::move(directory)),
+      translate_([](std::string_view key) { return game().localization().get(key); }) {}
+
+bool LayoutLoader::readFile(std::string_view name, json& out, std::string& file,
+                            std::string& why) const {
+  std::string fileName(name);
+  if (!fileName.ends_with(".json")) fileName += ".json";
+  file = "layouts/" + fileName;
+  std::ifstream in(directory_ + "/" + fileName, std::ios::binary);
+  if (!in) {
+    why = "layout file missing (looked in " + directory_ + ")";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = json::parse(text.str(), nullptr, false);
+  if (out.is_discarded()) {
+    why = "not valid JSON";
+    return false;
+  }
+  return true;
+}
+
+LayoutLoad LayoutLoader::load(std::string_view name, Node& parent) const {
+  LayoutLoad result;
+  json doc;
+  std::string why;
+  Context ctx;
+  ctx.errors = &result.errors;
+  const bool read = readFile(name, doc, result.file, why);
+  ctx.file = result.file;
+  if (!read) {
+    ctx.error(why);
+    return result;
+  }
+  ctx.includes.push_back(result.file);
+  result.root = build(doc, parent, ctx);
+  return result;
+}
+
+LayoutLoad LayoutLoader::loadText(std::string_view text, std::string_view file,
+                                  Node& parent) const {
+  LayoutLoad result;
+  result.file = std::string(file);
+  Context ctx;
+  ctx.file = result.file;
+  ctx.errors = &result.errors;
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    ctx.error("not valid JSON");
+    return result;
+  }
+  ctx.includes.push_back(result.file);
+  result.root = build(doc, parent, ctx);
+  return result;
+}
+
+Node* LayoutLoader::build(const json& object, Node& parent, Context& ctx) const {
+  if (!object.is_object()) {
+    ctx.error("a node must be a JSON object");
+    return nullptr;
+  }
+  if (object.value("type", "") == "include") {
+    std::string name;
+    if (!ctx.string(object, "layout", name) || name.empty()) {
+      ctx.error("an include needs \"layout\": the name of a layout file");
+      return nullptr;
+    }
+    json included;
+    std::string file;
+    std::string why;
+    if (!readFile(name, included, file, why)) {
+      ctx.error("include of \"" + name + "\": " + why);
+      return nullptr;
+    }
+    if (std::find(ctx.includes.begin(), ctx.includes.end(), file) != ctx.includes.end()) {
+      ctx.error("include of \"" + name + "\" includes itself");
+      return nullptr;
+    }
+    if (!included.is_object()) {
+      ctx.error("include of \"" + name + "\": its root must be a JSON object");
+      return nullptr;
+    }
+    // The include's own keys override the included root's; its children come after.
+    for (const auto& [key, value] : object.items()) {
+      if (key == "type" || key == "layout") continue;
+      if (key == "children" && value.is_array() && included.contains("children") &&
+          included["children"].is_array()) {
+        for (const json& child : value) included["children"].push_back(child);
+      } else {
+        included[key] = value;
+      }
+    }
+    const std::string outerFile = ctx.file;
+    ctx.file = file;
+    ctx.includes.push_back(file);
+    Node* root = build(included, parent, ctx);
+    ctx.includes.pop_back();
+    ctx.file = outerFile;
+    return root;
+  }
+
+  std::string name = "node";
+  ctx.string(object, "name", name);
+  Node& node = parent.scene().create(name, parent);
+  ctx.path.push_back(name);
+  applyFields(object, node, ctx);
+  if (const auto it = object.find("children"); it != object.end()) {
+    if (!it->is_array()) {
+      ctx.error("'children' must be a list of nodes");
+    } else {
+      for (const json& child : *it) build(child, node, ctx);
+    }
+  }
+  // A toggle's graphic is one of its children, so it is set once they exist.
+  if (const Toggle* toggle = static_cast<const Node&>(node).toggle();
+      toggle != nullptr && !toggle->graphic.empty()) {
+    if (Node* graphic = node.find(toggle->graphic)) {
+      graphic->setActive(toggle->value);
+    } else {
+      ctx.error("toggle graphic \"" + toggle->graphic + "\" is not a child of this node");
+    }
+  }
+  ctx.path.pop_back();
+  return &node;
+}
+
+void LayoutLoader::applyFields(const json& o, Node& node, Context& ctx) const {
+  std::string type = "container";
+  ctx.string(o, "type", type);
+  if (std::find(kTypes.begin(), kTypes.end(), type) == kTypes.end()) {
+    ctx.error("unknown type \"" + type + "\"");
+    type = "container";
+  }
+  for (const auto& [key, value] : o.items()) {
+    if (!keyAllowed(type, key)) ctx.warning("unknown key '" + key + "' for a " + type);
+  }
+
+  bool flag = true;
+  if (ctx.boolean(o, "active", flag)) node.setActive(flag);
+  flag = false;
+  if (ctx.boolean(o, "template", flag)) node.setTemplate(flag);
+  flag = false;
+  if (ctx.boolean(o, "stretch", flag)) node.setStretch(flag);
+  Vec2 v = node.stretch() ? Vec2{0, 0} : node.size();
+  ctx.vec2(o, "size", v);
+  node.setSize(v);
+  if (v = node.position(); ctx.vec2(o, "position", v)) node.setPosition(v);
+  if (v = node.scale(); ctx.vec2(o, "scale", v, true)) node.setScale(v);
+  if (v = node.pivot(); ctx.vec2(o, "pivot", v)) node.setPivot(v);
+  if (v = node.anchor(); ctx.vec2(o, "anchor", v)) node.setAnchor(v);
+  float f = 1.0f;
+  if (ctx.number(o, "opacity", f)) node.setOpacity(f);
+  flag = false;
+  if (ctx.boolean(o, "blocksInput", flag)) node.setBlocksInput(flag);
+  if (const auto it = o.find("props"); it != o.end()) {
+    if (it->is_object()) {
+      node.setProps(*it);
+    } else {
+      ctx.error("'props' must be a JSON object");
+    }
+  }
+
+  if (type == "text") {
+    TextWidget& text = node.addText();
+    ctx.string(o, "text", text.text);
+    if (ctx.string(o, "textKey", text.key) && !text.key.empty()) text.text = translate_(text.key);
+    ctx.number(o, "fontSize", text.fontSize);
+    ctx.color(o, "color", text.color);
+    ctx.boolean(o, "wrap", text.wrap);
+    ctx.number(o, "lineSpacing", text.lineSpacing);
+    std::string align;
+    if (ctx.string(o, "align", align)) {
+      if (align == "left") text.align = HAlign::left;
+      else if (align == "center") text.align = HAlign::center;
+      else if (align == "right") text.align = HAlign::right;
+      else ctx.error("'align' must be \"left\", \"center\" or \"right\"");
+    }
+    if (ctx.string(o, "valign", align)) {
+      if (align == "top") text.valign = VAlign::top;
+      else if (align == "middle") text.valign = VAlign::middle;
+      else if (align == "bottom") text.valign = VAlign::bottom;
+      else ctx.error("'valign' must be \"top\", \"middle\" or \"bottom\"");
+    }
+    return;
+  }
+  if (type == "bar") {
+    ValueBar& bar = node.addBar();
+    ctx.number(o, "min", bar.min);
+    ctx.number(o, "max", bar.max);
+    ctx.number(o, "value", bar.value);
+    ctx.color(o, "fillColor", bar.fill);
+    ctx.color(o, "backColor", bar.back);
+    ctx.boolean(o, "vertical", bar.vertical);
+    return;
+  }
+  if (type == "particles") {
+    ParticleEffect& fx = node.addParticles();
+    ctx.integer(o, "count", fx.count);
+    fx.count = std::clamp(fx.count, 0, 1000);
+    ctx.number(o, "lifetime", fx.lifetime);
+    ctx.number(o, "speed", fx.speed);
+    ctx.number(o, "gravity", fx.gravity);
+    ctx.number(o, "dotSize", fx.dotSize);
+    ctx.color(o, "color", fx.color);
+    ctx.color(o, "endColor", fx.endColor);
+    ctx.boolean(o, "playOnShow", fx.playOnShow);
+    return;
+  }
+
+  // Everything else may have a face: a picture or a plain colour.
+  if (type == "image" || o.contains("picture") || o.contains("color")) {
+    ImageWidget& image = node.addImage();
+    ctx.string(o, "picture", image.picture);
+    ctx.color(o, "color", image.color);
+    ctx.boolean(o, "preserveAspect", image.preserveAspect);
+    bool native = false;
+    if (ctx.boolean(o, "nativeSize", native) && native && pictureSize_) {
+      Vec2 size;
+      if (pictureSize_(image.picture, size)) node.setSize(size);
+    }
+  }
+  if (type == "button") {
+    Button& button = node.addButton();
+    ctx.handlers(o, "onClick", button.layoutHandlers);
+    ctx.boolean(o, "pressable", button.pressable);
+    ctx.number(o, "pressScale", button.pressScale);
+  } else if (type == "toggle") {
+    Toggle& toggle = node.addToggle();
+    ctx.boolean(o, "value", toggle.value);
+    ctx.string(o, "group", toggle.group);
+    ctx.string(o, "graphic", toggle.graphic);
+    ctx.handlers(o, "onChange", toggle.layoutHandlers);
+    ctx.boolean(o, "pressable", toggle.pressable);
+  }
+}
+
+void translateTexts(Node& root, const LayoutLoader::Translate& translate) {
+  if (const TextWidget* text = static_cast<const Node&>(root).text();
+      text != nullptr && !text->key.empty()) {
+    root.setText(translate(text->key));
+  }
+  for (Node* child : root.children()) translateTexts(*child, translate);
+}
+
+}  // namespace castaway::engine
