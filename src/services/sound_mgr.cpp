@@ -156,6 +156,9 @@ TweenHandle SoundMgr::fadeBgm(float to, double seconds) {
 }
 
 void SoundMgr::playTitleMusic() {
+  // A run can end on the title while the castaway is sick (the combo and
+  // trade results); the title's music is never the slowed sick music.
+  if (bgmSource) bgmSource->setPitch(1.0f);
   playBgm(sfx::FOCUS_ON_THIS, true, 1.0f);
   SetBgmVolume(0.0f);
   fadeBgm(0.8f, 0.5);

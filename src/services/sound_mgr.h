@@ -80,8 +80,8 @@ class SoundMgr {
   FloatProperty bgmVolume() const;
   Owner bgmOwner() const;
 
-  // The title music: the island loop from its start at volume 1, then at
-  // once silent and faded up to 0.8 over 0.5 s.
+  // The title music: the island loop from its start at normal pitch and
+  // volume 1, then at once silent and faded up to 0.8 over 0.5 s.
   void playTitleMusic();
 
   std::shared_ptr<audio::AudioPlayer> bgmSource;

@@ -250,11 +250,15 @@ TEST_F(SoundMgrTest, SickMusicRunsAtHalfPitch) {
   EXPECT_NEAR(sound->bgm()->time(), 2.0, 1e-6);
 }
 
-// The title music: set silent at once, then faded to 0.8 over 0.5 s of game time.
+// The title music: set silent at once, then faded to 0.8 over 0.5 s of game
+// time; a run that ended while the castaway was sick leaves no slowed music.
 TEST_F(SoundMgrTest, TheTitleMusicFadesInOnTheGameClock) {
+  sound->playBgm(sfx::FOCUS_ON_THIS, true, 1.0f);
+  sound->bgm()->setPitch(0.5f);
   sound->playTitleMusic();
   EXPECT_EQ(sound->bgm()->clip()->name, sfx::FOCUS_ON_THIS);
   EXPECT_TRUE(sound->bgm()->loop());
+  EXPECT_FLOAT_EQ(sound->bgm()->pitch(), 1.0f);
   EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.0f);
   playFor(0.25);
   EXPECT_NEAR(sound->bgm()->volume(), 0.4f, 1e-4f);
