@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/forwarding_save_store.h"
 #include "profile/achievement_fixture.h"
 #include "profile/achievement_table.h"
 
@@ -219,33 +220,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A store whose reads of the registry file fail as the device refusing them.
-class RefusingReads final : public SaveStore {
+class RefusingReads final : public ForwardingSaveStore {
  public:
-  explicit RefusingReads(MemorySaveStore& inner) : inner_(inner) {}
+  explicit RefusingReads(MemorySaveStore& inner) : ForwardingSaveStore(inner) {}
   bool refuse = true;
 
-  bool entryExists(std::string_view k) override { return inner_.entryExists(k); }
-  SaveResult<SaveValue> readEntry(std::string_view k, std::string_view p) override {
-    return inner_.readEntry(k, p);
-  }
-  SaveStatus writeEntry(std::string_view k, const SaveValue& v, std::string_view p) override {
-    return inner_.writeEntry(k, v, p);
-  }
-  SaveStatus deleteEntry(std::string_view k) override { return inner_.deleteEntry(k); }
-  bool fileExists(std::string_view n) override { return inner_.fileExists(n); }
   SaveResult<TagMap> readFile(std::string_view n) override {
     if (refuse && n == kAchievementFile) {
       return SaveError{SaveErrorCode::io, std::string(n), {}, {}, "device busy"};
     }
-    return inner_.readFile(n);
+    return ForwardingSaveStore::readFile(n);
   }
-  SaveStatus writeFile(std::string_view n, TagMap&& t) override {
-    return inner_.writeFile(n, std::move(t));
-  }
-  SaveStatus deleteFile(std::string_view n) override { return inner_.deleteFile(n); }
-
- private:
-  MemorySaveStore& inner_;
 };
 
 TEST(AchievementUnreadableFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {

@@ -1,5 +1,6 @@
 #include "support/fresh_game.h"
 
+#include "platform/forwarding_save_store.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -14,40 +15,11 @@ void FreshGame::build() {
   GameContext::Services services;
   store_ = keptStore_.get();
   // The store outlives restarts: the context gets a non-owning view of it.
-  struct Borrowed final : SaveStore {
-    explicit Borrowed(SaveStore& s) : s(s) {}
-    bool entryExists(std::string_view k) override { return s.entryExists(k); }
-    SaveResult<SaveValue> readEntry(std::string_view k, std::string_view p) override {
-      return s.readEntry(k, p);
-    }
-    SaveStatus writeEntry(std::string_view k, const SaveValue& v, std::string_view p) override {
-      return s.writeEntry(k, v, p);
-    }
-    SaveStatus deleteEntry(std::string_view k) override { return s.deleteEntry(k); }
-    bool fileExists(std::string_view n) override { return s.fileExists(n); }
-    SaveResult<TagMap> readFile(std::string_view n) override { return s.readFile(n); }
-    SaveStatus writeFile(std::string_view n, TagMap&& t) override {
-      return s.writeFile(n, std::move(t));
-    }
-    SaveStatus deleteFile(std::string_view n) override { return s.deleteFile(n); }
-    TagMap takeBuffer(std::string_view n) override { return s.takeBuffer(n); }
-    SaveResult<std::string> keepEntryAside(std::string_view k) override {
-      return s.keepEntryAside(k);
-    }
-    SaveResult<std::string> keepFileAside(std::string_view n) override {
-      return s.keepFileAside(n);
-    }
-    SaveStore& s;
-  };
-  services.store = std::make_unique<Borrowed>(*store_);
-  LocalDateTime now = LocalDateTime::fromCivil(2026, 3, 5, 12);
-  double seconds = 0.0;
-  if (clock_ != nullptr) {
-    now = clock_->localNow();
-    seconds = clock_->programSeconds();
-  }
+  services.store = std::make_unique<ForwardingSaveStore>(*store_);
+  // A restart keeps the wall clock; its program clock starts again at 0.
+  const LocalDateTime now =
+      clock_ != nullptr ? clock_->localNow() : LocalDateTime::fromCivil(2026, 3, 5, 12);
   auto clock = std::make_unique<ManualClock>(now);
-  (void)seconds;  // a restart is a new program: its program clock starts at 0
   clock_ = clock.get();
   services.clock = std::move(clock);
   services.settings.applyFile(paths::assetsDir() + "/settings.json");
