@@ -48,8 +48,6 @@ class RunPlayer {
   static void readMarket(const PlayerData& run, Situation& s);
 
  private:
-  enum class Phase { care, market };
-
   // Runs one phase until the strategy has nothing more or the game refuses.
   void carePhase(PlayerData& run);
   void marketPhase(PlayerData& run);
