@@ -14,30 +14,13 @@
 #include <string>
 #include <system_error>
 
+#include "bench_folder.h"
 #include "platform/file_save_store.h"
 #include "platform/memory_save_store.h"
 
 namespace castaway {
 namespace {
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "castaway-save-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 constexpr const char* kPassword = "bench-fatesand-password";
 
