@@ -11,6 +11,23 @@
 namespace castaway::sim {
 namespace {
 
+// Test names from the case's description: letters and digits only.
+template <class Info>
+std::string caseName(const Info& info) {
+  std::string name;
+  bool upper = true;
+  for (const char c : info.param.what) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) {
+      upper = true;
+      continue;
+    }
+    name += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    upper = false;
+  }
+  return name + "_" + std::to_string(info.index);
+}
+
 // A healthy castaway with full needs, 100 money, nothing held, no deals and
 // every price at its base.
 Situation calm() {
@@ -117,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         CareCase{"greedy: calms a mad one", &kGreedy,
                  all({needs(100, 100, 29), hold(card::TRANQUILIZER, 1)}), Care::calm},
         CareCase{"greedy: treats when it can", &kGreedy,
-                 all({sick(Sickness::scurvy), hold(card::VITAMIN, 1)}), Care::treat}));
+                 all({sick(Sickness::scurvy), hold(card::VITAMIN, 1)}), Care::treat}),
+    [](const auto& info) { return caseName(info); });
 
 struct MarketCase {
   std::string what;
@@ -176,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         MarketCase{"greedy: keeps one food and one water", &kGreedy,
                    all({hold(card::FOOD, 1), hold(card::WATER, 1)}), MarketMove::leave()},
         MarketCase{"greedy: sells its cures too", &kGreedy, hold(card::ANTIBIOTIC, 1),
-                   MarketMove::sell(card::ANTIBIOTIC)}));
+                   MarketMove::sell(card::ANTIBIOTIC)}),
+    [](const auto& info) { return caseName(info); });
 
 struct DrawCase {
   std::string what;
@@ -208,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{"cautious: infected at 47 still draws", &kCautious,
                                all({needs(100, 100, 47), sick(Sickness::infected)}), true},
                       DrawCase{"greedy: draws while mad", &kGreedy, needs(100, 100, 5), true},
-                      DrawCase{"greedy: but not without money", &kGreedy, money(9), false}));
+                      DrawCase{"greedy: but not without money", &kGreedy, money(9), false}),
+    [](const auto& info) { return caseName(info); });
 
 TEST(StrategyRegistry, KnowsEachStrategyByItsName) {
   for (const std::string_view name : {"cautious", "greedy"}) {
