@@ -29,7 +29,7 @@ std::string PathError::message() const {
 }
 
 Node::Node(Scene& scene, NodeId id, std::string name)
-    : scene_(&scene), id_(id), name_(std::move(name)) {}
+    : scene_(&scene), id_(id), guard_(std::make_shared<char>()), name_(std::move(name)) {}
 
 void Node::touch() const { scene_->touch(); }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/geometry.h"
 #include "platform/engine/node_id.h"
 #include "platform/engine/widgets.h"
+#include "platform/time/owner.h"
 
 namespace castaway::engine {
 
@@ -43,6 +44,9 @@ class Node {
 
   NodeId id() const { return id_; }
   Scene& scene() const { return *scene_; }
+  // The time layer's handle on this node: tweens and animations that target
+  // it stop quietly once it is destroyed.
+  Owner owner() const { return Owner::of(guard_); }
 
   // Identity and hierarchy.
   const std::string& name() const { return name_; }
@@ -150,6 +154,7 @@ class Node {
 
   Scene* scene_;
   NodeId id_;
+  std::shared_ptr<char> guard_;
   std::string name_;
   Node* parent_ = nullptr;
   std::vector<Node*> children_;

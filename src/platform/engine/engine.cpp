@@ -1,0 +1,357 @@
+#include "platform/engine/engine.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/engine/hit_test.h"
+#include "platform/engine/particles.h"
+#include "platform/engine/press.h"
+#include "platform/engine/sdl_handles.h"
+#include "platform/engine/system_services.h"
+#include "platform/game_context.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+
+namespace castaway::engine {
+
+namespace {
+
+// The longest the loop sleeps without looking at the time layer again.
+constexpr double kMaxWaitSeconds = 1.0;
+// The longest step a stall of the window's loop may take at once.
+constexpr double kMaxStallSeconds = 0.25;
+
+std::string assetsOf(const EngineOptions& options) {
+  return options.assetsDir.empty() ? paths::assetsDir() : options.assetsDir;
+}
+
+}  // namespace
+
+Engine::Engine() : Engine(EngineOptions{}) {}
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      virtual_(options_.virtualTime.value_or(options_.mode != RunMode::windowed)),
+      time_(gameTime()),
+      layouts_(assetsOf(options_) + "/layouts") {
+  layouts_.setPictureSize([this](std::string_view picture, Vec2& size) {
+    return nativeSize(picture, size);
+  });
+  video_ = makeNullVideo(assetsOf(options_) + "/pictures");
+}
+
+Engine::~Engine() {
+  // Nodes go before the renderer that may hold their textures, and the
+  // renderer before SDL itself.
+  scene_.clear();
+  video_.reset();
+  sdl_.reset();
+}
+
+bool Engine::start(std::string* why) {
+  if (options_.mode == RunMode::headless) return true;
+  if (sdl_) return true;
+  if (options_.mode == RunMode::offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  std::string reason;
+  sdl_ = SdlSession::open(SDL_INIT_VIDEO | SDL_INIT_EVENTS, &reason);
+  if (sdl_) {
+    VideoOptions video;
+    video.window = options_.mode == RunMode::windowed;
+    video.width = std::max(options_.width, 1);
+    video.height = std::max(options_.height, 1);
+    video.title = options_.title;
+    video.fontPath = options_.fontPath.empty() ? game().settings().fontPath : options_.fontPath;
+    video.picturesDir = assetsOf(options_) + "/pictures";
+    if (std::unique_ptr<Video> opened = makeSdlVideo(video, &reason)) {
+      video_ = std::move(opened);
+      forceDraw_ = true;
+      return true;
+    }
+    sdl_.reset();
+  }
+  log::error("engine: cannot open ", options_.mode == RunMode::windowed ? "a window" : "offscreen video",
+             ": ", reason, "; running headless");
+  if (why != nullptr) *why = reason;
+  options_.mode = RunMode::headless;
+  return false;
+}
+
+LayoutLoad Engine::loadLayout(std::string_view name) { return loadLayout(name, scene_.root()); }
+
+LayoutLoad Engine::loadLayout(std::string_view name, Node& parent) {
+  return layouts_.load(name, parent);
+}
+
+void Engine::setTargetFrameRate(int fps) { fps_ = std::clamp(fps, 1, 240); }
+
+int Engine::addFrameListener(std::function<void(double)> listener) {
+  const int id = nextListenerId_++;
+  if (listener) frameListeners_.push_back(FrameListener{id, std::move(listener)});
+  return id;
+}
+
+void Engine::removeFrameListener(int id) {
+  std::erase_if(frameListeners_, [id](const FrameListener& l) { return l.id == id; });
+}
+
+bool Engine::animating() const { return time_.isAnimating() || particlesAlive_; }
+
+bool Engine::needsDraw() const {
+  return video_->draws() && (forceDraw_ || scene_.revision() != drawnRevision_);
+}
+
+void Engine::run() {
+  while (frame()) {
+    if (virtual_ && idle_) {
+      log::info("engine: nothing moves and nothing is due; the run ends");
+      break;
+    }
+  }
+}
+
+void Engine::runFor(double seconds) {
+  seconds = std::max(seconds, 0.0);
+  if (!virtual_) {
+    const double end = game().clock().programSeconds() + seconds;
+    while (!quitting_ && game().clock().programSeconds() < end) frame();
+    return;
+  }
+  const double end = time_.now() + seconds;
+  while (!quitting_) {
+    const double left = end - time_.now();
+    if (left <= 1e-9) break;
+    pollEvents(false);
+    double dt = animating() ? 1.0 / fps_ : std::max(0.0, time_.nextDueIn());
+    dt = std::min(dt, left);  // with nothing due before the end, jump to it
+    advanceBy(dt);
+    drawIfNeeded();
+  }
+}
+
+bool Engine::frame() {
+  if (quitting_) return false;
+  const bool busy = animating() || needsDraw();
+  const bool waited = pollEvents(!busy && !virtual_);
+  if (quitting_) return false;
+  const double frameStart = virtual_ ? 0.0 : game().clock().programSeconds();
+  advanceBy(step(waited));
+  drawIfNeeded();
+  // Keep to the target rate while things move (vsync may already have waited).
+  if (!virtual_ && animating()) {
+    const double spent = game().clock().programSeconds() - frameStart;
+    const double left = 1.0 / fps_ - spent;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+  }
+  return !quitting_;
+}
+
+double Engine::step(bool waited) {
+  if (!virtual_) {
+    const double now = game().clock().programSeconds();
+    double dt = lastRealTime_ < 0.0 ? 0.0 : std::max(now - lastRealTime_, 0.0);
+    lastRealTime_ = now;
+    // A stall while things were moving (a dragged window, a slow disk) is not
+    // played out in one jump; a wait the loop chose for itself is real time
+    // that timers are counting on.
+    if (!waited) dt = std::min(dt, kMaxStallSeconds);
+    return dt;
+  }
+  idle_ = false;
+  if (animating()) return 1.0 / fps_;
+  const double due = time_.nextDueIn();
+  if (std::isfinite(due)) return std::max(due, 0.0);  // nothing moves: jump to the next call
+  idle_ = true;
+  return 0.0;
+}
+
+void Engine::advanceBy(double dt) {
+  if (virtual_) {
+    // The game's own clock follows virtual time when it is a hand-moved one,
+    // so play time and the like agree with the timers.
+    if (auto* manual = dynamic_cast<ManualClock*>(&game().clock())) manual->advance(dt);
+  }
+  time_.advance(dt);
+  const std::vector<FrameListener> listeners = frameListeners_;
+  for (const FrameListener& l : listeners) l.call(dt);
+  particlesAlive_ = false;
+  const std::vector<NodeId> effects(scene_.particleNodes().begin(), scene_.particleNodes().end());
+  for (const NodeId id : effects) {
+    if (Node* node = scene_.find(id)) {
+      particlesAlive_ |= updateParticles(*node, static_cast<float>(dt));
+    }
+  }
+}
+
+void Engine::drawIfNeeded() {
+  if (!needsDraw()) return;
+  video_->present(scene_);
+  drawnRevision_ = scene_.revision();
+  forceDraw_ = false;
+  ++framesDrawn_;
+}
+
+bool Engine::pollEvents(bool mayWait) {
+  if (!sdl_) return false;
+  SDL_Event event;
+  bool waited = false;
+  if (mayWait) {
+    const double due = std::min(time_.nextDueIn(), kMaxWaitSeconds);
+    const int ms = static_cast<int>(std::ceil(std::max(due, 0.0) * 1000.0));
+    if (ms > 0) {
+      waited = true;
+      if (SDL_WaitEventTimeout(&event, ms) == 1) handleEvent(&event);
+    }
+  }
+  while (SDL_PollEvent(&event) == 1) handleEvent(&event);
+  return waited;
+}
+
+void Engine::handleEvent(const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  Vec2 at;
+  switch (e.type) {
+    case SDL_QUIT:
+      notify(AppNotice::quit);
+      requestQuit();
+      break;
+    case SDL_APP_TERMINATING:
+      notify(AppNotice::terminating);
+      requestQuit();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      notify(AppNotice::background);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      notify(AppNotice::foreground);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          notify(AppNotice::background);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          notify(AppNotice::foreground);
+          redraw();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          redraw();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+          video_->toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false, at)) {
+        pointerDown(at);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && pressTarget_) {
+        video_->toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false, at);
+        pointerMove(at);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        video_->toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false, at);
+        pointerUp(at);
+      }
+      break;
+    case SDL_FINGERDOWN:
+      if (video_->toCanvas(e.tfinger.x, e.tfinger.y, true, at)) pointerDown(at);
+      break;
+    case SDL_FINGERMOTION:
+      if (pressTarget_) {
+        video_->toCanvas(e.tfinger.x, e.tfinger.y, true, at);
+        pointerMove(at);
+      }
+      break;
+    case SDL_FINGERUP:
+      video_->toCanvas(e.tfinger.x, e.tfinger.y, true, at);
+      pointerUp(at);
+      break;
+    default:
+      break;
+  }
+}
+
+void Engine::pointerDown(Vec2 canvas) {
+  Node* target = hitTest(scene_.root(), canvas);
+  pressTarget_ = target != nullptr ? target->id() : NodeId{};
+  scene_.setHeld(pressTarget_);
+}
+
+void Engine::pointerMove(Vec2 canvas) {
+  if (!pressTarget_) return;
+  // The feedback follows the pointer: off while it is away from the button.
+  const Node* over = hitTest(scene_.root(), canvas);
+  scene_.setHeld(over != nullptr && over->id() == pressTarget_ ? pressTarget_ : NodeId{});
+}
+
+void Engine::pointerUp(Vec2 canvas) {
+  const NodeId target = pressTarget_;
+  pressTarget_ = NodeId{};
+  scene_.setHeld(NodeId{});
+  if (!target) return;
+  const Node* over = hitTest(scene_.root(), canvas);
+  if (over != nullptr && over->id() == target) press(scene_, target);
+}
+
+bool Engine::tap(Vec2 canvas) {
+  const Node* target = hitTest(scene_.root(), canvas);
+  pointerDown(canvas);
+  pointerUp(canvas);
+  return target != nullptr;
+}
+
+bool Engine::tapNode(NodeId id) {
+  const Node* node = scene_.find(id);
+  if (node == nullptr) return false;
+  const Rect r = node->canvasRect();
+  const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  const Node* target = hitTest(scene_.root(), centre);
+  if (target == nullptr || target->id() != id) return false;
+  return tap(centre);
+}
+
+bool Engine::screenshot(const std::string& path) {
+  const bool ok = video_->screenshot(scene_, path);
+  if (video_->draws()) {
+    drawnRevision_ = scene_.revision();
+    ++framesDrawn_;
+  }
+  return ok;
+}
+
+bool Engine::nativeSize(std::string_view picture, Vec2& out) {
+  return video_->pictureSize(picture, out);
+}
+
+bool Engine::setNativeSize(Node& node) {
+  const ImageWidget* image = static_cast<const Node&>(node).image();
+  if (image == nullptr) {
+    log::warning("engine: ", node.path(), " has no image to take a native size from");
+    return false;
+  }
+  Vec2 size;
+  if (!nativeSize(image->picture, size)) return false;
+  node.setSize(size);
+  return true;
+}
+
+void Engine::releaseUnusedResources() { video_->releaseUnused(); }
+
+bool Engine::openUrl(std::string_view url) {
+  return engine::openUrl(url, options_.mode != RunMode::headless);
+}
+
+void Engine::notify(AppNotice notice) { notices_.post(notice); }
+
+}  // namespace castaway::engine

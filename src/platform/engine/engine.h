@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/app_notices.h"
+#include "platform/engine/layout_loader.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/video.h"
+#include "platform/time/time_source.h"
+
+namespace castaway::engine {
+
+class SdlSession;
+
+// How the game runs; all three run the same scene, input and time code.
+enum class RunMode {
+  windowed,   // a window on the desktop, real time
+  offscreen,  // SDL's dummy video driver and a software renderer: real pixels, no display
+  headless,   // no video and no renderer at all
+};
+
+struct EngineOptions {
+  RunMode mode = RunMode::headless;
+  int width = 540;   // window or offscreen picture, in pixels
+  int height = 960;
+  std::string title = "Castaway";
+  // Virtual time jumps ahead instead of waiting: the default when headless
+  // and offscreen, so runs are fast and the same every time.
+  std::optional<bool> virtualTime;
+  // Empty: the fontPath setting of the current game, then fontconfig.
+  std::string fontPath;
+  // Empty: the assets folder (pictures/ and layouts/ below it).
+  std::string assetsDir;
+};
+
+// The engine of one game: the scene, the window (or none), input, the app
+// notices and the main loop that drives the game's time. With nothing moving
+// the loop sleeps until the next input or timer, so an idle screen costs
+// next to nothing; frames are drawn only when the scene changed or moves.
+//
+// One per game, reached as game().get<Engine>() (a headless engine unless
+// the program installed another with game().replace<Engine>(...)). A window
+// or offscreen engine uses SDL, which lives on the main thread: only one
+// game per process may have one.
+class Engine {
+ public:
+  Engine();
+  explicit Engine(EngineOptions options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Opens the window or offscreen picture (nothing to open when headless).
+  // On failure the engine stays headless and `why` says why.
+  bool start(std::string* why = nullptr);
+
+  RunMode mode() const { return options_.mode; }
+  bool virtualTime() const { return virtual_; }
+  Scene& scene() { return scene_; }
+  TimeSource& time() { return time_; }
+  AppNotices& notices() { return notices_; }
+  const LayoutLoader& layouts() const { return layouts_; }
+
+  // Loads a layout from assets/layouts under `parent` (the canvas by default).
+  LayoutLoad loadLayout(std::string_view name);
+  LayoutLoad loadLayout(std::string_view name, Node& parent);
+
+  // The main loop. run() goes until quit is asked for (headless and other
+  // virtual-time runs also end when nothing is left to wait for); runFor()
+  // moves the game on by `seconds` of game time; frame() is one pass and
+  // returns false once the engine is quitting.
+  void run();
+  void runFor(double seconds);
+  bool frame();
+  void requestQuit() { quitting_ = true; }
+  bool quitting() const { return quitting_; }
+  // True after a frame of a virtual-time run found nothing moving and nothing due.
+  bool idle() const { return idle_; }
+
+  void setTargetFrameRate(int fps);
+  int targetFrameRate() const { return fps_; }
+  // Code that runs every frame with the frame's time step. It does not keep
+  // the loop awake: something that needs frames should move through tweens
+  // or ask for a redraw.
+  int addFrameListener(std::function<void(double dt)> listener);
+  void removeFrameListener(int id);
+
+  // Draws the next frame even if nothing changed.
+  void redraw() { forceDraw_ = true; }
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+  // Draws the scene now and saves it as a PNG (windowed and offscreen only).
+  bool screenshot(const std::string& path);
+
+  // Pointer input in canvas units, as the platform's mouse and touch events
+  // give it (scripts and tests call these too). A press goes to the topmost
+  // shown, pressable node under the pointer; it shrinks while held and is
+  // pressed when the pointer is released over it.
+  void pointerDown(Vec2 canvas);
+  void pointerMove(Vec2 canvas);
+  void pointerUp(Vec2 canvas);
+  // Down and up at one point; returns whether a node took the press.
+  bool tap(Vec2 canvas);
+  // A tap at the centre of the node; false when another node would take it
+  // (covered by a modal box) or it cannot be pressed.
+  bool tapNode(NodeId id);
+
+  // Native size of a picture, in canvas units; setNativeSize gives an image
+  // node the size of its picture.
+  bool nativeSize(std::string_view picture, Vec2& out);
+  bool setNativeSize(Node& node);
+  // Lets go of pictures and labels that are no longer shown.
+  void releaseUnusedResources();
+
+  // Opens an outside address (only logged when headless).
+  bool openUrl(std::string_view url);
+
+  // Sends an app notice to the listeners (the platform's events do this).
+  void notify(AppNotice notice);
+
+  SceneRenderer* renderer() { return video_ ? video_->renderer() : nullptr; }
+
+ private:
+  // Handles pending events, first sleeping for one when allowed; returns
+  // whether it slept.
+  bool pollEvents(bool mayWait);
+  void handleEvent(const void* event);
+  // The next step's length; `waited`: the loop slept before it.
+  double step(bool waited);
+  void advanceBy(double dt);
+  void drawIfNeeded();
+  bool animating() const;
+  bool needsDraw() const;
+
+  EngineOptions options_;
+  bool virtual_ = true;
+  Scene scene_;
+  TimeSource& time_;
+  AppNotices notices_;
+  LayoutLoader layouts_;
+  std::unique_ptr<SdlSession> sdl_;
+  std::unique_ptr<Video> video_;
+
+  int fps_ = 60;
+  bool quitting_ = false;
+  bool idle_ = false;
+  bool forceDraw_ = true;
+  bool particlesAlive_ = false;
+  std::uint64_t drawnRevision_ = 0;
+  std::uint64_t framesDrawn_ = 0;
+  double lastRealTime_ = -1.0;
+
+  NodeId pressTarget_;
+  struct FrameListener {
+    int id;
+    std::function<void(double)> call;
+  };
+  std::vector<FrameListener> frameListeners_;
+  int nextListenerId_ = 1;
+};
+
+}  // namespace castaway::engine

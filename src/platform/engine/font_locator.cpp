@@ -1,0 +1,63 @@
+#include "platform/engine/font_locator.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <fstream>
+
+#include "platform/log.h"
+
+namespace castaway::engine {
+
+namespace {
+
+bool readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+
+// What fontconfig matches for the family; it always answers with some font,
+// so a different family is reported but still used.
+std::string matchFamily() {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) return {};
+  std::string file;
+  std::string family;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(std::string(kFontFamily).c_str()));
+  if (pattern != nullptr) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+      FcChar8* value = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch && value != nullptr) {
+        file = reinterpret_cast<const char*>(value);
+      }
+      if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch && value != nullptr) {
+        family = reinterpret_cast<const char*>(value);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  if (!file.empty() && family != kFontFamily) {
+    log::warning("font: \"", kFontFamily, "\" is not installed; using ", family, " (", file,
+                 "), which may lack Chinese or Japanese characters");
+  }
+  return file;
+}
+
+}  // namespace
+
+std::string findFontFile(std::string_view overridePath) {
+  if (!overridePath.empty()) {
+    const std::string path(overridePath);
+    if (readable(path)) return path;
+    log::warning("font: the fontPath setting names ", path,
+                 ", which cannot be read; looking for the system font");
+  }
+  std::string file = matchFamily();
+  if (!file.empty() && readable(file)) return file;
+  log::error("font: no font found for \"", kFontFamily,
+             "\" (install fonts-wqy-microhei or set fontPath); texts are not drawn");
+  return {};
+}
+
+}  // namespace castaway::engine

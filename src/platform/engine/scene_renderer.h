@@ -1,0 +1,68 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/canvas_view.h"
+#include "platform/engine/picture_cache.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/text_cache.h"
+
+namespace castaway::engine {
+
+// Draws a scene with one SDL renderer: the canvas fitted into the output and
+// letterboxed, the nodes in tree order (children over their parent, later
+// siblings over earlier ones), clipped to the canvas.
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, std::string fontPath, std::string picturesDir);
+
+  // Draws one whole frame into the renderer's target (no present).
+  void draw(const Scene& scene);
+  // Where the canvas sits in the current output.
+  CanvasView view() const;
+
+  TextCache& texts() { return texts_; }
+  PictureCache& pictures() { return pictures_; }
+  // Drops the labels remembered per node as well as the cached textures, so
+  // the next frame lays out every label again.
+  void forgetTexts();
+  void releaseUnused();
+
+  // The colour of the bars beside the canvas and of the canvas behind all nodes.
+  Color barColor = Color::black();
+  Color canvasColor{24, 28, 36, 255};
+
+ private:
+  // The label a node showed last, so an unchanged label costs one comparison.
+  struct Remembered {
+    TextKey key;
+    std::shared_ptr<const RenderedText> text;
+    std::uint64_t lastFrame = 0;
+  };
+
+  void drawNode(const Node& node, const Placement& placement, float opacity);
+  void drawImage(const Node& node, const ImageWidget& image, const Rect& px, float opacity);
+  void drawBar(const ValueBar& bar, const Rect& px, float opacity);
+  void drawText(const Node& node, const TextWidget& text, const Rect& px, Vec2 scale,
+                float opacity);
+  void drawParticles(const ParticleEffect& fx, const Placement& placement, float opacity);
+  void fill(const Rect& px, Color color, float opacity);
+  SDL_Texture* dot();
+
+  SDL_Renderer* renderer_;
+  FontSet fonts_;
+  TextCache texts_;
+  PictureCache pictures_;
+  CanvasView view_;
+  NodeId held_;
+  std::unordered_map<NodeId, Remembered> remembered_;
+  std::uint64_t frame_ = 0;
+  TexturePtr dot_;
+};
+
+}  // namespace castaway::engine

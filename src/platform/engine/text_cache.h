@@ -1,0 +1,88 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/sdl_handles.h"
+#include "platform/engine/widgets.h"
+
+namespace castaway::engine {
+
+// One font file at the pixel sizes asked for. A file that does not open is
+// logged once; texts are then not drawn.
+class FontSet {
+ public:
+  explicit FontSet(std::string path) : path_(std::move(path)) {}
+  TTF_Font* at(int pixelSize);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::map<int, FontPtr> fonts_;
+  bool failed_ = false;
+};
+
+// Everything that decides how a label looks, in output pixels.
+struct TextKey {
+  std::string text;
+  int pixelSize = 0;
+  int wrapWidth = 0;  // 0: no wrapping
+  Color color;
+  HAlign align = HAlign::center;
+  float lineSpacing = 1.0f;
+
+  friend bool operator==(const TextKey&, const TextKey&) = default;
+};
+
+struct TextKeyHash {
+  std::size_t operator()(const TextKey& key) const;
+};
+
+// A label drawn once into a texture, in output pixels.
+struct RenderedText {
+  TexturePtr texture;
+  int width = 0;
+  int height = 0;
+};
+
+// Labels as textures, kept while they are in use, so an unchanged label is
+// not laid out or drawn again. Entries nobody asked for in a while are
+// dropped once the cache grows past its limit.
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}
+
+  // The texture for the key, made on first use; null for an empty text or
+  // when no font is available.
+  std::shared_ptr<const RenderedText> get(const TextKey& key);
+
+  // Ends a frame: entries unused for a while go when there are too many.
+  void endFrame();
+  void clear() { entries_.clear(); }
+  std::size_t size() const { return entries_.size(); }
+  // How many labels were laid out and drawn so far.
+  std::uint64_t builds() const { return builds_; }
+
+ private:
+  struct Entry {
+    std::shared_ptr<const RenderedText> text;
+    std::uint64_t lastUsed = 0;
+  };
+  std::shared_ptr<const RenderedText> build(const TextKey& key);
+
+  static constexpr std::size_t kSoftLimit = 512;
+  static constexpr std::uint64_t kKeepFrames = 120;
+
+  SDL_Renderer* renderer_;
+  FontSet& fonts_;
+  std::unordered_map<TextKey, Entry, TextKeyHash> entries_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t builds_ = 0;
+};
+
+}  // namespace castaway::engine

@@ -1,0 +1,177 @@
+#include "platform/engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/canvas_view.h"
+#include "platform/engine/node_properties.h"
+#include "platform/engine/particles.h"
+#include "platform/engine/system_services.h"
+#include "support/fresh_game.h"
+
+namespace castaway::engine {
+namespace {
+
+// A headless engine on a fresh game: virtual time, no video at all.
+class HeadlessEngineTest : public ::testing::Test {
+ protected:
+  Node& button(const std::string& name, Node& parent, Vec2 at, Vec2 size = {100, 60}) {
+    Node& node = engine.scene().create(name, parent);
+    node.setPosition(at);
+    node.setSize(size);
+    node.addButton();
+    return node;
+  }
+
+  testing::FreshGame fresh;
+  Engine engine;
+  Lifetime lifetime;
+};
+
+TEST_F(HeadlessEngineTest, VirtualTimeJumpsToTheNextCall) {
+  std::vector<double> ranAt;
+  TimeSource& time = engine.time();
+  time.timers().schedule(lifetime.owner(), "delayToDie", 3.0, [&] { ranAt.push_back(time.now()); });
+  time.timers().schedule(lifetime.owner(), "later", 10.0, [&] { ranAt.push_back(time.now()); });
+  const double clockBefore = fresh.clock().programSeconds();
+  engine.run();  // ends once nothing is left to wait for
+  EXPECT_EQ(ranAt, (std::vector<double>{3.0, 10.0}));
+  EXPECT_TRUE(engine.idle());
+  EXPECT_DOUBLE_EQ(fresh.clock().programSeconds() - clockBefore, 10.0);
+  EXPECT_EQ(engine.framesDrawn(), 0u);  // headless draws nothing
+}
+
+TEST_F(HeadlessEngineTest, RunForStepsTweensFrameByFrame) {
+  Node& panel = engine.scene().create("titlePanel");
+  moveTo(engine.scene(), panel.id(), {0, 805}, 0.5);
+  engine.runFor(0.25);
+  EXPECT_NEAR(panel.position().y, 402.5f, 0.5f);
+  engine.runFor(1.0);
+  EXPECT_EQ(panel.position(), (Vec2{0, 805}));
+  EXPECT_NEAR(engine.time().now(), 1.25, 1e-9);
+  // A tween on a destroyed node stops quietly.
+  Node& gone = engine.scene().create("gone");
+  moveTo(engine.scene(), gone.id(), {100, 0}, 1.0);
+  engine.scene().destroy(gone);
+  engine.runFor(2.0);
+  EXPECT_FALSE(engine.time().isAnimating());
+}
+
+TEST_F(HeadlessEngineTest, PressesGoThroughHitTestingAndFeedback) {
+  std::vector<std::string> calls;
+  Node& draw = button("actDraw", engine.scene().root(), {0, -300});
+  draw.button()->clicks.add([&] { calls.push_back("draw"); });
+
+  engine.pointerDown({0, -300});
+  EXPECT_EQ(engine.scene().held(), draw.id());  // shrunk while held
+  engine.pointerMove({200, 200});
+  EXPECT_EQ(engine.scene().held(), NodeId{});   // feedback off while away
+  engine.pointerUp({200, 200});                 // released elsewhere: no press
+  EXPECT_TRUE(calls.empty());
+
+  EXPECT_TRUE(engine.tapNode(draw.id()));
+  EXPECT_EQ(calls, (std::vector<std::string>{"draw"}));
+
+  // A modal alert covers the screen: the button beneath takes no press.
+  Node& alert = engine.scene().create("alert");
+  alert.setStretch(true);
+  alert.setSize({0, 0});
+  alert.setBlocksInput(true);
+  EXPECT_FALSE(engine.tapNode(draw.id()));
+  EXPECT_FALSE(engine.tap({0, -300}));
+  EXPECT_EQ(calls.size(), 1u);
+  Node& ok = button("ok", alert, {0, 0});
+  ok.button()->clicks.add([&] { engine.scene().destroy(alert); });
+  EXPECT_TRUE(engine.tapNode(ok.id()));
+  EXPECT_TRUE(engine.tapNode(draw.id()));
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(HeadlessEngineTest, NoticesReachListenersAndAlternate) {
+  std::vector<std::string> seen;
+  AppNotices& notices = engine.notices();
+  int second = 0;
+  notices.listen([&](AppNotice n) {
+    seen.push_back("a:" + std::string(noticeName(n)));
+    notices.unlisten(second);  // the second hears nothing of this notice
+  });
+  second = notices.listen([&](AppNotice n) { seen.push_back("b:" + std::string(noticeName(n))); });
+  engine.notify(AppNotice::background);
+  engine.notify(AppNotice::background);  // already there: not sent again
+  engine.notify(AppNotice::foreground);
+  engine.notify(AppNotice::foreground);
+  engine.notify(AppNotice::quit);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a:background", "a:foreground", "a:quit"}));
+}
+
+TEST_F(HeadlessEngineTest, ParticlesPlayOnShowAndClearWhenHidden) {
+  Node& pt = engine.scene().create("newRecordPt");
+  ParticleEffect& fx = pt.addParticles();
+  fx.lifetime = 0.5f;
+  pt.setActive(false);
+  engine.runFor(0.1);
+  EXPECT_FALSE(pt.particles()->playing);
+
+  pt.setActive(true);  // "show newRecordPt" plays it
+  engine.runFor(0.05);
+  EXPECT_TRUE(pt.particles()->playing);
+  EXPECT_EQ(pt.particles()->particles.size(), 24u);
+  engine.runFor(1.0);  // every dot has lived its life
+  EXPECT_FALSE(pt.particles()->playing);
+
+  playParticles(pt);
+  engine.runFor(0.05);
+  EXPECT_TRUE(pt.particles()->alive());
+  hideParticles(pt);
+  EXPECT_FALSE(pt.active());
+  EXPECT_FALSE(pt.particles()->alive());
+}
+
+TEST_F(HeadlessEngineTest, HeadlessOpensNoAddressAndTakesNoScreenshot) {
+  EXPECT_TRUE(engine.openUrl("https://example.com/castaway"));
+  EXPECT_FALSE(engine.screenshot("/tmp/never.png"));
+}
+
+TEST(CanvasView, FitsAndLetterboxes) {
+  const CanvasView tall = fitCanvas(540, 1200);  // taller than 9:16: bars above and below
+  EXPECT_FLOAT_EQ(tall.scale, 1.2f);
+  EXPECT_FLOAT_EQ(tall.left, 0.0f);
+  EXPECT_FLOAT_EQ(tall.top, 120.0f);
+  Vec2 p;
+  EXPECT_TRUE(tall.toCanvas(270, 600, p));
+  EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 0.0f, 1e-3f);
+  EXPECT_FALSE(tall.toCanvas(270, 60, p));  // in the top bar
+  EXPECT_TRUE(tall.toCanvas(0, 120.001f, p));
+  EXPECT_NEAR(p.x, -225.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 400.0f, 1e-2f);
+
+  const CanvasView wide = fitCanvas(1600, 800);  // wider: bars left and right
+  EXPECT_FLOAT_EQ(wide.scale, 1.0f);
+  EXPECT_FLOAT_EQ(wide.left, 575.0f);
+  const Rect px = wide.toPixels(Rect{-225, 300, 50, 100});
+  EXPECT_EQ(px, (Rect{575, 0, 50, 100}));
+}
+
+TEST(SystemLanguage, MapsLocalesToGameLanguages) {
+  struct Case {
+    const char* language;
+    const char* country;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"zh", "", "Chinese"},          {"zh", "CN", "Chinese"},
+      {"zh-Hans", "", "Chinese"},     {"zh", "TW", "Chinese (Traditional)"},
+      {"zh", "HK", "Chinese (Traditional)"}, {"zh-Hant", "", "Chinese (Traditional)"},
+      {"ja", "JP", "Japanese"},       {"en", "US", "English"},
+      {"fr", "", "English"},          {"", "", "English"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(languageForLocale(c.language, c.country), c.expected) << c.language << "_" << c.country;
+  }
+}
+
+}  // namespace
+}  // namespace castaway::engine
