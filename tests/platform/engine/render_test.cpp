@@ -1,0 +1,211 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_renderer.h"
+#include "platform/engine/sdl_handles.h"
+#include "platform/log.h"
+#include "support/fresh_game.h"
+
+namespace castaway::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Collects log lines for one test and restores the plain logger after.
+class LogCapture {
+ public:
+  LogCapture() {
+    log::setSink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
+  }
+  ~LogCapture() { log::setSink(nullptr); }
+  int count(std::string_view part) const {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> lines;
+};
+
+// An offscreen engine at the canvas's own size (one pixel per unit), with
+// its own assets folder holding a PNG and an SVG picture.
+class OffscreenTest : public ::testing::Test {
+ protected:
+  OffscreenTest()
+      : assets(fs::temp_directory_path() /
+               ("castaway_render_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+    fs::create_directories(assets / "pictures");
+    fs::create_directories(assets / "layouts");
+    SurfacePtr green{SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SDL_FillRect(green.get(), nullptr, 0xFF00C000u);
+    IMG_SavePNG(green.get(), (assets / "pictures" / "leaf.png").c_str());
+    std::ofstream(assets / "pictures" / "sun.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='30'>"
+           "<rect width='30' height='30' fill='#0000ff'/></svg>";
+    EngineOptions options;
+    options.mode = RunMode::offscreen;
+    options.width = 450;
+    options.height = 800;
+    options.assetsDir = assets.string();
+    engine = std::make_unique<Engine>(options);
+    std::string why;
+    started = engine->start(&why);
+    EXPECT_TRUE(started) << why;
+  }
+  ~OffscreenTest() override {
+    engine.reset();
+    fs::remove_all(assets);
+  }
+
+  Node& box(const std::string& name, Vec2 at, Vec2 size) {
+    Node& node = engine->scene().create(name);
+    node.setPosition(at);
+    node.setSize(size);
+    return node;
+  }
+
+  // The frame as a PNG, read back.
+  SurfacePtr shot() {
+    const std::string path = (assets / "shot.png").string();
+    EXPECT_TRUE(engine->screenshot(path));
+    SurfacePtr loaded{IMG_Load(path.c_str())};
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) return loaded;
+    return SurfacePtr{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+  }
+
+  // Pixel at a canvas point (one pixel per unit, y up from the centre).
+  static Uint32 at(const SDL_Surface& s, int x, int y) {
+    const int px = x + 225;
+    const int py = 400 - y;
+    return static_cast<const Uint32*>(s.pixels)[py * (s.pitch / 4) + px] & 0x00FFFFFFu;
+  }
+
+  // Pixels of a canvas rectangle that are not the canvas background.
+  static int marked(const SDL_Surface& s, Rect r, Uint32 background) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+        n += at(s, x, y) != background ? 1 : 0;
+      }
+    }
+    return n;
+  }
+
+  testing::FreshGame fresh;
+  fs::path assets;
+  std::unique_ptr<Engine> engine;
+  bool started = false;
+  static constexpr Uint32 kBackground = 0x181C24;  // the renderer's canvas colour
+};
+
+TEST_F(OffscreenTest, DrawsRectanglesPicturesAndText) {
+  ASSERT_TRUE(started);
+  box("red", {-150, 300}, {100, 100}).addImage().color = Color{255, 0, 0, 255};
+  box("leaf", {0, 300}, {80, 40}).addImage().picture = "leaf";
+  box("sun", {150, 300}, {60, 60}).addImage().picture = "sun.svg";
+  Node& label = box("label", {0, 0}, {400, 100});
+  TextWidget& text = label.addText();
+  text.text = "Castaway <color=#ff0000>得到</color> カード";
+  text.fontSize = 40;
+  Node& bar = box("hpBar", {0, -200}, {200, 20});
+  ValueBar& hp = bar.addBar();
+  hp.max = 100;
+  hp.value = 50;
+  hp.fill = Color{0, 255, 0, 255};
+  hp.back = Color{0, 0, 0, 255};
+
+  const SurfacePtr s = shot();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(at(*s, -150, 300), 0xFF0000u);
+  EXPECT_EQ(at(*s, 0, 300), 0x00C000u);
+  EXPECT_EQ(at(*s, 150, 300), 0x0000FFu);
+  EXPECT_EQ(at(*s, -50, -200), 0x00FF00u);  // the filled half
+  EXPECT_EQ(at(*s, 50, -200), 0x000000u);   // the empty half
+  EXPECT_EQ(at(*s, 0, -100), kBackground);
+  // The label drew glyphs, some of them red.
+  EXPECT_GT(marked(*s, {-200, -50, 400, 100}, kBackground), 500);
+  int red = 0;
+  for (int y = -30; y < 30; ++y) {
+    for (int x = -200; x < 200; ++x) {
+      const Uint32 p = at(*s, x, y);
+      red += ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 80 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 20);
+
+  Vec2 size;
+  EXPECT_TRUE(engine->nativeSize("leaf", size));
+  EXPECT_EQ(size, (Vec2{40, 20}));
+  Node& sun = *engine->scene().find("sun");
+  EXPECT_TRUE(engine->setNativeSize(sun));
+  EXPECT_EQ(sun.size(), (Vec2{30, 30}));
+}
+
+TEST_F(OffscreenTest, MissingPictureShowsAPlaceholderAndLogsOnce) {
+  ASSERT_TRUE(started);
+  LogCapture logs;
+  box("comic", {0, 0}, {100, 100}).addImage().picture = "die9";
+  SurfacePtr s = shot();
+  ASSERT_NE(s, nullptr);
+  int magenta = 0;
+  for (int y = -40; y < 40; ++y) {
+    for (int x = -40; x < 40; ++x) magenta += at(*s, x, y) == 0xFF00FFu ? 1 : 0;
+  }
+  EXPECT_GT(magenta, 1000);
+  engine->scene().find("comic")->setPosition({1, 0});
+  engine->frame();
+  s = shot();
+  EXPECT_EQ(logs.count("picture missing: \"die9\""), 1);
+}
+
+TEST_F(OffscreenTest, DrawsOnlyWhenSomethingChanged) {
+  ASSERT_TRUE(started);
+  Node& label = box("moneyTxt", {0, 0}, {200, 50});
+  label.addText().text = "100";
+  SceneRenderer& renderer = *engine->renderer();
+  engine->frame();
+  const std::uint64_t drawn = engine->framesDrawn();
+  const std::uint64_t builds = renderer.texts().builds();
+  EXPECT_EQ(builds, 1u);
+
+  for (int i = 0; i < 5; ++i) engine->frame();
+  EXPECT_EQ(engine->framesDrawn(), drawn);  // idle: no frames at all
+
+  label.setText("100");  // the same text changes nothing
+  engine->frame();
+  EXPECT_EQ(engine->framesDrawn(), drawn);
+
+  label.setPosition({0, 10});  // moved: drawn again, but not laid out again
+  engine->frame();
+  EXPECT_EQ(engine->framesDrawn(), drawn + 1);
+  EXPECT_EQ(renderer.texts().builds(), builds);
+
+  label.setText("90");
+  engine->frame();
+  EXPECT_EQ(engine->framesDrawn(), drawn + 2);
+  EXPECT_EQ(renderer.texts().builds(), builds + 1);
+}
+
+TEST_F(OffscreenTest, LetterboxesAndClipsToTheCanvas) {
+  ASSERT_TRUE(started);
+  // A panel slid off to y 805 is not seen at all.
+  Node& panel = box("titlePanel", {0, 805}, {450, 800});
+  panel.addImage().color = Color{255, 255, 255, 255};
+  const SurfacePtr s = shot();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(at(*s, 0, 399), kBackground);
+  panel.setPosition({0, 0});
+  const SurfacePtr shown = shot();
+  EXPECT_EQ(at(*shown, 0, 399), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace castaway::engine
