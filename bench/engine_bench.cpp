@@ -25,14 +25,23 @@ struct TextPanel {
     for (int i = 0; i < 100; ++i) {
       Node& label = engine->scene().create("t" + std::to_string(i), panel);
       label.setSize({200, 40});
-      label.setPosition({(i % 2 == 0) ? -110.0f : 110.0f, 380.0f - static_cast<float>(i / 2) * 15.0f});
+      label.setPosition(
+          {(i % 2 == 0) ? -110.0f : 110.0f, 380.0f - static_cast<float>(i / 2) * 15.0f});
       TextWidget& text = label.addText();
       text.fontSize = 16;
       switch (i % 4) {
-        case 0: text.text = "<color=#FBE637FF>Food</color> x" + std::to_string(i); break;
-        case 1: text.text = "得到了一张<color=#ff0000>发烧</color>药 x" + std::to_string(i); break;
-        case 2: text.text = "Day " + std::to_string(i) + " of a long stay on the island"; break;
-        default: text.text = "カードを手に入れた " + std::to_string(i); break;
+        case 0:
+          text.text = "<color=#FBE637FF>Food</color> x" + std::to_string(i);
+          break;
+        case 1:
+          text.text = "得到了一张<color=#ff0000>发烧</color>药 x" + std::to_string(i);
+          break;
+        case 2:
+          text.text = "Day " + std::to_string(i) + " of a long stay on the island";
+          break;
+        default:
+          text.text = "カードを手に入れた " + std::to_string(i);
+          break;
       }
     }
   }

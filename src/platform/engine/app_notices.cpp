@@ -8,10 +8,14 @@ namespace castaway::engine {
 
 std::string_view noticeName(AppNotice notice) {
   switch (notice) {
-    case AppNotice::quit: return "quit";
-    case AppNotice::background: return "background";
-    case AppNotice::foreground: return "foreground";
-    case AppNotice::terminating: return "terminating";
+    case AppNotice::quit:
+      return "quit";
+    case AppNotice::background:
+      return "background";
+    case AppNotice::foreground:
+      return "foreground";
+    case AppNotice::terminating:
+      return "terminating";
   }
   return "?";
 }
@@ -27,7 +31,8 @@ void AppNotices::unlisten(int id) {
 }
 
 bool AppNotices::listening(int id) const {
-  return std::any_of(listeners_.begin(), listeners_.end(), [id](const Entry& e) { return e.id == id; });
+  return std::any_of(listeners_.begin(), listeners_.end(),
+                     [id](const Entry& e) { return e.id == id; });
 }
 
 void AppNotices::post(AppNotice notice) {

@@ -21,8 +21,8 @@ bool CanvasView::toCanvas(float px, float py, Vec2& out) const {
   const float x = (px - left) / scale - kCanvasSize.x * 0.5f;
   const float y = kCanvasSize.y * 0.5f - (py - top) / scale;
   out = {x, y};
-  return x >= -kCanvasSize.x * 0.5f && x <= kCanvasSize.x * 0.5f &&
-         y >= -kCanvasSize.y * 0.5f && y <= kCanvasSize.y * 0.5f;
+  return x >= -kCanvasSize.x * 0.5f && x <= kCanvasSize.x * 0.5f && y >= -kCanvasSize.y * 0.5f &&
+         y <= kCanvasSize.y * 0.5f;
 }
 
 Rect CanvasView::toPixels(const Rect& c) const {

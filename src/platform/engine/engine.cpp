@@ -37,9 +37,8 @@ Engine::Engine(EngineOptions options)
       virtual_(options_.virtualTime.value_or(options_.mode != RunMode::windowed)),
       time_(gameTime()),
       layouts_(assetsOf(options_) + "/layouts") {
-  layouts_.setPictureSize([this](std::string_view picture, Vec2& size) {
-    return nativeSize(picture, size);
-  });
+  layouts_.setPictureSize(
+      [this](std::string_view picture, Vec2& size) { return nativeSize(picture, size); });
   video_ = makeNullVideo(assetsOf(options_) + "/pictures");
 }
 
@@ -72,20 +71,33 @@ bool Engine::start(std::string* why) {
     }
     sdl_.reset();
   }
-  log::error("engine: cannot open ", options_.mode == RunMode::windowed ? "a window" : "offscreen video",
-             ": ", reason, "; running headless");
+  log::error("engine: cannot open ",
+             options_.mode == RunMode::windowed ? "a window" : "offscreen video", ": ", reason,
+             "; running headless");
   if (why != nullptr) *why = reason;
   options_.mode = RunMode::headless;
   return false;
 }
 
-LayoutLoad Engine::loadLayout(std::string_view name) { return loadLayout(name, scene_.root()); }
+LayoutLoad Engine::loadLayout(std::string_view name) {
+  return loadLayout(name, scene_.root());
+}
 
 LayoutLoad Engine::loadLayout(std::string_view name, Node& parent) {
   return layouts_.load(name, parent);
 }
 
-void Engine::setTargetFrameRate(int fps) { fps_ = std::clamp(fps, 1, 240); }
+LayoutLoad Engine::loadScene(std::string_view name) {
+  log::info("engine: loading scene ", name);
+  pressTarget_ = NodeId{};
+  scene_.clear();
+  redraw();
+  return layouts_.load(name, scene_.root());
+}
+
+void Engine::setTargetFrameRate(int fps) {
+  fps_ = std::clamp(fps, 1, 240);
+}
 
 int Engine::addFrameListener(std::function<void(double)> listener) {
   const int id = nextListenerId_++;
@@ -97,7 +109,9 @@ void Engine::removeFrameListener(int id) {
   std::erase_if(frameListeners_, [id](const FrameListener& l) { return l.id == id; });
 }
 
-bool Engine::animating() const { return time_.isAnimating() || particlesAlive_; }
+bool Engine::animating() const {
+  return time_.isAnimating() || particlesAlive_;
+}
 
 bool Engine::needsDraw() const {
   return video_->draws() && (forceDraw_ || scene_.revision() != drawnRevision_);
@@ -248,7 +262,8 @@ void Engine::handleEvent(const void* raw) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-          video_->toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false, at)) {
+          video_->toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false,
+                           at)) {
         pointerDown(at);
       }
       break;
@@ -346,12 +361,16 @@ bool Engine::setNativeSize(Node& node) {
   return true;
 }
 
-void Engine::releaseUnusedResources() { video_->releaseUnused(); }
+void Engine::releaseUnusedResources() {
+  video_->releaseUnused();
+}
 
 bool Engine::openUrl(std::string_view url) {
   return engine::openUrl(url, options_.mode != RunMode::headless);
 }
 
-void Engine::notify(AppNotice notice) { notices_.post(notice); }
+void Engine::notify(AppNotice notice) {
+  notices_.post(notice);
+}
 
 }  // namespace castaway::engine

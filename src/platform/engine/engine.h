@@ -27,7 +27,7 @@ enum class RunMode {
 
 struct EngineOptions {
   RunMode mode = RunMode::headless;
-  int width = 540;   // window or offscreen picture, in pixels
+  int width = 540;  // window or offscreen picture, in pixels
   int height = 960;
   std::string title = "Castaway";
   // Virtual time jumps ahead instead of waiting: the default when headless
@@ -70,6 +70,9 @@ class Engine {
   // Loads a layout from assets/layouts under `parent` (the canvas by default).
   LayoutLoad loadLayout(std::string_view name);
   LayoutLoad loadLayout(std::string_view name, Node& parent);
+  // Changes scene: everything on the canvas goes, then the layout named
+  // `name` ("main" loads layouts/main.json) is loaded in its place.
+  LayoutLoad loadScene(std::string_view name);
 
   // The main loop. run() goes until quit is asked for (headless and other
   // virtual-time runs also end when nothing is left to wait for); runFor()

@@ -10,7 +10,9 @@ namespace castaway::engine {
 
 namespace {
 
-bool readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+bool readable(const std::string& path) {
+  return std::ifstream(path, std::ios::binary).good();
+}
 
 // What fontconfig matches for the family; it always answers with some font,
 // so a different family is reported but still used.
@@ -19,7 +21,8 @@ std::string matchFamily() {
   if (config == nullptr) return {};
   std::string file;
   std::string family;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(std::string(kFontFamily).c_str()));
+  FcPattern* pattern =
+      FcNameParse(reinterpret_cast<const FcChar8*>(std::string(kFontFamily).c_str()));
   if (pattern != nullptr) {
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);

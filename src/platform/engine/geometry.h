@@ -6,7 +6,9 @@ namespace castaway::engine {
 
 // Points and extents are the time layer's Vec2 (layout units), so tweens
 // move nodes without conversions. Scales multiply component by component.
-constexpr Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+constexpr Vec2 mul(Vec2 a, Vec2 b) {
+  return {a.x * b.x, a.y * b.y};
+}
 
 // An axis-aligned rectangle by its lower-left corner and its size (y up).
 struct Rect {

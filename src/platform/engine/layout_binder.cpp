@@ -9,26 +9,40 @@ namespace {
 
 std::string_view needName(Need need) {
   switch (need) {
-    case Need::node: return "node";
-    case Need::text: return "text";
-    case Need::image: return "image";
-    case Need::bar: return "value bar";
-    case Need::button: return "button";
-    case Need::toggle: return "toggle";
-    case Need::particles: return "particle effect";
+    case Need::node:
+      return "node";
+    case Need::text:
+      return "text";
+    case Need::image:
+      return "image";
+    case Need::bar:
+      return "value bar";
+    case Need::button:
+      return "button";
+    case Need::toggle:
+      return "toggle";
+    case Need::particles:
+      return "particle effect";
   }
   return "node";
 }
 
 bool carries(const Node& node, Need need) {
   switch (need) {
-    case Need::node: return true;
-    case Need::text: return node.text() != nullptr;
-    case Need::image: return node.image() != nullptr;
-    case Need::bar: return node.bar() != nullptr;
-    case Need::button: return node.button() != nullptr;
-    case Need::toggle: return node.toggle() != nullptr;
-    case Need::particles: return node.particles() != nullptr;
+    case Need::node:
+      return true;
+    case Need::text:
+      return node.text() != nullptr;
+    case Need::image:
+      return node.image() != nullptr;
+    case Need::bar:
+      return node.bar() != nullptr;
+    case Need::button:
+      return node.button() != nullptr;
+    case Need::toggle:
+      return node.toggle() != nullptr;
+    case Need::particles:
+      return node.particles() != nullptr;
   }
   return false;
 }
@@ -75,8 +89,8 @@ NodeId LayoutBinder::node(std::string_view where, Need need) {
     return {};
   }
   if (!carries(*found, need)) {
-    error(found, "must be a " + std::string(needName(need)) + " (bound as \"" +
-                     std::string(where) + "\")");
+    error(found, "must be a " + std::string(needName(need)) + " (bound as \"" + std::string(where) +
+                     "\")");
     return {};
   }
   return found->id();
@@ -157,14 +171,16 @@ void LayoutBinder::wire(Node& node) {
 
   if (const Button* b = static_cast<const Node&>(node).button()) {
     for (auto& [call, argument] : resolveCalls(b->layoutHandlers)) {
-      node.button()->clicks.add(
-          [call, sender, argument] { call(HandlerCall{sender, argument, false}); });
+      node.button()->clicks.add([call, sender, argument] {
+        call(HandlerCall{sender, argument, false});
+      });
     }
   }
   if (const Toggle* t = static_cast<const Node&>(node).toggle()) {
     for (auto& [call, argument] : resolveCalls(t->layoutHandlers)) {
-      node.toggle()->changed.push_back(
-          [call, sender, argument](bool value) { call(HandlerCall{sender, argument, value}); });
+      node.toggle()->changed.push_back([call, sender, argument](bool value) {
+        call(HandlerCall{sender, argument, value});
+      });
     }
   }
   const std::vector<Node*> children(node.children().begin(), node.children().end());

@@ -17,13 +17,13 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kTypes = {
-    "container", "text", "image", "bar", "button", "toggle", "particles", "include"};
+constexpr std::array<std::string_view, 8> kTypes = {"container", "text",   "image",     "bar",
+                                                    "button",    "toggle", "particles", "include"};
 
 // Keys every node may have, then the ones each type adds.
 constexpr std::array<std::string_view, 15> kCommonKeys = {
-    "name",   "type",    "active",  "template", "position",    "size",  "scale",   "pivot",
-    "anchor", "stretch", "opacity", "blocksInput", "props", "children", "comment"};
+    "name",   "type",    "active",  "template",    "position", "size",     "scale",  "pivot",
+    "anchor", "stretch", "opacity", "blocksInput", "props",    "children", "comment"};
 constexpr std::array<std::string_view, 4> kFaceKeys = {"picture", "color", "preserveAspect",
                                                        "nativeSize"};
 constexpr std::array<std::string_view, 8> kTextKeys = {
@@ -348,16 +348,24 @@ void LayoutLoader::applyFields(const json& o, Node& node, Context& ctx) const {
     ctx.number(o, "lineSpacing", text.lineSpacing);
     std::string align;
     if (ctx.string(o, "align", align)) {
-      if (align == "left") text.align = HAlign::left;
-      else if (align == "center") text.align = HAlign::center;
-      else if (align == "right") text.align = HAlign::right;
-      else ctx.error("'align' must be \"left\", \"center\" or \"right\"");
+      if (align == "left")
+        text.align = HAlign::left;
+      else if (align == "center")
+        text.align = HAlign::center;
+      else if (align == "right")
+        text.align = HAlign::right;
+      else
+        ctx.error("'align' must be \"left\", \"center\" or \"right\"");
     }
     if (ctx.string(o, "valign", align)) {
-      if (align == "top") text.valign = VAlign::top;
-      else if (align == "middle") text.valign = VAlign::middle;
-      else if (align == "bottom") text.valign = VAlign::bottom;
-      else ctx.error("'valign' must be \"top\", \"middle\" or \"bottom\"");
+      if (align == "top")
+        text.valign = VAlign::top;
+      else if (align == "middle")
+        text.valign = VAlign::middle;
+      else if (align == "bottom")
+        text.valign = VAlign::bottom;
+      else
+        ctx.error("'valign' must be \"top\", \"middle\" or \"bottom\"");
     }
     return;
   }

@@ -31,7 +31,9 @@ std::string PathError::message() const {
 Node::Node(Scene& scene, NodeId id, std::string name)
     : scene_(&scene), id_(id), guard_(std::make_shared<char>()), name_(std::move(name)) {}
 
-void Node::touch() const { scene_->touch(); }
+void Node::touch() const {
+  scene_->touch();
+}
 
 void Node::setName(std::string name) {
   if (name_ == name) return;
@@ -324,7 +326,9 @@ bool Node::setPressable(bool pressable) {
   return warnMissing("button or toggle");
 }
 
-const nlohmann::json& Node::props() const { return props_ ? *props_ : kNoProps; }
+const nlohmann::json& Node::props() const {
+  return props_ ? *props_ : kNoProps;
+}
 
 void Node::setProps(nlohmann::json props) {
   props_ = std::make_shared<const nlohmann::json>(std::move(props));

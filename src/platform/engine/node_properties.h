@@ -35,9 +35,7 @@ PropertyResolver nodeResolver(Scene& scene, NodeId animated);
 TweenHandle moveTo(Scene& scene, NodeId id, Vec2 to, double seconds, Ease ease = Ease::linear);
 TweenHandle scaleIn(Scene& scene, NodeId id, Vec2 from, Vec2 to, double seconds,
                     Ease ease = Ease::outBack);
-TweenHandle fadeTo(Scene& scene, NodeId id, float alpha, double seconds,
-                   Ease ease = Ease::linear);
-TweenHandle barTo(Scene& scene, NodeId id, float value, double seconds,
-                  Ease ease = Ease::linear);
+TweenHandle fadeTo(Scene& scene, NodeId id, float alpha, double seconds, Ease ease = Ease::linear);
+TweenHandle barTo(Scene& scene, NodeId id, float value, double seconds, Ease ease = Ease::linear);
 
 }  // namespace castaway::engine

@@ -18,7 +18,8 @@ class NullVideo final : public Video {
   }
   bool toCanvas(float x, float y, bool normalized, Vec2& out) const override {
     // Without a window, positions are taken to be in canvas pixels at scale 1.
-    const CanvasView view = fitCanvas(static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y));
+    const CanvasView view =
+        fitCanvas(static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y));
     if (normalized) return view.toCanvas(x * kCanvasSize.x, y * kCanvasSize.y, out);
     return view.toCanvas(x, y, out);
   }

@@ -45,7 +45,8 @@ void stepBurst(ParticleEffect& effect, float dt) {
     p.velocity.y += effect.gravity * dt;
     p.position = p.position + p.velocity * dt;
   }
-  std::erase_if(effect.particles, [](const ParticleEffect::Particle& p) { return p.age >= p.life; });
+  std::erase_if(effect.particles,
+                [](const ParticleEffect::Particle& p) { return p.age >= p.life; });
   if (effect.particles.empty()) effect.playing = false;
 }
 

@@ -18,7 +18,7 @@ class PictureCache {
  public:
   struct Picture {
     SDL_Texture* texture = nullptr;
-    int width = 0;    // native size, in canvas units
+    int width = 0;  // native size, in canvas units
     int height = 0;
     bool placeholder = false;
   };

@@ -15,9 +15,13 @@ Scene::Scene() {
 
 Scene::~Scene() = default;
 
-NodeId Scene::nextId() { return NodeId{++lastId_}; }
+NodeId Scene::nextId() {
+  return NodeId{++lastId_};
+}
 
-Node& Scene::create(std::string name) { return create(std::move(name), *root_); }
+Node& Scene::create(std::string name) {
+  return create(std::move(name), *root_);
+}
 
 Node& Scene::create(std::string name, Node& parent) {
   return adopt(std::make_unique<Node>(*this, nextId(), std::move(name)), parent);

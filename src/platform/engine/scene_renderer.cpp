@@ -7,10 +7,13 @@ namespace castaway::engine {
 
 namespace {
 
-SDL_FRect toSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect toSdl(const Rect& r) {
+  return {r.x, r.y, r.w, r.h};
+}
 
 std::uint8_t alphaByte(std::uint8_t a, float opacity) {
-  return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * std::clamp(opacity, 0.0f, 1.0f)));
+  return static_cast<std::uint8_t>(
+      std::lround(static_cast<float>(a) * std::clamp(opacity, 0.0f, 1.0f)));
 }
 
 // A placement shrunk by `k` about the centre of `local` (press feedback).
@@ -43,8 +46,9 @@ void SceneRenderer::draw(const Scene& scene) {
   SDL_SetRenderDrawColor(renderer_, barColor.r, barColor.g, barColor.b, 255);
   SDL_RenderClear(renderer_);
   const Rect canvas = view_.canvasPixels();
-  const SDL_Rect clip{static_cast<int>(std::floor(canvas.x)), static_cast<int>(std::floor(canvas.y)),
-                      static_cast<int>(std::ceil(canvas.w)), static_cast<int>(std::ceil(canvas.h))};
+  const SDL_Rect clip{static_cast<int>(std::floor(canvas.x)),
+                      static_cast<int>(std::floor(canvas.y)), static_cast<int>(std::ceil(canvas.w)),
+                      static_cast<int>(std::ceil(canvas.h))};
   SDL_RenderSetClipRect(renderer_, &clip);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   fill(canvas, canvasColor, 1.0f);
@@ -54,9 +58,8 @@ void SceneRenderer::draw(const Scene& scene) {
 
   texts_.endFrame();
   if (frame_ % 600 == 0) {
-    std::erase_if(remembered_, [this](const auto& item) {
-      return item.second.lastFrame + 600 < frame_;
-    });
+    std::erase_if(remembered_,
+                  [this](const auto& item) { return item.second.lastFrame + 600 < frame_; });
   }
 }
 
@@ -166,7 +169,8 @@ SDL_Texture* SceneRenderer::dot() {
   if (!dot_) {
     // A soft round dot, white, tinted per particle.
     constexpr int kSize = 16;
-    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SurfacePtr surface{
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888)};
     if (!surface) return nullptr;
     auto* pixels = static_cast<Uint32*>(surface->pixels);
     for (int y = 0; y < kSize; ++y) {

@@ -45,9 +45,8 @@ std::shared_ptr<const RenderedText> TextCache::get(const TextKey& key) {
 void TextCache::endFrame() {
   ++frame_;
   if (entries_.size() <= kSoftLimit) return;
-  std::erase_if(entries_, [this](const auto& item) {
-    return item.second.lastUsed + kKeepFrames < frame_;
-  });
+  std::erase_if(entries_,
+                [this](const auto& item) { return item.second.lastUsed + kKeepFrames < frame_; });
 }
 
 std::shared_ptr<const RenderedText> TextCache::build(const TextKey& key) {
@@ -65,8 +64,7 @@ std::shared_ptr<const RenderedText> TextCache::build(const TextKey& key) {
     return static_cast<float>(w);
   };
   const std::vector<TextRun> runs = parseRichText(key.text, key.color);
-  const std::vector<TextLine> lines =
-      wrapText(runs, static_cast<float>(key.wrapWidth), measure);
+  const std::vector<TextLine> lines = wrapText(runs, static_cast<float>(key.wrapWidth), measure);
   if (lines.empty()) return nullptr;
 
   const int lineSkip =

@@ -20,7 +20,9 @@ struct Atom {
   float width = 0.0f;
 };
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool isSpace(char32_t c) {
+  return c == U' ' || c == U'\t';
+}
 
 AtomKind kindOf(char32_t c) {
   if (c == U'\n') return AtomKind::newline;
@@ -39,24 +41,23 @@ std::vector<Atom> splitAtoms(std::span<const TextRun> runs) {
     while (i < text.size()) {
       const Utf8Char ch = decodeUtf8(text, i);
       const AtomKind kind = kindOf(ch.code);
-      const bool extendsWord = kind == AtomKind::word && previousKind == AtomKind::word &&
-                               !atoms.empty() && atoms.back().kind == AtomKind::word &&
-                               atoms.back().text.data() + atoms.back().text.size() ==
-                                   text.data() + i;
-      const bool extendsSpace = kind == AtomKind::space && !atoms.empty() &&
-                                atoms.back().kind == AtomKind::space &&
-                                atoms.back().text.data() + atoms.back().text.size() ==
-                                    text.data() + i;
+      const bool extendsWord =
+          kind == AtomKind::word && previousKind == AtomKind::word && !atoms.empty() &&
+          atoms.back().kind == AtomKind::word &&
+          atoms.back().text.data() + atoms.back().text.size() == text.data() + i;
+      const bool extendsSpace =
+          kind == AtomKind::space && !atoms.empty() && atoms.back().kind == AtomKind::space &&
+          atoms.back().text.data() + atoms.back().text.size() == text.data() + i;
       if (extendsWord || extendsSpace) {
-        atoms.back().text = std::string_view(atoms.back().text.data(),
-                                             atoms.back().text.size() + ch.length);
+        atoms.back().text =
+            std::string_view(atoms.back().text.data(), atoms.back().text.size() + ch.length);
       } else {
         Atom atom{text.substr(i, ch.length), run.color, kind, false, 0.0f};
         if (kind == AtomKind::word || kind == AtomKind::cjk) {
           const bool besideCjk = kind == AtomKind::cjk || previousKind == AtomKind::cjk;
-          atom.breakBefore = previousKind == AtomKind::space ||
-                             (besideCjk && !forbiddenAtLineStart(ch.code) &&
-                              !forbiddenAtLineEnd(previous));
+          atom.breakBefore =
+              previousKind == AtomKind::space ||
+              (besideCjk && !forbiddenAtLineStart(ch.code) && !forbiddenAtLineEnd(previous));
         }
         atoms.push_back(atom);
       }
@@ -70,7 +71,8 @@ std::vector<Atom> splitAtoms(std::span<const TextRun> runs) {
 
 class LineBuilder {
  public:
-  LineBuilder(float maxWidth, const MeasureText& measure) : maxWidth_(maxWidth), measure_(measure) {}
+  LineBuilder(float maxWidth, const MeasureText& measure)
+      : maxWidth_(maxWidth), measure_(measure) {}
 
   void addSpace(const Atom& atom) {
     if (softStart_ && line_.empty()) return;  // spaces that caused the wrap

@@ -45,33 +45,33 @@ std::size_t utf8Length(std::string_view text) {
 }
 
 bool isCjk(char32_t c) {
-  return (c >= 0x1100 && c <= 0x11FF) ||    // Hangul Jamo
-         (c >= 0x2E80 && c <= 0x2FDF) ||    // radicals
-         (c >= 0x3000 && c <= 0x303F) ||    // CJK punctuation
-         (c >= 0x3040 && c <= 0x30FF) ||    // kana
-         (c >= 0x3100 && c <= 0x31FF) ||    // bopomofo, kana extensions
-         (c >= 0x3200 && c <= 0x4DBF) ||    // enclosed, extension A
-         (c >= 0x4E00 && c <= 0x9FFF) ||    // unified ideographs
-         (c >= 0xAC00 && c <= 0xD7AF) ||    // Hangul syllables
-         (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
-         (c >= 0xFE30 && c <= 0xFE4F) ||    // compatibility forms
-         (c >= 0xFF00 && c <= 0xFFEF) ||    // full-width forms, half-width kana
-         (c >= 0x20000 && c <= 0x3FFFF);    // supplementary ideographs
+  return (c >= 0x1100 && c <= 0x11FF) ||  // Hangul Jamo
+         (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
+         (c >= 0x3000 && c <= 0x303F) ||  // CJK punctuation
+         (c >= 0x3040 && c <= 0x30FF) ||  // kana
+         (c >= 0x3100 && c <= 0x31FF) ||  // bopomofo, kana extensions
+         (c >= 0x3200 && c <= 0x4DBF) ||  // enclosed, extension A
+         (c >= 0x4E00 && c <= 0x9FFF) ||  // unified ideographs
+         (c >= 0xAC00 && c <= 0xD7AF) ||  // Hangul syllables
+         (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+         (c >= 0xFE30 && c <= 0xFE4F) ||  // compatibility forms
+         (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms, half-width kana
+         (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 bool forbiddenAtLineStart(char32_t c) {
   static constexpr char32_t kClosing[] = {
-      U'、', U'。', U'，', U'．', U'：', U'；', U'？', U'！', U'）', U'」', U'』', U'】',
-      U'〉', U'》', U'〕', U'］', U'｝', U'ー', U'…', U'‥', U'・', U'ぁ', U'ぃ', U'ぅ',
-      U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ',
-      U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ', U',', U'.', U'!', U'?', U';',
-      U':', U')', U']', U'}', U'%'};
+      U'、', U'。', U'，', U'．', U'：', U'；', U'？', U'！', U'）', U'」', U'』',
+      U'】', U'〉', U'》', U'〕', U'］', U'｝', U'ー', U'…',  U'‥',  U'・', U'ぁ',
+      U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ', U'ァ', U'ィ',
+      U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ', U',',
+      U'.',  U'!',  U'?',  U';',  U':',  U')',  U']',  U'}',  U'%'};
   return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 
 bool forbiddenAtLineEnd(char32_t c) {
   static constexpr char32_t kOpening[] = {U'（', U'「', U'『', U'【', U'〈', U'《',
-                                          U'〔', U'［', U'｛', U'(', U'[', U'{'};
+                                          U'〔', U'［', U'｛', U'(',  U'[',  U'{'};
   return std::find(std::begin(kOpening), std::end(kOpening), c) != std::end(kOpening);
 }
 

@@ -36,11 +36,11 @@ class Video {
 };
 
 struct VideoOptions {
-  bool window = true;   // false: offscreen (software renderer into a picture)
+  bool window = true;  // false: offscreen (software renderer into a picture)
   int width = 540;
   int height = 960;
   std::string title = "Castaway";
-  std::string fontPath;     // the fontPath setting ("" for the system font)
+  std::string fontPath;  // the fontPath setting ("" for the system font)
   std::string picturesDir;
 };
 

@@ -24,11 +24,11 @@ enum class VAlign : std::uint8_t { top, middle, bottom };
 struct TextWidget {
   std::string text;
   std::string key;
-  float fontSize = 24.0f;   // canvas units
+  float fontSize = 24.0f;  // canvas units
   Color color = Color::white();
   HAlign align = HAlign::center;
   VAlign valign = VAlign::middle;
-  bool wrap = true;         // wrap at the node's width
+  bool wrap = true;  // wrap at the node's width
   float lineSpacing = 1.0f;
 };
 
@@ -94,9 +94,9 @@ struct ParticleEffect {
   };
 
   int count = 24;
-  float lifetime = 1.0f;      // seconds each dot lives
-  float speed = 160.0f;       // canvas units per second
-  float gravity = -240.0f;    // canvas units per second squared (y up)
+  float lifetime = 1.0f;    // seconds each dot lives
+  float speed = 160.0f;     // canvas units per second
+  float gravity = -240.0f;  // canvas units per second squared (y up)
   float dotSize = 8.0f;
   Color color{255, 220, 90, 255};
   Color endColor{255, 120, 40, 0};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/engine/node_properties.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/system_services.h"
+#include "platform/game_context.h"
 #include "support/fresh_game.h"
 
 namespace castaway::engine {
@@ -67,8 +70,8 @@ TEST_F(HeadlessEngineTest, PressesGoThroughHitTestingAndFeedback) {
   engine.pointerDown({0, -300});
   EXPECT_EQ(engine.scene().held(), draw.id());  // shrunk while held
   engine.pointerMove({200, 200});
-  EXPECT_EQ(engine.scene().held(), NodeId{});   // feedback off while away
-  engine.pointerUp({200, 200});                 // released elsewhere: no press
+  EXPECT_EQ(engine.scene().held(), NodeId{});  // feedback off while away
+  engine.pointerUp({200, 200});                // released elsewhere: no press
   EXPECT_TRUE(calls.empty());
 
   EXPECT_TRUE(engine.tapNode(draw.id()));
@@ -134,6 +137,79 @@ TEST_F(HeadlessEngineTest, HeadlessOpensNoAddressAndTakesNoScreenshot) {
   EXPECT_FALSE(engine.screenshot("/tmp/never.png"));
 }
 
+TEST_F(HeadlessEngineTest, AnimationCurvesAndEventsReachNodes) {
+  Node& overlay = engine.scene().create("overlay");
+  Node& mask = engine.scene().create("mask", overlay);
+  Node& skip = engine.scene().create("skipBtn", overlay);
+  skip.setActive(false);
+  auto asset = std::make_shared<AnimatorAsset>();
+  AnimatorAsset::State fade;
+  fade.name = "FadeInOut";
+  fade.clip.duration = 2.0;
+  fade.clip.curves = {
+      Curve{"mask", "opacity", {{0.0, 0.0f}, {1.0, 1.0f}, {2.0, 0.0f}}},
+      Curve{"mask", "position.y", {{0.0, 0.0f}, {2.0, 100.0f}}},
+      Curve{"skipBtn", "active", {{0.0, 0.0f}, {1.4, 0.0f}, {1.6, 1.0f}}},
+      Curve{"nowhere", "opacity", {{0.0, 1.0f}}},
+      Curve{"mask", "no.such.property", {{0.0, 1.0f}}},
+  };
+  fade.clip.events = {ClipEvent{1.0, "nextDay"}};
+  asset->states.push_back(fade);
+  int nights = 0;
+  auto animator = engine.time().makeAnimator(overlay.owner(), asset,
+                                             nodeResolver(engine.scene(), overlay.id()));
+  animator->bindOperation("nextDay", [&] { ++nights; });
+  animator->play("FadeInOut");
+  engine.runFor(1.0);
+  EXPECT_NEAR(mask.opacity(), 1.0f, 1e-3f);
+  EXPECT_NEAR(mask.position().y, 50.0f, 1e-3f);
+  EXPECT_EQ(nights, 1);
+  EXPECT_FALSE(skip.active());
+  engine.runFor(1.0);
+  EXPECT_TRUE(skip.active());
+  EXPECT_NEAR(mask.opacity(), 0.0f, 1e-3f);
+}
+
+TEST_F(HeadlessEngineTest, LoadSceneReplacesTheCanvas) {
+  engine.scene().create("launch");
+  const LayoutLoad missing = engine.loadScene("no_such_scene");
+  EXPECT_EQ(missing.root, nullptr);
+  EXPECT_EQ(engine.scene().find("launch"), nullptr);
+  EXPECT_FALSE(missing.errors.empty());
+}
+
+TEST(EngineInGame, IsTheGamesOwnAndHeadlessByDefault) {
+  testing::FreshGame fresh;
+  Engine& engine = game().get<Engine>();
+  EXPECT_EQ(engine.mode(), RunMode::headless);
+  EXPECT_EQ(&engine.time(), &gameTime());
+  EXPECT_TRUE(engine.start());
+}
+
+// The window code path, on SDL's dummy driver (CI has no display; a developer
+// with one is not shown a window).
+TEST(WindowedEngine, RunsOnTheDummyDriver) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver == nullptr || std::string_view(driver) != "dummy") {
+    GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+  }
+  testing::FreshGame fresh;
+  EngineOptions options;
+  options.mode = RunMode::windowed;
+  Engine engine(options);
+  std::string why;
+  ASSERT_TRUE(engine.start(&why)) << why;
+  EXPECT_FALSE(engine.virtualTime());
+  engine.scene().create("box").addImage().color = Color{255, 0, 0, 255};
+  EXPECT_TRUE(engine.frame());
+  EXPECT_EQ(engine.framesDrawn(), 1u);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "castaway_windowed_shot.png").string();
+  EXPECT_TRUE(engine.screenshot(path));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove(path);
+}
+
 TEST(CanvasView, FitsAndLetterboxes) {
   const CanvasView tall = fitCanvas(540, 1200);  // taller than 9:16: bars above and below
   EXPECT_FLOAT_EQ(tall.scale, 1.2f);
@@ -162,14 +238,20 @@ TEST(SystemLanguage, MapsLocalesToGameLanguages) {
     const char* expected;
   };
   const Case cases[] = {
-      {"zh", "", "Chinese"},          {"zh", "CN", "Chinese"},
-      {"zh-Hans", "", "Chinese"},     {"zh", "TW", "Chinese (Traditional)"},
-      {"zh", "HK", "Chinese (Traditional)"}, {"zh-Hant", "", "Chinese (Traditional)"},
-      {"ja", "JP", "Japanese"},       {"en", "US", "English"},
-      {"fr", "", "English"},          {"", "", "English"},
+      {"zh", "", "Chinese"},
+      {"zh", "CN", "Chinese"},
+      {"zh-Hans", "", "Chinese"},
+      {"zh", "TW", "Chinese (Traditional)"},
+      {"zh", "HK", "Chinese (Traditional)"},
+      {"zh-Hant", "", "Chinese (Traditional)"},
+      {"ja", "JP", "Japanese"},
+      {"en", "US", "English"},
+      {"fr", "", "English"},
+      {"", "", "English"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(languageForLocale(c.language, c.country), c.expected) << c.language << "_" << c.country;
+    EXPECT_EQ(languageForLocale(c.language, c.country), c.expected)
+        << c.language << "_" << c.country;
   }
 }
 

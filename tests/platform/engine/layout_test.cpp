@@ -21,8 +21,9 @@ class LayoutTest : public ::testing::Test {
  protected:
   LayoutTest()
       : dir(fs::temp_directory_path() /
-            ("castaway_layouts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+            ("castaway_layouts_" +
+             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name())),
         loader((fs::create_directories(dir), dir.string())) {
     loader.setTranslate([](std::string_view key) { return "[" + std::string(key) + "]"; });
   }
@@ -101,9 +102,8 @@ TEST_F(LayoutTest, BinderWiresHandlersByNameAndArgument) {
   binder.handler("closeObj", [&](const HandlerCall& call) {
     calls.push_back("close " + scene.find(call.argument)->name());
   });
-  binder.handler("onToggleValueChanged", [&](const HandlerCall& call) {
-    calls.push_back(call.value ? "on" : "off");
-  });
+  binder.handler("onToggleValueChanged",
+                 [&](const HandlerCall& call) { calls.push_back(call.value ? "on" : "off"); });
   ASSERT_TRUE(binder.connect()) << binder.report();
   EXPECT_TRUE(hpBar);
   EXPECT_TRUE(info);
@@ -122,10 +122,10 @@ TEST_F(LayoutTest, BindingErrorsNameTheFileAndThePath) {
   write("gamePanel", kAlertPanel);
   const LayoutLoad layout = loader.load("gamePanel", scene.root());
   LayoutBinder binder(layout);
-  binder.node("mindBar", Need::bar);                 // missing
-  binder.node("moneyTxt", Need::bar);                // wrong kind
-  binder.node("storeObj/card1/nothing", Need::text); // missing path
-  EXPECT_FALSE(binder.connect());                    // closeObj and the toggle handler are missing
+  binder.node("mindBar", Need::bar);                  // missing
+  binder.node("moneyTxt", Need::bar);                 // wrong kind
+  binder.node("storeObj/card1/nothing", Need::text);  // missing path
+  EXPECT_FALSE(binder.connect());                     // closeObj and the toggle handler are missing
 
   const std::string report = binder.report();
   for (const char* expected :
@@ -145,7 +145,8 @@ TEST_F(LayoutTest, BadValuesAreErrorsAndKeepDefaults) {
       {"name": "b", "type": "text", "color": "red", "align": "middle"},
       {"name": "c", "type": "widget"},
       "not a node"
-  ]})json", "layouts/p.json", scene.root());
+  ]})json",
+                                            "layouts/p.json", scene.root());
   ASSERT_NE(layout.root, nullptr);
   std::vector<std::string> texts;
   for (const LayoutIssue& e : layout.errors) texts.push_back(e.text());
@@ -194,7 +195,8 @@ TEST_F(LayoutTest, IncludesBringInAnotherFileWithOverrides) {
   ASSERT_EQ(layout.errors.size(), 3u);
   EXPECT_NE(layout.errors[0].text().find("includes itself"), std::string::npos);
   // An error inside an included file names that file.
-  EXPECT_EQ(layout.errors[1].text(), "layouts/bad.json: titlePanel/bad/x: 'position' must be [x, y]");
+  EXPECT_EQ(layout.errors[1].text(),
+            "layouts/bad.json: titlePanel/bad/x: 'position' must be [x, y]");
   EXPECT_NE(layout.errors[2].text().find("an include needs \"layout\""), std::string::npos);
 }
 

@@ -109,10 +109,9 @@ TEST_F(PressTest, HitTestPicksTopmostActivePressable) {
     const Node* expected;
   };
   const Case cases[] = {
-      {{10, 10}, &under},    // "off" lies above but is not pressable
-      {{75, 75}, &over},     // both hold it: the later sibling is on top
-      {{140, 140}, &over},
-      {{-5, -5}, nullptr},   // nothing there
+      {{10, 10}, &under},                        // "off" lies above but is not pressable
+      {{75, 75}, &over},                         // both hold it: the later sibling is on top
+      {{140, 140}, &over}, {{-5, -5}, nullptr},  // nothing there
       {{60, 20}, &under},
   };
   for (const Case& c : cases) {

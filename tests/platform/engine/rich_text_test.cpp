@@ -49,14 +49,13 @@ const RichCase kCases[] = {
     {"CJK inside", "得到<color=#ff0000>发烧</color>", {{"得到", kBase}, {"发烧", kRed}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Markup, RichTextTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Markup, RichTextTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return n;
+});
 
 TEST(RichText, PlainTextDropsOnlyMarkup) {
   EXPECT_EQ(plainText("<color=#aa0000>12.5</color>/60 <i>"), "12.5/60 <i>");

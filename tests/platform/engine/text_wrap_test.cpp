@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, WrapTest, ::testing::ValuesIn(kCases), [](const 
 
 TEST(Wrap, ColourChangeInsideAWordIsNoBreak) {
   const Color red{255, 0, 0, 255};
-  const std::vector<TextRun> runs = {{"xx ab", Color::white()}, {"cd", red}, {"ef", Color::white()}};
+  const std::vector<TextRun> runs = {
+      {"xx ab", Color::white()}, {"cd", red}, {"ef", Color::white()}};
   const auto lines = wrapText(runs, 60, measure);
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_EQ(lines[1].runs.size(), 3u);
@@ -96,7 +97,9 @@ TEST(Wrap, WidthLeavesOutTrailingSpaces) {
 }
 
 TEST(Utf8, MalformedBytesStillAdvance) {
-  const std::string bad = "a\xE4\xBD" "b\xFF";
+  const std::string bad =
+      "a\xE4\xBD"
+      "b\xFF";
   std::size_t count = 0;
   for (std::size_t i = 0; i < bad.size(); i += decodeUtf8(bad, i).length) ++count;
   EXPECT_EQ(count, 5u);
