@@ -81,6 +81,15 @@ std::vector<TermGroup> makeGroups() {
   groups.push_back({"day transition", dayTransitionKeys()});
   // The first-aid kit's alert names its three cards.
   groups.push_back({"first-aid kit", {"food_card", "water_card", "tranquilizer_card"}});
+  // The panels: the game's name on the title, each panel's heading and the
+  // buttons that switch between them.
+  groups.push_back({"panels",
+                    {"game_name", "heading_game", "heading_gameover", "heading_opening",
+                     "heading_records", "heading_ending", "btn_records", "btn_back", "btn_skip"}});
+  // The simulated ad service: the sponsored video and the consent dialog.
+  groups.push_back({"ad overlay",
+                    {"ad_sponsored", "ad_countdown", "ad_reward", "ad_close", "ad_consent",
+                     "ad_personalized", "ad_nonpersonalized"}});
   // The title: paid-mode refusal, daily bonus, the web address of the site button.
   groups.push_back({"title", {"tip_notfatesand", "dailybonus_des", "website2"}});
   // The fate gear screen: gear descriptions, refusal, video reward, new-profile bonus.

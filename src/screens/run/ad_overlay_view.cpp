@@ -1,0 +1,91 @@
+#include "screens/run/ad_overlay_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/layout_binder.h"
+#include "platform/game_context.h"
+#include "platform/log.h"
+
+namespace castaway {
+
+AdOverlayView::AdOverlayView(engine::Scene& scene, const engine::LayoutLoad& layout)
+    : scene_(scene) {
+  errors_ = layout.errors;
+  if (layout.root == nullptr) return;
+  root_ = layout.root->id();
+  engine::LayoutBinder binder(layout);
+  binder.bind(videoPanel, "videoPanel");
+  binder.bind(countdownTxt, "countdownTxt", engine::Need::text);
+  binder.bind(countdownLabel, "countdownLabel");
+  binder.bind(consentDialog, "consentDialog");
+  binder.handler("closeVideo", [this] {
+    if (service_ != nullptr) service_->closeVideo();
+  });
+  binder.handler("consentPersonalized", [this] {
+    if (service_ != nullptr) service_->answerConsent(true);
+  });
+  binder.handler("consentNonPersonalized", [this] {
+    if (service_ != nullptr) service_->answerConsent(false);
+  });
+  binder.connect();
+  errors_.insert(errors_.end(), binder.errors().begin(), binder.errors().end());
+  hideVideo();
+  hideConsent();
+}
+
+AdOverlayView::~AdOverlayView() {
+  if (service_ != nullptr) service_->setOverlay(nullptr);
+}
+
+void AdOverlayView::attach(SimulatedAdService* service) {
+  if (service_ != nullptr && service_ != service) service_->setOverlay(nullptr);
+  service_ = service;
+  if (service_ != nullptr) service_->setOverlay(this);
+}
+
+void AdOverlayView::setShown(engine::NodeId id, bool shown) {
+  if (engine::Node* node = scene_.find(id)) node->setActive(shown);
+}
+
+void AdOverlayView::raise() {
+  if (engine::Node* root = scene_.find(root_)) scene_.setSiblingIndex(*root, SIZE_MAX);
+}
+
+void AdOverlayView::showVideo(std::string_view scenarioId, double seconds) {
+  log::info("Ad overlay: sponsored video for \"", scenarioId, "\"");
+  raise();
+  if (engine::Node* panel = scene_.find(videoPanel)) panel->setActive(true);
+  updateCountdown(seconds);
+}
+
+void AdOverlayView::updateCountdown(double secondsLeft) {
+  engine::Node* label = scene_.find(countdownTxt);
+  if (label == nullptr) return;
+  const bool over = !(secondsLeft > 0.0);
+  setShown(countdownLabel, !over);
+  if (over) {
+    label->setText(game().localization().get("ad_reward"));
+    return;
+  }
+  // Whole seconds left, rounded up: "1" until the very end.
+  const auto whole = static_cast<std::int64_t>(std::ceil(std::min(secondsLeft, 1e9)));
+  label->setText(std::to_string(whole));
+}
+
+void AdOverlayView::hideVideo() {
+  if (engine::Node* panel = scene_.find(videoPanel)) panel->setActive(false);
+}
+
+void AdOverlayView::showConsent() {
+  raise();
+  if (engine::Node* dialog = scene_.find(consentDialog)) dialog->setActive(true);
+}
+
+void AdOverlayView::hideConsent() {
+  if (engine::Node* dialog = scene_.find(consentDialog)) dialog->setActive(false);
+}
+
+}  // namespace castaway

@@ -1,0 +1,32 @@
+#include "screens/run/ui_game_main.h"
+
+#include <vector>
+
+#include "platform/engine/particles.h"
+
+namespace castaway {
+
+void UIGameMain::open() {
+  setShown(rootId(), true);
+  if (engine::Node* effect = node(newRecordPt)) engine::hideParticles(*effect);
+}
+
+void UIGameMain::close() {
+  if (engine::Node* effect = node(newRecordPt)) engine::hideParticles(*effect);
+  if (const engine::Node* layer = node(alertLayer)) {
+    std::vector<engine::NodeId> alerts;
+    for (const engine::Node* alert : layer->children()) alerts.push_back(alert->id());
+    for (const engine::NodeId alert : alerts) scene().destroy(alert);
+  }
+  setShown(tipsSSRObj, false);
+  setShown(rootId(), false);
+}
+
+void UIGameMain::bind(engine::LayoutBinder& binder) {
+  UIPanel::bind(binder);
+  binder.bind(newRecordPt, "newRecordPt", engine::Need::particles);
+  binder.bind(alertLayer, "alertLayer");
+  binder.bind(tipsSSRObj, "tipsSSRObj");
+}
+
+}  // namespace castaway

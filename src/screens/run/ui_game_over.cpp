@@ -1,0 +1,31 @@
+#include "screens/run/ui_game_over.h"
+
+#include "screens/run/panel_names.h"
+#include "screens/run/ui_mgr.h"
+
+namespace castaway {
+
+void UIGameOver::open() {
+  setShown(rootId(), true);
+  setShown(closeBtn, true);
+  slideRoot({0.0f, 0.0f});
+}
+
+void UIGameOver::close() {
+  setShown(closeBtn, false);
+  slideRoot({0.0f, -panels::kSlideAway});
+}
+
+void UIGameOver::bind(engine::LayoutBinder& binder) {
+  UIPanel::bind(binder);
+  binder.bind(closeBtn, "closeBtn", engine::Need::button);
+  binder.handler("btnClose", [this] { btnClose(); });
+}
+
+void UIGameOver::btnClose() {
+  close();
+  if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kTitle);
+  playButtonSound();
+}
+
+}  // namespace castaway

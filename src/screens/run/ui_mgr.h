@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/node.h"
+#include "screens/run/i_ui_panel.h"
+
+namespace castaway {
+
+class UIGameMain;
+class UITitlePanel;
+
+// The screen manager of the main scene: it holds the six panels in order
+// and makes exactly one of them current; every switch between screens goes
+// through showPanel by the panel's name.
+//
+// One per game: made by create() when the main scene starts, reached through
+// instance(), which is null before that and after destroy().
+class UIMgr {
+ public:
+  // The frame rate the manager asks of the main loop.
+  static constexpr int kTargetFrameRate = 60;
+
+  static UIMgr* instance();
+  static UIMgr& create();
+  static void destroy();
+
+  UIMgr() = default;
+  UIMgr(const UIMgr&) = delete;
+  UIMgr& operator=(const UIMgr&) = delete;
+
+  // Manager start-up: takes the panels in order (position 0 the title,
+  // position 1 the game), opens the first with its initData and makes it
+  // current, and closes every other one.
+  void start(std::vector<std::unique_ptr<I_UIPanel>> panels);
+
+  // Closes the current panel, then opens the first panel whose root is named
+  // exactly `objName`, runs its initData and makes it current. A name that
+  // matches no panel only closes the current one (it stays curPanel).
+  // Returns whether a panel of that name was opened.
+  bool showPanel(std::string_view objName);
+
+  // The game screen (position 1) and the title (position 0); null when the
+  // panel there is not of that kind.
+  UIGameMain* gameMain() const;
+  UITitlePanel* titlePanel() const;
+
+  // A button handler for any sub-dialog: hides it and plays the click.
+  void closeObj(engine::Node* obj);
+
+  // The panels in order, and the one opened last (null before start-up).
+  std::vector<I_UIPanel*> panelAry;
+  I_UIPanel* curPanel = nullptr;
+
+ private:
+  std::vector<std::unique_ptr<I_UIPanel>> panels_;
+};
+
+}  // namespace castaway

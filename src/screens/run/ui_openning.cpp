@@ -1,0 +1,31 @@
+#include "screens/run/ui_openning.h"
+
+#include "screens/run/panel_names.h"
+#include "screens/run/ui_mgr.h"
+
+namespace castaway {
+
+void UIOpenning::open() {
+  setShown(rootId(), true);
+  slideRoot({0.0f, 0.0f});
+}
+
+void UIOpenning::close() {
+  slideAwayAndHide();
+}
+
+void UIOpenning::bind(engine::LayoutBinder& binder) {
+  UIPanel::bind(binder);
+  binder.bind(skipAllObj, "skipAllObj", engine::Need::button);
+  binder.handler("skipAll", [this] { skipAll(); });
+}
+
+void UIOpenning::refresh() {
+  setShown(skipAllObj, false);
+}
+
+void UIOpenning::skipAll() {
+  if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kGame);
+}
+
+}  // namespace castaway
