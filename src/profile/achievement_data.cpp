@@ -1,19 +1,51 @@
 #include "profile/achievement_data.h"
 
+#include <cstring>
+
 namespace castaway {
 
-AchievementData* AchievementMap::find(std::string_view id) {
-  for (AchievementData& data : entries_) {
-    if (data.achievementKey == id) return &data;
+namespace {
+
+constexpr std::size_t kMinSlots = 16;
+
+// A hash of the id's length and of its first and last eight bytes: the ids
+// are short names that differ near one end ("daily_draw500",
+// "daily_draw1000"), so this tells them apart without reading every byte.
+// Ids that still collide are told apart by comparing keys.
+std::uint64_t idHash(std::string_view id) {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  const std::size_t n = id.size() < 8 ? id.size() : 8;
+  if (n > 0) {
+    std::memcpy(&head, id.data(), n);
+    std::memcpy(&tail, id.data() + id.size() - n, n);
   }
-  return nullptr;
+  std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ id.size();
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 32);
+}
+
+}  // namespace
+
+std::optional<std::size_t> AchievementMap::indexOf(std::string_view id) const {
+  if (index_.empty()) return std::nullopt;
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t slot = idHash(id) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t held = index_[slot];
+    if (held == 0) return std::nullopt;
+    if (entries_[held - 1].achievementKey == id) return held - 1;
+  }
+}
+
+AchievementData* AchievementMap::find(std::string_view id) {
+  const std::optional<std::size_t> i = indexOf(id);
+  return i ? &entries_[*i] : nullptr;
 }
 
 const AchievementData* AchievementMap::find(std::string_view id) const {
-  for (const AchievementData& data : entries_) {
-    if (data.achievementKey == id) return &data;
-  }
-  return nullptr;
+  const std::optional<std::size_t> i = indexOf(id);
+  return i ? &entries_[*i] : nullptr;
 }
 
 void AchievementMap::add(AchievementData data) {
@@ -23,6 +55,23 @@ void AchievementMap::add(AchievementData data) {
     return;
   }
   entries_.push_back(std::move(data));
+  if (entries_.size() * 2 > index_.size()) {
+    rebuildIndex(index_.empty() ? kMinSlots : index_.size() * 2);
+  } else {
+    insertIntoIndex(entries_.size() - 1);
+  }
+}
+
+void AchievementMap::rebuildIndex(std::size_t slotCount) {
+  index_.assign(slotCount, 0);
+  for (std::size_t i = 0; i < entries_.size(); ++i) insertIntoIndex(i);
+}
+
+void AchievementMap::insertIntoIndex(std::size_t position) {
+  const std::size_t mask = index_.size() - 1;
+  std::size_t slot = idHash(entries_[position].achievementKey) & mask;
+  while (index_[slot] != 0) slot = (slot + 1) & mask;
+  index_[slot] = static_cast<std::uint32_t>(position + 1);
 }
 
 }  // namespace castaway

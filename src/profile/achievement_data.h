@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,17 +26,28 @@ struct AchievementData {
 };
 
 // The registry: achievement id -> record, in insertion (registry) order.
+// Every night reports a dozen ids, so an id is found through a small hash
+// index of positions rather than by comparing it with each key in turn.
 class AchievementMap {
  public:
   AchievementData* find(std::string_view id);
   const AchievementData* find(std::string_view id) const;
+  // The position of an id in registry order, or nothing when it is not here.
+  std::optional<std::size_t> indexOf(std::string_view id) const;
   void add(AchievementData data);
   const std::vector<AchievementData>& entries() const { return entries_; }
+  AchievementData& at(std::size_t index) { return entries_[index]; }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
  private:
+  void rebuildIndex(std::size_t slotCount);
+  void insertIntoIndex(std::size_t position);
+
   std::vector<AchievementData> entries_;
+  // Open addressing, at most half full: 0 is a free slot, otherwise the
+  // entry's position + 1. Its size is 0 or a power of two.
+  std::vector<std::uint32_t> index_;
 };
 
 }  // namespace castaway
