@@ -1,5 +1,7 @@
 #include "platform/save_value.h"
 
+#include <atomic>
+
 namespace castaway {
 
 std::string_view saveTypeName(const SaveValue& value) {
@@ -18,6 +20,57 @@ std::string_view saveFieldTypeName(const SaveField& field) {
   return kNames[field.index()];
 }
 
+namespace {
+
+// Tokens come from blocks of a process-wide counter, so that games on many
+// threads stamp their maps without contending for one counter. 2^64 blocks
+// of 2^20 tokens do not run out.
+std::atomic<std::uint64_t> nextTokenBlock{1};
+constexpr unsigned kTokenBlockBits = 20;
+
+std::uint64_t freshToken() {
+  thread_local std::uint64_t next = 0;
+  thread_local std::uint64_t end = 0;
+  if (next == end) {
+    next = nextTokenBlock.fetch_add(1, std::memory_order_relaxed) << kTokenBlockBits;
+    end = next + (std::uint64_t{1} << kTokenBlockBits);
+  }
+  return next++;
+}
+
+}  // namespace
+
+TagMap& TagMap::operator=(const TagMap& other) {
+  if (this != &other) {
+    items_ = other.items_;
+    fresh_ = other.fresh_;
+  }
+  next_ = 0;
+  token_ = 0;
+  return *this;
+}
+
+TagMap::TagMap(TagMap&& other) noexcept
+    : items_(std::move(other.items_)),
+      fresh_(std::move(other.fresh_)),
+      next_(std::exchange(other.next_, 0)),
+      token_(std::exchange(other.token_, 0)) {
+  other.items_.clear();
+  other.fresh_.clear();
+}
+
+TagMap& TagMap::operator=(TagMap&& other) noexcept {
+  if (this != &other) {
+    items_ = std::move(other.items_);
+    fresh_ = std::move(other.fresh_);
+    next_ = std::exchange(other.next_, 0);
+    token_ = std::exchange(other.token_, 0);
+    other.items_.clear();
+    other.fresh_.clear();
+  }
+  return *this;
+}
+
 const SaveValue* TagMap::find(std::string_view tag) const {
   for (const Item& item : items_) {
     if (item.first == tag) return &item.second;
@@ -26,6 +79,8 @@ const SaveValue* TagMap::find(std::string_view tag) const {
 }
 
 SaveValue* TagMap::find(std::string_view tag) {
+  // The caller may change the value through the pointer.
+  token_ = 0;
   for (Item& item : items_) {
     if (item.first == tag) return &item.second;
   }
@@ -33,23 +88,46 @@ SaveValue* TagMap::find(std::string_view tag) {
 }
 
 SaveValue& TagMap::slotFor(std::string_view tag) {
+  token_ = 0;
+  if (next_ < items_.size() && items_[next_].first == tag) {
+    fresh_[next_] = true;
+    return items_[next_++].second;
+  }
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].first == tag) {
       fresh_[i] = true;
+      next_ = i + 1;
       return items_[i].second;
     }
   }
   items_.emplace_back(std::string(tag), SaveValue{});
   fresh_.push_back(true);
+  next_ = items_.size();
   return items_.back().second;
 }
 
 void TagMap::append(std::string tag, SaveValue value) {
+  token_ = 0;
   items_.emplace_back(std::move(tag), std::move(value));
   fresh_.push_back(true);
 }
 
+void TagMap::clear() {
+  items_.clear();
+  fresh_.clear();
+  next_ = 0;
+  token_ = 0;
+}
+
+void TagMap::markAllStale() {
+  fresh_.assign(items_.size(), false);
+  next_ = 0;
+  token_ = 0;
+}
+
 void TagMap::dropStale() {
+  token_ = 0;
+  next_ = 0;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (!fresh_[i]) continue;
@@ -58,6 +136,11 @@ void TagMap::dropStale() {
   }
   items_.resize(kept);
   fresh_.assign(kept, true);
+}
+
+std::uint64_t TagMap::stamp() {
+  token_ = freshToken();
+  return token_;
 }
 
 }  // namespace castaway

@@ -38,6 +38,14 @@ class TagMap {
  public:
   using Item = std::pair<std::string, SaveValue>;
 
+  TagMap() = default;
+  // A copy has the same tags but no token (see stamp()); a move keeps it.
+  TagMap(const TagMap& other) : items_(other.items_), fresh_(other.fresh_) {}
+  TagMap& operator=(const TagMap& other);
+  TagMap(TagMap&& other) noexcept;
+  TagMap& operator=(TagMap&& other) noexcept;
+  ~TagMap() = default;
+
   const SaveValue* find(std::string_view tag) const;
   SaveValue* find(std::string_view tag);
 
@@ -62,21 +70,35 @@ class TagMap {
     std::get<V>(slot).assign(std::begin(range), std::end(range));
   }
 
+  // The value under the tag as a V to fill in place: made empty when the tag
+  // is new or holds another type, otherwise left as it is, storage and all.
+  template <class V>
+  V& slot(std::string_view tag) {
+    SaveValue& value = slotFor(tag);
+    if (!std::holds_alternative<V>(value)) value = V{};
+    return std::get<V>(value);
+  }
+
   // Appends a tag the caller knows is not in the map yet (a reader that
   // checked for repeats), without the search that set() makes.
   void append(std::string tag, SaveValue value);
 
   const std::vector<Item>& items() const { return items_; }
-  void clear() {
-    items_.clear();
-    fresh_.clear();
-  }
+  void clear();
   bool empty() const { return items_.empty(); }
 
   // Recycling a map for a new write: every tag counts as stale until it is
   // set again, and dropStale() removes the tags this write did not set.
-  void markAllStale() { fresh_.assign(items_.size(), false); }
+  void markAllStale();
   void dropStale();
+
+  // Recognising a recycled map. stamp() gives the map a token that no other
+  // map of this process has had; a move carries it along, while a copy and
+  // every change (any non-const member) clear it to 0. A writer that
+  // refills the maps a store hands back can so tell its own earlier map,
+  // still holding exactly what it wrote, from any other one.
+  std::uint64_t stamp();
+  std::uint64_t token() const { return token_; }
 
  private:
   // The slot of a tag, appended when new; either way it counts as fresh.
@@ -84,6 +106,10 @@ class TagMap {
 
   std::vector<Item> items_;
   std::vector<bool> fresh_;
+  // Writers set their tags in the same order each time: the slot after the
+  // one handed out last is looked at first.
+  std::size_t next_ = 0;
+  std::uint64_t token_ = 0;
 };
 
 }  // namespace castaway
