@@ -69,19 +69,20 @@ bool decodeAchievements(const AchievementRecords& records, AchievementMap& out, 
 void encodeAchievements(const AchievementMap& map, AchievementRecords& out) {
   const auto& entries = map.entries();
   out.resize(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const AchievementData& data = entries[i];
-    auto& [id, record] = out[i];
-    // Assigning into fields that already hold the same types reuses their
-    // storage: after the first save, nothing here allocates.
-    id = data.achievementKey;
-    record.resize(kFieldCount);
-    record[0] = data.achievementKey;
-    record[1] = std::int32_t{data.target};
-    record[2] = std::int32_t{data.cur};
-    record[3] = std::int32_t{data.bonus};
-    record[4] = data.received;
-  }
+  for (std::size_t i = 0; i < entries.size(); ++i) encodeAchievement(entries[i], out[i]);
+}
+
+void encodeAchievement(const AchievementData& data, AchievementRecords::value_type& out) {
+  auto& [id, record] = out;
+  // Assigning into fields that already hold the same types reuses their
+  // storage: after the first save, nothing here allocates.
+  id = data.achievementKey;
+  record.resize(kFieldCount);
+  record[0] = data.achievementKey;
+  record[1] = std::int32_t{data.target};
+  record[2] = std::int32_t{data.cur};
+  record[3] = std::int32_t{data.bonus};
+  record[4] = data.received;
 }
 
 SaveResult<std::string> copyFileAside(SaveStore& store, std::string_view name, const TagMap& tags) {

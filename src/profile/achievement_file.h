@@ -26,6 +26,8 @@ bool decodeAchievements(const AchievementRecords& records, AchievementMap& out, 
 // Writes the registry into `out`. The storage of an earlier call is
 // assigned in place, so that steady saving does not allocate.
 void encodeAchievements(const AchievementMap& map, AchievementRecords& out);
+// Writes one record (its id and its five fields) into `out`, in place.
+void encodeAchievement(const AchievementData& data, AchievementRecords::value_type& out);
 
 // Copies a file's tags under a new name ("<name>.kept", "<name>.kept-2", ...)
 // that nothing holds yet, so that the next write of `name` cannot destroy the

@@ -26,6 +26,7 @@ AchievementMgr& AchievementMgr::instance() {
 AchievementMgr::AchievementMgr() {
   // Loaded in the body: loading may set members that are declared after the map.
   achiData = loadRegistry();
+  changedAt_.assign(achiData.size(), 0);
 }
 
 // Loading --------------------------------------------------------------------
@@ -124,6 +125,7 @@ void AchievementMgr::unlockAchievement(std::string_view achi_id) {
   AchievementData* record = lookUp(achi_id, "unlock");
   if (record == nullptr || record->complete()) return;
   record->cur = record->target;
+  changed(*record);
   announceUnlock(record->achievementKey);
   TapSDKWrap::intc().UnlockAchi(record->achievementKey);
   completePlatinumIfDue();
@@ -146,7 +148,9 @@ void AchievementMgr::reportProgess(std::string_view achi_id, int count, bool isA
     step = std::int64_t{count} - record->cur;
     if (count >= record->cur) next = count;
   }
+  const int before = record->cur;
   record->cur = static_cast<int>(std::min<std::int64_t>(next, record->target));
+  if (record->cur != before) changed(*record);
 
   if (record->complete()) {
     announceUnlock(record->achievementKey);
@@ -171,6 +175,7 @@ bool AchievementMgr::getBonus(std::string_view achievementID, int rewardOffset) 
   AchievementData* record = achiData.find(achievementID);
   if (record == nullptr || record->received) return false;
   record->received = true;
+  changed(*record);
   callListeners(achievementBonus, record->bonus + rewardOffset);
   saveToLocal();
   return true;
@@ -195,16 +200,43 @@ void AchievementMgr::saveToLocal() {
     if (!keepUnusableFileAside()) return;  // the registry stays in memory
     unusableFilePending_ = false;
   }
-  encodeAchievements(achiData, saveRecords_);
-  // The tags of the store's previous write, refilled in place: the balance
-  // simulator saves every night, so steady saving builds no strings and
-  // allocates nothing (a SaveWriter would copy the file name each time).
+  // The tags of an earlier write, refilled in place: the balance simulator
+  // saves twice a night and after every trade, so steady saving builds no
+  // strings, allocates nothing and re-encodes only what changed.
   TagMap tags = store.takeBuffer(kAchievementFile);
-  tags.markAllStale();
-  tags.assign<AchievementRecords>(kAchievementTag, saveRecords_);
-  tags.dropStale();
+  fillStoredForm(tags);
+  written_[nextWritten_] = Written{tags.stamp(), changes_};
+  nextWritten_ = (nextWritten_ + 1) % kWritesRemembered;
   const SaveStatus status = store.writeFile(kAchievementFile, std::move(tags));
   if (!status) log::error("Could not store the achievements: ", status.error().message());
+}
+
+void AchievementMgr::changed(const AchievementData& record) {
+  const auto index = static_cast<std::size_t>(&record - achiData.entries().data());
+  changedAt_[index] = ++changes_;
+}
+
+void AchievementMgr::fillStoredForm(TagMap& tags) {
+  const std::uint64_t token = tags.token();
+  const Written* known = nullptr;
+  for (const Written& w : written_) {
+    if (token != 0 && w.token == token) known = &w;
+  }
+  if (known != nullptr && tags.items().size() == 1) {
+    // What this registry wrote then: the one tag, one record per entry.
+    const std::uint64_t since = known->changes;
+    auto* records = std::get_if<AchievementRecords>(tags.find(kAchievementTag));
+    if (records != nullptr && records->size() == achiData.size()) {
+      for (std::size_t i = 0; i < changedAt_.size(); ++i) {
+        if (changedAt_[i] > since) encodeAchievement(achiData.entries()[i], (*records)[i]);
+      }
+      return;
+    }
+  }
+  // Someone else's map, a copy, or none: every record, and no other tag.
+  tags.markAllStale();
+  encodeAchievements(achiData, tags.slot<AchievementRecords>(kAchievementTag));
+  tags.dropStale();
 }
 
 // Listeners ------------------------------------------------------------------

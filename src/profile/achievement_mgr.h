@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -102,6 +104,11 @@ class AchievementMgr {
   bool keepUnusableFileAside();
 
   AchievementData* lookUp(std::string_view id, std::string_view operation);
+  // Notes that a record changed, for the next writes of the file.
+  void changed(const AchievementData& record);
+  // Brings a map handed back by the store up to the registry: only the
+  // records changed since, when it is one this registry wrote, else all.
+  void fillStoredForm(TagMap& tags);
   void announceUnlock(const std::string& id);
   void completePlatinumIfDue();
 
@@ -115,8 +122,22 @@ class AchievementMgr {
   std::vector<Listener<AchievementBonus>> achievementBonus;
   std::uint64_t nextListenerId_ = 1;
 
-  // The file's records as last written: reused by every save.
-  AchievementRecords saveRecords_;
+  // Keeping the stored form in step. Every change of a record gets the next
+  // change number; each of the last writes remembers the token of the map
+  // it wrote and the change number it was filled at. A map that comes back
+  // from the store with one of these tokens holds exactly that registry, so
+  // it needs only the records changed since (most nights change none).
+  struct Written {
+    std::uint64_t token = 0;  // 0: no write remembered
+    std::uint64_t changes = 0;
+  };
+  // The memory store hands back the map of the write before last, the file
+  // store that of the last write: remembering two serves both.
+  static constexpr std::size_t kWritesRemembered = 2;
+  std::vector<std::uint64_t> changedAt_;  // per record, in registry order
+  std::uint64_t changes_ = 0;
+  std::array<Written, kWritesRemembered> written_{};
+  std::size_t nextWritten_ = 0;
   // Loading found a file it could not use and could not keep a copy of yet.
   bool unusableFilePending_ = false;
   // Ids reported that the registry lacks; each is warned about once.
