@@ -3,6 +3,7 @@
 #include "platform/game_context.h"
 #include "platform/log.h"
 #include "profile/achievement_mgr.h"
+#include "profile/achievement_table.h"
 
 namespace {
 
@@ -48,5 +49,24 @@ void BM_AchievementNightReports(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AchievementNightReports);
+
+}  // namespace
+
+namespace {
+
+// Finding the ids of one night's two report groups in the shipped registry.
+void BM_AchievementFindNightIds(benchmark::State& state) {
+  const castaway::AchievementMap map = castaway::defaultAchievements();
+  const std::string_view ids[] = {
+      AchievementMgr::DAILY_DRAW_50, AchievementMgr::DAILY_DRAW_100, AchievementMgr::DAILY_DRAW_500,
+      AchievementMgr::DAILY_DRAW_1000, AchievementMgr::DAILY_DRAW_2000, AchievementMgr::SURVIVAL_10,
+      AchievementMgr::SURVIVAL_50, AchievementMgr::SURVIVAL_100, AchievementMgr::SURVIVAL_200,
+      AchievementMgr::SURVIVAL_300};
+  for (auto _ : state) {
+    for (const std::string_view id : ids) benchmark::DoNotOptimize(map.find(id));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(ids)));
+}
+BENCHMARK(BM_AchievementFindNightIds);
 
 }  // namespace

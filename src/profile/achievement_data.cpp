@@ -15,10 +15,12 @@ constexpr std::size_t kMinSlots = 16;
 std::uint64_t idHash(std::string_view id) {
   std::uint64_t head = 0;
   std::uint64_t tail = 0;
-  const std::size_t n = id.size() < 8 ? id.size() : 8;
-  if (n > 0) {
-    std::memcpy(&head, id.data(), n);
-    std::memcpy(&tail, id.data() + id.size() - n, n);
+  if (id.size() >= 8) {
+    std::memcpy(&head, id.data(), 8);
+    std::memcpy(&tail, id.data() + id.size() - 8, 8);
+  } else {
+    for (const char c : id) head = (head << 8) | static_cast<unsigned char>(c);
+    tail = head;
   }
   std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ id.size();
   h ^= h >> 29;
@@ -26,26 +28,47 @@ std::uint64_t idHash(std::string_view id) {
   return h ^ (h >> 32);
 }
 
+// Whether a key is the id. Ids are short, so up to 16 bytes are compared by
+// two overlapping 8-byte loads each rather than through memcmp.
+bool sameId(std::string_view key, std::string_view id) {
+  const std::size_t n = key.size();
+  if (n != id.size()) return false;
+  if (n < 8 || n > 16) return key == id;
+  std::uint64_t a[2];
+  std::uint64_t b[2];
+  std::memcpy(&a[0], key.data(), 8);
+  std::memcpy(&b[0], id.data(), 8);
+  std::memcpy(&a[1], key.data() + n - 8, 8);
+  std::memcpy(&b[1], id.data() + n - 8, 8);
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+}
+
 }  // namespace
 
-std::optional<std::size_t> AchievementMap::indexOf(std::string_view id) const {
-  if (index_.empty()) return std::nullopt;
+std::size_t AchievementMap::positionOf(std::string_view id) const {
+  if (index_.empty()) return kNowhere;
   const std::size_t mask = index_.size() - 1;
   for (std::size_t slot = idHash(id) & mask;; slot = (slot + 1) & mask) {
     const std::uint32_t held = index_[slot];
-    if (held == 0) return std::nullopt;
-    if (entries_[held - 1].achievementKey == id) return held - 1;
+    if (held == 0) return kNowhere;
+    if (sameId(entries_[held - 1].achievementKey, id)) return held - 1;
   }
 }
 
+std::optional<std::size_t> AchievementMap::indexOf(std::string_view id) const {
+  const std::size_t i = positionOf(id);
+  if (i == kNowhere) return std::nullopt;
+  return i;
+}
+
 AchievementData* AchievementMap::find(std::string_view id) {
-  const std::optional<std::size_t> i = indexOf(id);
-  return i ? &entries_[*i] : nullptr;
+  const std::size_t i = positionOf(id);
+  return i == kNowhere ? nullptr : &entries_[i];
 }
 
 const AchievementData* AchievementMap::find(std::string_view id) const {
-  const std::optional<std::size_t> i = indexOf(id);
-  return i ? &entries_[*i] : nullptr;
+  const std::size_t i = positionOf(id);
+  return i == kNowhere ? nullptr : &entries_[i];
 }
 
 void AchievementMap::add(AchievementData data) {

@@ -34,6 +34,10 @@ class AchievementMap {
   const AchievementData* find(std::string_view id) const;
   // The position of an id in registry order, or nothing when it is not here.
   std::optional<std::size_t> indexOf(std::string_view id) const;
+  // The same with kNowhere for a missing id (cheaper on the hot path than
+  // an optional, which makes the compiler go through memory).
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+  std::size_t positionOf(std::string_view id) const;
   void add(AchievementData data);
   const std::vector<AchievementData>& entries() const { return entries_; }
   AchievementData& at(std::size_t index) { return entries_[index]; }
