@@ -6,14 +6,26 @@ namespace castaway {
 
 namespace {
 
-// Why a name is refused, or null when it is fine.
+// Why a name is refused, or null when it is fine. One pass over the bytes
+// (names are checked on every write); when a name has several faults, the
+// one named is the first of: NUL, path separator, "..".
 const char* whyRefused(std::string_view name) {
   if (name.empty()) return "empty name";
   if (name.size() > kMaxSaveNameBytes) return "name longer than 128 bytes";
   if (name.front() == '.') return "name starts with a dot";
-  if (name.find('\0') != std::string_view::npos) return "name holds a NUL";
-  if (name.find_first_of("/\\") != std::string_view::npos) return "name holds a path separator";
-  if (name.find("..") != std::string_view::npos) return "name holds \"..\"";
+  bool nul = false;
+  bool separator = false;
+  bool dots = false;
+  char previous = '\0';
+  for (const char c : name) {
+    nul |= c == '\0';
+    separator |= c == '/' || c == '\\';
+    dots |= c == '.' && previous == '.';
+    previous = c;
+  }
+  if (nul) return "name holds a NUL";
+  if (separator) return "name holds a path separator";
+  if (dots) return "name holds \"..\"";
   return nullptr;
 }
 
