@@ -10,17 +10,43 @@ SaveError fail(SaveErrorCode code, std::string_view name, std::string detail) {
   return SaveError{code, std::string(name), {}, {}, std::move(detail)};
 }
 
+// The name check, skipped for a name that was already written (and so
+// checked) under exactly this spelling.
+template <class Record>
+std::optional<SaveError> checkUnlessKnown(const Record* record, std::string_view name) {
+  if (record != nullptr && record->validName) return std::nullopt;
+  return checkSaveName(name);
+}
+
 }  // namespace
 
+template <class Map>
+typename Map::mapped_type* MemorySaveStore::lookUp(Map& map, Recent<Map>& recent,
+                                                   std::string_view name) {
+  for (typename Map::value_type* hit : recent.hits) {
+    if (hit != nullptr && hit->first == name) return &hit->second;
+  }
+  const auto it = map.find(name);
+  if (it == map.end()) return nullptr;
+  recent.hits[recent.next] = &*it;
+  recent.next = (recent.next + 1) % Recent<Map>::kSize;
+  return &it->second;
+}
+
+void MemorySaveStore::eraseEntry(Entries::iterator it) {
+  recentEntries_ = {};
+  entries_.erase(it);
+}
+
 bool MemorySaveStore::entryExists(std::string_view key) {
-  return entries_.find(key) != entries_.end();
+  return findEntry(key) != nullptr;
 }
 
 SaveResult<SaveValue> MemorySaveStore::readEntry(std::string_view key, std::string_view password) {
-  if (auto bad = checkSaveName(key)) return std::move(*bad);
-  const auto it = entries_.find(key);
-  if (it == entries_.end()) return fail(SaveErrorCode::notFound, key, "no such entry");
-  const Entry& e = it->second;
+  const Entry* found = findEntry(key);
+  if (auto bad = checkUnlessKnown(found, key)) return std::move(*bad);
+  if (found == nullptr) return fail(SaveErrorCode::notFound, key, "no such entry");
+  const Entry& e = *found;
   if (e.damaged) return fail(SaveErrorCode::damaged, key, "damaged in memory");
   if (e.password != password) {
     return fail(SaveErrorCode::decryptFailed, key,
@@ -31,10 +57,11 @@ SaveResult<SaveValue> MemorySaveStore::readEntry(std::string_view key, std::stri
 
 SaveStatus MemorySaveStore::writeEntry(std::string_view key, const SaveValue& value,
                                        std::string_view password) {
-  if (auto bad = checkSaveName(key)) return std::move(*bad);
-  auto it = entries_.find(key);
-  if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
-  Entry& e = it->second;
+  Entry* found = findEntry(key);
+  if (auto bad = checkUnlessKnown(found, key)) return std::move(*bad);
+  if (found == nullptr) found = &entries_.emplace(std::string(key), Entry{}).first->second;
+  Entry& e = *found;
+  e.validName = true;
   e.value = value;
   e.password.assign(password);
   e.damaged = false;
@@ -45,30 +72,29 @@ SaveStatus MemorySaveStore::writeEntry(std::string_view key, const SaveValue& va
 SaveStatus MemorySaveStore::deleteEntry(std::string_view key) {
   if (auto bad = checkSaveName(key)) return std::move(*bad);
   const auto it = entries_.find(key);
-  if (it != entries_.end()) entries_.erase(it);
+  if (it != entries_.end()) eraseEntry(it);
   return {};
 }
 
 bool MemorySaveStore::fileExists(std::string_view name) {
-  const auto it = files_.find(name);
-  return it != files_.end() && it->second.exists;
+  const File* f = findFile(name);
+  return f != nullptr && f->exists;
 }
 
 SaveResult<TagMap> MemorySaveStore::readFile(std::string_view name) {
-  if (auto bad = checkSaveName(name)) return std::move(*bad);
-  const auto it = files_.find(name);
-  if (it == files_.end() || !it->second.exists) {
-    return fail(SaveErrorCode::notFound, name, "no such file");
-  }
-  if (it->second.damaged) return fail(SaveErrorCode::damaged, name, "damaged in memory");
-  return it->second.tags;
+  const File* f = findFile(name);
+  if (auto bad = checkUnlessKnown(f, name)) return std::move(*bad);
+  if (f == nullptr || !f->exists) return fail(SaveErrorCode::notFound, name, "no such file");
+  if (f->damaged) return fail(SaveErrorCode::damaged, name, "damaged in memory");
+  return f->tags;
 }
 
 SaveStatus MemorySaveStore::writeFile(std::string_view name, TagMap&& tags) {
-  if (auto bad = checkSaveName(name)) return std::move(*bad);
-  auto it = files_.find(name);
-  if (it == files_.end()) it = files_.emplace(std::string(name), File{}).first;
-  File& f = it->second;
+  File* found = findFile(name);
+  if (auto bad = checkUnlessKnown(found, name)) return std::move(*bad);
+  if (found == nullptr) found = &files_.emplace(std::string(name), File{}).first->second;
+  File& f = *found;
+  f.validName = true;
   f.spare = std::move(f.tags);
   f.tags = std::move(tags);
   f.exists = true;
@@ -78,19 +104,19 @@ SaveStatus MemorySaveStore::writeFile(std::string_view name, TagMap&& tags) {
 }
 
 SaveStatus MemorySaveStore::deleteFile(std::string_view name) {
-  if (auto bad = checkSaveName(name)) return std::move(*bad);
-  const auto it = files_.find(name);
-  if (it != files_.end()) {
-    it->second.exists = false;
-    it->second.damaged = false;
+  File* f = findFile(name);
+  if (auto bad = checkUnlessKnown(f, name)) return std::move(*bad);
+  if (f != nullptr) {
+    f->exists = false;
+    f->damaged = false;
   }
   return {};
 }
 
 TagMap MemorySaveStore::takeBuffer(std::string_view name) {
-  const auto it = files_.find(name);
-  if (it == files_.end()) return {};
-  return std::move(it->second.spare);
+  File* f = findFile(name);
+  if (f == nullptr) return {};
+  return std::move(f->spare);
 }
 
 SaveResult<std::string> MemorySaveStore::keepEntryAside(std::string_view key) {
@@ -99,8 +125,10 @@ SaveResult<std::string> MemorySaveStore::keepEntryAside(std::string_view key) {
   if (it == entries_.end()) return fail(SaveErrorCode::notFound, key, "no such entry");
   std::string aside = std::string(key) + ".kept";
   for (int n = 2; entries_.contains(aside); ++n) aside = std::string(key) + ".kept-" + std::to_string(n);
-  entries_.emplace(aside, std::move(it->second));
-  entries_.erase(it);
+  Entry kept = std::move(it->second);
+  kept.validName = false;  // the new name was never checked (it may be too long)
+  entries_.emplace(aside, std::move(kept));
+  eraseEntry(it);
   return aside;
 }
 

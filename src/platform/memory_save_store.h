@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +16,12 @@ namespace castaway {
 // it holds.
 class MemorySaveStore final : public SaveStore {
  public:
+  MemorySaveStore() = default;
+  // It remembers where its own names live: not to be copied or moved.
+  MemorySaveStore(const MemorySaveStore&) = delete;
+  MemorySaveStore& operator=(const MemorySaveStore&) = delete;
+  ~MemorySaveStore() override = default;
+
   bool entryExists(std::string_view key) override;
   SaveResult<SaveValue> readEntry(std::string_view key, std::string_view password) override;
   SaveStatus writeEntry(std::string_view key, const SaveValue& value,
@@ -42,6 +50,7 @@ class MemorySaveStore final : public SaveStore {
     std::string password;
     bool damaged = false;
     int writes = 0;
+    bool validName = false;  // written under a name that passed the check
   };
   struct File {
     TagMap tags;
@@ -49,10 +58,31 @@ class MemorySaveStore final : public SaveStore {
     bool exists = false;
     bool damaged = false;
     int writes = 0;
+    bool validName = false;  // written under a name that passed the check
   };
+  using Entries = std::map<std::string, Entry, std::less<>>;
+  using Files = std::map<std::string, File, std::less<>>;
 
-  std::map<std::string, Entry, std::less<>> entries_;
-  std::map<std::string, File, std::less<>> files_;
+  // The few names a game saves over and over (the run file, the registry,
+  // fatesand) are found by one comparison with the names found last before
+  // the map is searched. Map elements stay where they are until erased.
+  template <class Map>
+  struct Recent {
+    static constexpr std::size_t kSize = 4;
+    std::array<typename Map::value_type*, kSize> hits{};
+    std::size_t next = 0;
+  };
+  template <class Map>
+  static typename Map::mapped_type* lookUp(Map& map, Recent<Map>& recent, std::string_view name);
+  Entry* findEntry(std::string_view key) { return lookUp(entries_, recentEntries_, key); }
+  File* findFile(std::string_view name) { return lookUp(files_, recentFiles_, name); }
+  // Erasing an entry forgets the entries found last.
+  void eraseEntry(Entries::iterator it);
+
+  Entries entries_;
+  Files files_;
+  Recent<Entries> recentEntries_;
+  Recent<Files> recentFiles_;
 };
 
 }  // namespace castaway
