@@ -225,6 +225,8 @@ void AchievementMgr::fillStoredForm(TagMap& tags) {
   if (known != nullptr && tags.items().size() == 1) {
     // What this registry wrote then: the one tag, one record per entry.
     const std::uint64_t since = known->changes;
+    // Nothing changed since: the map is the registry as it is.
+    if (since == changes_) return;
     auto* records = std::get_if<AchievementRecords>(tags.find(kAchievementTag));
     if (records != nullptr && records->size() == achiData.size()) {
       for (std::size_t i = 0; i < changedAt_.size(); ++i) {
