@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/same_text.h"
+
 namespace castaway {
 
 std::string_view saveTypeName(const SaveValue& value) {
@@ -44,6 +46,7 @@ TagMap& TagMap::operator=(const TagMap& other) {
   if (this != &other) {
     items_ = other.items_;
     fresh_ = other.fresh_;
+    stale_ = other.stale_;
   }
   next_ = 0;
   token_ = 0;
@@ -53,6 +56,7 @@ TagMap& TagMap::operator=(const TagMap& other) {
 TagMap::TagMap(TagMap&& other) noexcept
     : items_(std::move(other.items_)),
       fresh_(std::move(other.fresh_)),
+      stale_(std::exchange(other.stale_, 0)),
       next_(std::exchange(other.next_, 0)),
       token_(std::exchange(other.token_, 0)) {
   other.items_.clear();
@@ -63,6 +67,7 @@ TagMap& TagMap::operator=(TagMap&& other) noexcept {
   if (this != &other) {
     items_ = std::move(other.items_);
     fresh_ = std::move(other.fresh_);
+    stale_ = std::exchange(other.stale_, 0);
     next_ = std::exchange(other.next_, 0);
     token_ = std::exchange(other.token_, 0);
     other.items_.clear();
@@ -73,7 +78,7 @@ TagMap& TagMap::operator=(TagMap&& other) noexcept {
 
 const SaveValue* TagMap::find(std::string_view tag) const {
   for (const Item& item : items_) {
-    if (item.first == tag) return &item.second;
+    if (sameText(item.first, tag)) return &item.second;
   }
   return nullptr;
 }
@@ -82,28 +87,27 @@ SaveValue* TagMap::find(std::string_view tag) {
   // The caller may change the value through the pointer.
   token_ = 0;
   for (Item& item : items_) {
-    if (item.first == tag) return &item.second;
+    if (sameText(item.first, tag)) return &item.second;
   }
   return nullptr;
 }
 
 SaveValue& TagMap::slotFor(std::string_view tag) {
   token_ = 0;
-  if (next_ < items_.size() && items_[next_].first == tag) {
-    fresh_[next_] = true;
-    return items_[next_++].second;
-  }
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].first == tag) {
-      fresh_[i] = true;
-      next_ = i + 1;
-      return items_[i].second;
+  std::size_t i = next_;
+  if (i >= items_.size() || !sameText(items_[i].first, tag)) {
+    for (i = 0; i < items_.size() && !sameText(items_[i].first, tag); ++i) {
     }
   }
-  items_.emplace_back(std::string(tag), SaveValue{});
-  fresh_.push_back(true);
-  next_ = items_.size();
-  return items_.back().second;
+  if (i == items_.size()) {
+    items_.emplace_back(std::string(tag), SaveValue{});
+    fresh_.push_back(true);
+  } else if (!fresh_[i]) {
+    fresh_[i] = true;
+    --stale_;
+  }
+  next_ = i + 1;
+  return items_[i].second;
 }
 
 void TagMap::append(std::string tag, SaveValue value) {
@@ -115,12 +119,14 @@ void TagMap::append(std::string tag, SaveValue value) {
 void TagMap::clear() {
   items_.clear();
   fresh_.clear();
+  stale_ = 0;
   next_ = 0;
   token_ = 0;
 }
 
 void TagMap::markAllStale() {
   fresh_.assign(items_.size(), false);
+  stale_ = items_.size();
   next_ = 0;
   token_ = 0;
 }
@@ -128,6 +134,8 @@ void TagMap::markAllStale() {
 void TagMap::dropStale() {
   token_ = 0;
   next_ = 0;
+  // A write that set every tag again (the usual save) has nothing to drop.
+  if (stale_ == 0) return;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (!fresh_[i]) continue;
@@ -136,6 +144,7 @@ void TagMap::dropStale() {
   }
   items_.resize(kept);
   fresh_.assign(kept, true);
+  stale_ = 0;
 }
 
 std::uint64_t TagMap::stamp() {

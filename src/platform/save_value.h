@@ -40,7 +40,8 @@ class TagMap {
 
   TagMap() = default;
   // A copy has the same tags but no token (see stamp()); a move keeps it.
-  TagMap(const TagMap& other) : items_(other.items_), fresh_(other.fresh_) {}
+  TagMap(const TagMap& other)
+      : items_(other.items_), fresh_(other.fresh_), stale_(other.stale_) {}
   TagMap& operator=(const TagMap& other);
   TagMap(TagMap&& other) noexcept;
   TagMap& operator=(TagMap&& other) noexcept;
@@ -106,6 +107,7 @@ class TagMap {
 
   std::vector<Item> items_;
   std::vector<bool> fresh_;
+  std::size_t stale_ = 0;  // how many of fresh_ are false
   // Writers set their tags in the same order each time: the slot after the
   // one handed out last is looked at first.
   std::size_t next_ = 0;

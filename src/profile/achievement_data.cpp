@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/same_text.h"
+
 namespace castaway {
 
 namespace {
@@ -28,21 +30,6 @@ std::uint64_t idHash(std::string_view id) {
   return h ^ (h >> 32);
 }
 
-// Whether a key is the id. Ids are short, so up to 16 bytes are compared by
-// two overlapping 8-byte loads each rather than through memcmp.
-bool sameId(std::string_view key, std::string_view id) {
-  const std::size_t n = key.size();
-  if (n != id.size()) return false;
-  if (n < 8 || n > 16) return key == id;
-  std::uint64_t a[2];
-  std::uint64_t b[2];
-  std::memcpy(&a[0], key.data(), 8);
-  std::memcpy(&b[0], id.data(), 8);
-  std::memcpy(&a[1], key.data() + n - 8, 8);
-  std::memcpy(&b[1], id.data() + n - 8, 8);
-  return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
-}
-
 }  // namespace
 
 std::size_t AchievementMap::positionOf(std::string_view id) const {
@@ -51,7 +38,7 @@ std::size_t AchievementMap::positionOf(std::string_view id) const {
   for (std::size_t slot = idHash(id) & mask;; slot = (slot + 1) & mask) {
     const std::uint32_t held = index_[slot];
     if (held == 0) return kNowhere;
-    if (sameId(entries_[held - 1].achievementKey, id)) return held - 1;
+    if (sameText(entries_[held - 1].achievementKey, id)) return held - 1;
   }
 }
 
