@@ -1,11 +1,12 @@
-// The game executable: reads the command line, makes the game's services,
-// loads the profile as the title screen does, and reports what the title
-// would show.
+// The game executable: reads the command line, makes the game's services and
+// runs the game in a window, offscreen or headless: the logos, then the
+// title. A headless run without a script reports what the title shows.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/launch/game_app.h"
 #include "app/launch/game_bootstrap.h"
 #include "app/launch/launch_options.h"
 #include "platform/game_context.h"
@@ -65,14 +66,15 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<GameContext> context = bootstrapGame(options);
   ScopedGame scope(*context);
-  if (!options.language.empty()) context->localization().setLanguage(options.language);
-
-  // The title screen's first start: statistics, then the balance, then the clock.
-  GData::init();
-  GData::initMoney();
-  TotalTime::instance().initTime();
-  printTitleState(*context);
-  TotalTime::instance().onQuit();
+  int code = 0;
+  {
+    GameApp app(options);
+    code = app.run();
+    if (code == 0 && options.mode == RunMode::headless && options.scriptFile.empty() &&
+        options.screenshotFile.empty()) {
+      printTitleState(*context);
+    }
+  }
   log::detachFile();
-  return 0;
+  return code;
 }

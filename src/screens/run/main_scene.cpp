@@ -24,8 +24,10 @@ std::unique_ptr<UIPanel> makePanel(std::string_view name, engine::Scene& scene,
 }
 
 MainScene::MainScene(engine::Scene& scene, const engine::LayoutLoader& loader, engine::Node& parent)
-    : scene_(scene) {
-  const engine::LayoutLoad layout = loader.load(kLayout, parent);
+    : MainScene(scene, loader.load(kLayout, parent)) {}
+
+MainScene::MainScene(engine::Scene& scene, const engine::LayoutLoad& layout)
+    : scene_(scene), file_(layout.file) {
   errors_ = layout.errors;
   std::vector<std::unique_ptr<I_UIPanel>> panelAry;
   std::vector<UIPanel*> controllers;
@@ -80,8 +82,8 @@ std::vector<std::string> MainScene::panelOrder(const engine::Node& root) {
     }
     if (good) return order;
     order.clear();
-    errors_.push_back({std::string("layouts/") + std::string(kLayout) + ".json", root.name(),
-                       "'panelAry' must be a list of panel names; using the usual six"});
+    errors_.push_back(
+        {file_, root.name(), "'panelAry' must be a list of panel names; using the usual six"});
     log::error("layout: ", errors_.back().text());
   }
   for (const std::string_view name : panels::kAll) order.emplace_back(name);

@@ -26,6 +26,8 @@ class MainScene {
 
   // Loads the main layout under `parent` and starts the screen manager.
   MainScene(engine::Scene& scene, const engine::LayoutLoader& loader, engine::Node& parent);
+  // The same on a layout already loaded (the engine's scene change).
+  MainScene(engine::Scene& scene, const engine::LayoutLoad& layout);
   // The screen manager goes with its scene.
   ~MainScene();
   MainScene(const MainScene&) = delete;
@@ -42,6 +44,7 @@ class MainScene {
 
   engine::Scene& scene_;
   engine::NodeId root_;
+  std::string file_;
   std::vector<engine::LayoutIssue> errors_;
 };
 

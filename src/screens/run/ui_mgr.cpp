@@ -1,5 +1,6 @@
 #include "screens/run/ui_mgr.h"
 
+#include "platform/engine/engine.h"
 #include "platform/game_context.h"
 #include "platform/log.h"
 #include "screens/run/ui_game_main.h"
@@ -22,6 +23,8 @@ void UIMgr::destroy() {
 }
 
 void UIMgr::start(std::vector<std::unique_ptr<I_UIPanel>> panels) {
+  // Tweens need no set-up of their own: they run on the game's time.
+  if (auto* engine = game().find<engine::Engine>()) engine->setTargetFrameRate(kTargetFrameRate);
   panels_ = std::move(panels);
   panelAry.clear();
   curPanel = nullptr;

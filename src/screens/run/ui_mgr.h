@@ -31,7 +31,8 @@ class UIMgr {
   UIMgr(const UIMgr&) = delete;
   UIMgr& operator=(const UIMgr&) = delete;
 
-  // Manager start-up: takes the panels in order (position 0 the title,
+  // Manager start-up: asks the game's engine (when there is one) for 60
+  // frames per second, takes the panels in order (position 0 the title,
   // position 1 the game), opens the first with its initData and makes it
   // current, and closes every other one.
   void start(std::vector<std::unique_ptr<I_UIPanel>> panels);

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/press.h"
 #include "platform/engine/scene.h"
 #include "platform/game_context.h"
 #include "platform/paths.h"
 #include "platform/time/time_source.h"
 #include "screens/run/main_scene.h"
+#include "screens/run/outside_address.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
@@ -322,6 +324,25 @@ TEST_F(PanelsTest, HeadingsAreLocalised) {
       EXPECT_NE(heading->text()->text, heading->text()->key) << name << " has a text";
     }
   }
+}
+
+TEST(ManagerStartUp, AsksTheEngineForSixtyFramesASecond) {
+  testing::FreshGame fresh;
+  testing::LogCapture log;
+  engine::Engine& engine = game().get<engine::Engine>();
+  engine.setTargetFrameRate(20);
+  MainScene main(engine.scene(), engine.layouts(), engine.scene().root());
+  EXPECT_EQ(engine.targetFrameRate(), UIMgr::kTargetFrameRate);
+  EXPECT_EQ(UIMgr::kTargetFrameRate, 60);
+}
+
+TEST(OutsideAddresses, AreOnlyLoggedWhenHeadlessAndABlankOneOpensNothing) {
+  testing::FreshGame fresh;
+  testing::LogCapture log;
+  EXPECT_TRUE(openOutsideAddress("https://example.org/castaway"));
+  EXPECT_EQ(log.countHolding("https://example.org/castaway"), 1);
+  EXPECT_FALSE(openOutsideAddress(""));
+  EXPECT_EQ(log.countHolding("no address is set"), 1);
 }
 
 // The term keys of every shipped layout are texts of the shipped table in

@@ -1,0 +1,209 @@
+#include "app/launch/game_app.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+#include "platform/audio/audio_system.h"
+#include "platform/engine/system_services.h"
+#include "platform/game_context.h"
+#include "platform/log.h"
+#include "profile/total_time.h"
+#include "services/ad_mgr.h"
+#include "services/simulated_ad_service.h"
+#include "services/sound_mgr.h"
+
+namespace castaway {
+
+namespace {
+
+// A stop asked for by a signal, seen by the next frame. SDL turns signals
+// into its own quit event when it runs; without it (headless) we catch them.
+std::atomic<bool> stopSignalled{false};
+
+extern "C" void onStopSignal(int) {
+  stopSignalled.store(true);
+}
+
+engine::RunMode engineMode(RunMode mode) {
+  switch (mode) {
+    case RunMode::windowed:
+      return engine::RunMode::windowed;
+    case RunMode::offscreen:
+      return engine::RunMode::offscreen;
+    case RunMode::headless:
+      return engine::RunMode::headless;
+  }
+  return engine::RunMode::headless;
+}
+
+engine::Engine& installEngine(const LaunchOptions& options) {
+  return game().replace<engine::Engine>(
+      std::make_unique<engine::Engine>(engineOptionsFor(options)));
+}
+
+// Offscreen runs on virtual time as headless ones do, so a sound device
+// would play out of step: both are silent. A window uses the device when
+// one opens.
+audio::BackendChoice audioFor(RunMode mode) {
+  return mode == RunMode::windowed ? audio::BackendChoice::automatic : audio::BackendChoice::silent;
+}
+
+constexpr std::string_view kAdWake = "adService";
+
+}  // namespace
+
+engine::EngineOptions engineOptionsFor(const LaunchOptions& options) {
+  engine::EngineOptions out;
+  out.mode = engineMode(options.mode);
+  return out;
+}
+
+GameApp::GameApp(LaunchOptions options) : GameApp(std::move(options), std::cout, std::cerr) {}
+
+GameApp::GameApp(LaunchOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)),
+      out_(out),
+      err_(err),
+      engine_(installEngine(options_)),
+      lifecycle_(engine_.notices()),
+      runner_(engine_, out_) {}
+
+GameApp::~GameApp() {
+  quit();
+  engine_.removeFrameListener(frameListener_);
+  // The overlay lets go of the ad service, the main scene of the screen
+  // manager, before the nodes they drive go with the engine.
+  overlay_.reset();
+  main_.reset();
+  launch_.reset();
+}
+
+bool GameApp::start() {
+  if (started_) return true;
+  started_ = true;
+  std::string why;
+  if (!engine_.start(&why)) {
+    err_ << "castaway: cannot open "
+         << (options_.mode == RunMode::windowed ? "a window" : "offscreen video") << ": " << why
+         << "\n(--headless runs without one)\n";
+    return false;
+  }
+  if (options_.mode == RunMode::headless) {
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+  }
+  if (SoundMgr::instance() == nullptr) {
+    // The players of a sound manager belong to its audio system, so the
+    // system is chosen only before the manager is made.
+    game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
+        audio::AudioSystem::Options{audioFor(options_.mode), "", ""}));
+    SoundMgr::create();
+  }
+  TotalTime::instance().initTime();
+  frameListener_ = engine_.addFrameListener([this](double dt) { onFrame(dt); });
+
+  // The language first: the launch layout's texts are translated as it loads.
+  const std::string language(
+      LanuchScreen::chooseLanguage(options_.language, engine::systemLocales()));
+  game().localization().setLanguage(language);
+  const engine::LayoutLoad layout = engine_.loadScene(LanuchScreen::kLayout);
+  launch_ =
+      std::make_unique<LanuchScreen>(engine_.scene(), layout, [this](const std::string& name) {
+        pendingScene_ = name;  // switched after this step: the call belongs to the launch scene
+      });
+  launch_->start(language);
+  return true;
+}
+
+void GameApp::onFrame(double dt) {
+  if (stopSignalled.exchange(false)) {
+    log::info("app: stop signal");
+    quit();
+    engine_.requestQuit();
+  }
+  if (pendingScene_) enterMainScene();
+  auto* ads = dynamic_cast<SimulatedAdService*>(ADMgr::instance().service());
+  if (ads == nullptr) return;
+  ads->tick(dt);
+  // Wake the loop when the service next has something to show.
+  Scheduler& timers = engine_.time().timers();
+  if (const std::optional<double> due = ads->nextDue()) {
+    timers.schedule(lifetime_.owner(), kAdWake, *due, [] {});
+  } else {
+    timers.cancel(lifetime_.owner(), kAdWake);
+  }
+}
+
+void GameApp::enterMainScene() {
+  const std::string name = *pendingScene_;
+  pendingScene_.reset();
+  launch_.reset();
+  overlay_.reset();
+  main_.reset();
+  const engine::LayoutLoad layout = engine_.loadScene(name);
+  main_ = std::make_unique<MainScene>(engine_.scene(), layout);
+  overlay_ =
+      std::make_unique<AdOverlayView>(engine_.scene(), engine_.loadLayout(AdOverlayView::kLayout));
+  ADMgr& ads = ADMgr::instance();
+  if (ads.service() == nullptr) {
+    // The ad manager starts its service when the main scene first runs.
+    auto service = std::make_unique<SimulatedAdService>(SimulatedAdService::optionsFromSettings(),
+                                                        overlay_.get());
+    SimulatedAdService* simulated = service.get();
+    ads.attachService(std::move(service));
+    overlay_->attach(simulated);
+  } else if (auto* simulated = dynamic_cast<SimulatedAdService*>(ads.service())) {
+    overlay_->attach(simulated);
+  }
+}
+
+bool GameApp::waitForMainScene() {
+  if (!started_ && !start()) return false;
+  while (main_ == nullptr) {
+    if (!engine_.frame()) return false;
+  }
+  return true;
+}
+
+int GameApp::runScript() {
+  if (!main_->ok()) {
+    err_ << "castaway: start-up failed:\n" << main_->report() << "\n";
+    return kExitFailed;
+  }
+  if (const std::optional<ScriptFailure> failure = runner_.runFile(options_.scriptFile)) {
+    err_ << "castaway: script " << options_.scriptFile << ": " << failure->text() << "\n";
+    return kExitFailed;
+  }
+  log::info("script ", options_.scriptFile, ": every command held");
+  return kExitOk;
+}
+
+int GameApp::takeScreenshot() {
+  const CommandResult shot = runner_.shot(options_.screenshotFile);
+  if (!shot) {
+    err_ << "castaway: screenshot: " << shot.why << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int GameApp::run() {
+  if (!start()) return kExitFailed;
+  if (!waitForMainScene()) {
+    quit();
+    return options_.scriptFile.empty() ? kExitOk : kExitFailed;
+  }
+  int code = kExitOk;
+  if (!options_.scriptFile.empty()) {
+    code = runScript();
+  } else if (!options_.screenshotFile.empty()) {
+    engine_.runFor(kSettleSeconds);
+  }
+  if (code == kExitOk && !options_.screenshotFile.empty()) code = takeScreenshot();
+  if (options_.scriptFile.empty() && options_.screenshotFile.empty()) engine_.run();
+  quit();
+  return code;
+}
+
+}  // namespace castaway

@@ -1,0 +1,171 @@
+#include "app/launch/script_command.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace castaway {
+
+namespace {
+
+constexpr struct {
+  std::string_view name;
+  ScriptOp op;
+} kOps[] = {
+    {"tap", ScriptOp::tap},
+    {"wait", ScriptOp::wait},
+    {"expect", ScriptOp::expect},
+    {"expect-visible", ScriptOp::expectVisible},
+    {"expect-hidden", ScriptOp::expectHidden},
+    {"dump", ScriptOp::dump},
+    {"shot", ScriptOp::shot},
+    {"show", ScriptOp::show},
+};
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Takes the next word, or a double-quoted run, off the front of `rest`.
+// False when a quote is left open.
+bool takeToken(std::string_view& rest, std::string& token) {
+  rest = trim(rest);
+  token.clear();
+  if (rest.empty()) return true;
+  if (rest.front() == '"') {
+    const std::size_t close = rest.find('"', 1);
+    if (close == std::string_view::npos) return false;
+    token = rest.substr(1, close - 1);
+    rest.remove_prefix(close + 1);
+    return true;
+  }
+  std::size_t end = 0;
+  while (end < rest.size() && !isBlank(rest[end])) ++end;
+  token = rest.substr(0, end);
+  rest.remove_prefix(end);
+  return true;
+}
+
+// The rest of the line as one text; quotes around all of it are dropped.
+std::string restText(std::string_view rest) {
+  rest = trim(rest);
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+    rest = rest.substr(1, rest.size() - 2);
+  }
+  return std::string(rest);
+}
+
+bool endsWithPng(std::string_view file) {
+  if (file.size() < 5) return false;
+  std::string ext(file.substr(file.size() - 4));
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == ".png";
+}
+
+// Reads one command line into `out`; returns the reason when it is not one.
+std::optional<std::string> readLine(std::string_view line, ScriptCommand& out) {
+  std::string_view rest = line;
+  std::string word;
+  takeToken(rest, word);
+  const auto known = [&]() -> const ScriptOp* {
+    for (const auto& entry : kOps) {
+      if (entry.name == word) return &entry.op;
+    }
+    return nullptr;
+  }();
+  if (known == nullptr) {
+    return "unknown command \"" + word +
+           "\" (tap, wait, expect, expect-visible, expect-hidden, dump, shot, show)";
+  }
+  out.op = *known;
+  std::string token;
+  switch (out.op) {
+    case ScriptOp::tap:
+    case ScriptOp::expectVisible:
+    case ScriptOp::expectHidden:
+      if (!takeToken(rest, out.path)) return "a quote is left open";
+      if (out.path.empty()) return std::string(word) + " needs a node path";
+      if (!trim(rest).empty()) return std::string(word) + " takes one path (quote one with spaces)";
+      return std::nullopt;
+    case ScriptOp::dump:
+      if (!takeToken(rest, out.path)) return "a quote is left open";
+      if (!trim(rest).empty()) return "dump takes at most one path (quote one with spaces)";
+      return std::nullopt;
+    case ScriptOp::expect:
+      if (!takeToken(rest, out.path)) return "a quote is left open";
+      if (out.path.empty()) return "expect needs a node path and a text";
+      out.argument = restText(rest);
+      if (out.argument.empty()) return "expect needs a text after the path";
+      return std::nullopt;
+    case ScriptOp::wait: {
+      if (!takeToken(rest, token) || token.empty()) return "wait needs a number of seconds";
+      double seconds = 0.0;
+      const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), seconds);
+      if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(seconds) ||
+          seconds < 0.0) {
+        return "wait takes seconds as a number, 0 or more, not \"" + token + "\"";
+      }
+      if (!trim(rest).empty()) return "wait takes one number";
+      out.seconds = seconds;
+      return std::nullopt;
+    }
+    case ScriptOp::shot:
+      if (!takeToken(rest, out.argument)) return "a quote is left open";
+      if (out.argument.empty()) return "shot needs a file name";
+      if (!trim(rest).empty()) return "shot takes one file name (quote one with spaces)";
+      if (!endsWithPng(out.argument)) return "a screenshot is saved as a .png file";
+      return std::nullopt;
+    case ScriptOp::show:
+      if (!takeToken(rest, out.argument) || out.argument.empty()) return "show needs a panel name";
+      if (!trim(rest).empty()) return "show takes one panel name";
+      return std::nullopt;
+  }
+  return "unknown command";
+}
+
+}  // namespace
+
+std::string ScriptFailure::text() const {
+  std::string out = "line " + std::to_string(line);
+  if (!command.empty()) out += ": " + command;
+  return out + ": " + why;
+}
+
+std::string_view opName(ScriptOp op) {
+  for (const auto& entry : kOps) {
+    if (entry.op == op) return entry.name;
+  }
+  return "?";
+}
+
+ParsedScript parseScript(std::string_view text) {
+  ParsedScript parsed;
+  int number = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line =
+        trim(text.substr(start, end == std::string_view::npos ? end : end - start));
+    ++number;
+    if (!line.empty() && line.front() != '#') {
+      ScriptCommand command;
+      command.line = number;
+      command.text = line;
+      if (const auto why = readLine(line, command)) {
+        parsed.error = ScriptFailure{number, std::string(line), *why};
+        parsed.commands.clear();
+        return parsed;
+      }
+      parsed.commands.push_back(std::move(command));
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parsed;
+}
+
+}  // namespace castaway

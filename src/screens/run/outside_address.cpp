@@ -1,0 +1,17 @@
+#include "screens/run/outside_address.h"
+
+#include "platform/engine/engine.h"
+#include "platform/game_context.h"
+#include "platform/log.h"
+
+namespace castaway {
+
+bool openOutsideAddress(std::string_view url) {
+  if (url.empty()) {
+    log::warning("open url: no address is set; nothing to open");
+    return false;
+  }
+  return game().get<engine::Engine>().openUrl(url);
+}
+
+}  // namespace castaway

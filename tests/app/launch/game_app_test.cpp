@@ -1,0 +1,299 @@
+// The whole game, started as the executable starts it: headless for the
+// flows, offscreen for real pixels.
+
+#include "app/launch/game_app.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/game_context.h"
+#include "profile/gdata.h"
+#include "profile/total_time.h"
+#include "screens/run/ui_mgr.h"
+#include "services/ad_mgr.h"
+#include "support/fresh_game.h"
+#include "support/log_capture.h"
+
+namespace castaway {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for files a test writes.
+class TempFolder {
+ public:
+  TempFolder()
+      : path_(fs::temp_directory_path() /
+              ("castaway_app_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name) << text;
+    return file(name);
+  }
+
+ private:
+  fs::path path_;
+};
+
+LaunchOptions withMode(RunMode mode) {
+  LaunchOptions options;
+  options.mode = mode;
+  return options;
+}
+
+// A fresh game with the shipped texts, in English.
+class GameAppTest : public ::testing::Test {
+ protected:
+  GameAppTest() { game().localization().loadShipped(); }
+
+  testing::FreshGame fresh;
+  testing::LogCapture log;
+  TempFolder folder;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(GameAppTest, TheLogosComeFirstThenTheMainSceneWithOnlyTheTitle) {
+  GameApp app(withMode(RunMode::headless), out, err);
+  ASSERT_TRUE(app.start());
+  engine::Engine& engine = app.engine();
+  ASSERT_NE(app.launchScreen(), nullptr);
+  ScriptRunner& run = app.runner();
+  EXPECT_TRUE(run.expectHidden("launch/studioLogo"));
+  engine.runFor(0.21);
+  EXPECT_TRUE(run.expectVisible("launch/studioLogo"));
+  EXPECT_TRUE(run.expectHidden("launch/toolsLogo"));
+  engine.runFor(2.0);
+  EXPECT_TRUE(run.expectHidden("launch/studioLogo"));
+  EXPECT_TRUE(run.expectVisible("launch/toolsLogo"));
+  EXPECT_EQ(app.mainScene(), nullptr);
+
+  ASSERT_TRUE(app.waitForMainScene());
+  // Two logos and the default wait: 0.2 + 2 + 3 s.
+  EXPECT_NEAR(engine.time().now(), 5.2, 1.0 / 60.0);
+  EXPECT_EQ(engine.scene().find("launch"), nullptr) << "the launch scene is gone";
+  ASSERT_TRUE(app.mainScene()->ok()) << app.mainScene()->report();
+  EXPECT_EQ(engine.targetFrameRate(), 60);
+  for (const char* hidden : {"//gamePanel", "//openningPanel", "//rankPanel", "//WinPanel"}) {
+    EXPECT_TRUE(run.expectHidden(hidden)) << hidden;
+  }
+  EXPECT_TRUE(run.expectVisible("main/titlePanel"));
+  EXPECT_TRUE(run.expect("main/titlePanel/heading", "Castaway"));
+  EXPECT_TRUE(run.expect("//versionTxt", "v1.43"));
+  EXPECT_EQ(log.countHolding("App services: dependencies available"), 1);
+}
+
+// Every panel by name and back, with the buttons that lead back to the title.
+// Each move takes 0.5 s; the waits leave a little over.
+constexpr const char* kSixPanels = R"(# the title first
+expect-visible main/titlePanel
+expect main/titlePanel/heading Castaway
+show gamePanel
+expect-visible //gamePanel
+expect //gamePanel/heading The Island
+expect-visible main/titlePanel
+wait 0.6
+show gameOverPanel
+wait 0.6
+expect-hidden //gamePanel
+expect //gameOverPanel/heading Game Over
+tap //gameOverPanel/closeBtn
+wait 0.6
+expect-hidden //gameOverPanel/closeBtn
+show openningPanel
+wait 0.6
+expect //openningPanel/heading How It Began
+show rankPanel
+wait 0.6
+expect-hidden //openningPanel
+expect //rankPanel/heading Records
+tap //rankPanel/backBtn
+wait 0.6
+expect-hidden //rankPanel
+show WinPanel
+wait 1.1
+expect //WinPanel/heading Rescued
+tap "//WinPanel/backToGameTitle"
+wait 0.6
+expect-hidden //WinPanel
+expect-visible main/titlePanel
+tap //showRankPanel
+wait 0.6
+expect-visible //rankPanel
+show titlePanel
+wait 0.6
+dump //titlePanel
+)";
+
+TEST_F(GameAppTest, AHeadlessScriptSwitchesAllSixPanels) {
+  GameApp app(withMode(RunMode::headless), out, err);
+  ASSERT_TRUE(app.waitForMainScene());
+  const std::optional<ScriptFailure> failure = app.runner().runScript(kSixPanels);
+  ASSERT_FALSE(failure.has_value()) << failure->text();
+  EXPECT_EQ(UIMgr::instance()->curPanel, UIMgr::instance()->panelAry[0]);
+  EXPECT_NE(out.str().find("titlePanel\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("heading \"Castaway\""), std::string::npos) << out.str();
+}
+
+TEST_F(GameAppTest, RunReturnsTheScriptsOutcomeWithTheFailingLine) {
+  LaunchOptions options = withMode(RunMode::headless);
+  options.scriptFile = folder.write("good.txt", kSixPanels);
+  {
+    GameApp app(options, out, err);
+    EXPECT_EQ(app.run(), GameApp::kExitOk) << err.str();
+    EXPECT_TRUE(app.quitHandled());
+  }
+  fresh.restart();
+  game().localization().loadShipped();
+  options.scriptFile =
+      folder.write("bad.txt", "show rankPanel\nwait 0.6\n\nexpect //rankPanel/heading Castaway\n");
+  GameApp app(options, out, err);
+  EXPECT_EQ(app.run(), GameApp::kExitFailed);
+  EXPECT_NE(err.str().find("bad.txt: line 4: expect //rankPanel/heading Castaway: "
+                           "main/rankPanel/heading shows \"Records\""),
+            std::string::npos)
+      << err.str();
+}
+
+TEST_F(GameAppTest, AScreenshotWhenHeadlessIsAFailure) {
+  LaunchOptions options = withMode(RunMode::headless);
+  options.screenshotFile = folder.file("title.png");
+  GameApp app(options, out, err);
+  EXPECT_EQ(app.run(), GameApp::kExitFailed);
+  EXPECT_NE(err.str().find("headless"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(options.screenshotFile));
+}
+
+// Play time and statistics are stored on every way out, once.
+TEST_F(GameAppTest, QuittingStoresThePlayTimeAndTheNoticesReachIt) {
+  {
+    GameApp app(withMode(RunMode::headless), out, err);
+    ASSERT_TRUE(app.waitForMainScene());
+    app.engine().runFor(60.0);
+    app.engine().notify(engine::AppNotice::background);
+    app.engine().runFor(600.0);  // in the background: not play
+    app.engine().notify(engine::AppNotice::foreground);
+    app.engine().runFor(30.0);
+    // Leaving without a quit call: the app sends it as it goes.
+  }
+  EXPECT_EQ(log.countHolding("app: quit"), 1);
+  const auto stored = readEntryAs<std::int32_t>(fresh.store(), TotalTime::kEntry);
+  ASSERT_TRUE(stored) << "play time stored on quit";
+  // About 5 s of logos, then 60 s and 30 s in the foreground; whole seconds
+  // are taken at each checkpoint, so up to one is lost at each.
+  EXPECT_GE(stored.value(), 93);
+  EXPECT_LE(stored.value(), 96);
+  EXPECT_TRUE(fresh.store().entryExists(GData::kDeadCount)) << "statistics stored with it";
+}
+
+TEST_F(GameAppTest, AQuitFromTheWindowIsNotHandledTwice) {
+  GameApp app(withMode(RunMode::headless), out, err);
+  ASSERT_TRUE(app.waitForMainScene());
+  app.engine().notify(engine::AppNotice::quit);
+  app.engine().requestQuit();
+  EXPECT_TRUE(app.quitHandled());
+  app.quit();
+  EXPECT_EQ(log.countHolding("app: quit"), 1);
+  EXPECT_FALSE(app.runner().wait(1.0)) << "a closed game does not wait";
+}
+
+TEST_F(GameAppTest, TheSponsoredVideoShowsOverThePanelsAndPays) {
+  GameApp app(withMode(RunMode::headless), out, err);
+  ASSERT_TRUE(app.waitForMainScene());
+  ADMgr& ads = ADMgr::instance();
+  ASSERT_NE(ads.service(), nullptr) << "the main scene started the ad service";
+  int rewards = 0;
+  ads.dispatcher.addListener(ADMgr::VIDEO_VIEWED,
+                             Function::plain(this, [&](Message&) { ++rewards; }));
+  ScriptRunner& run = app.runner();
+  ASSERT_TRUE(run.wait(game().settings().adLoadSeconds + 0.1));
+  ads.showBonusVideo("fs");
+  EXPECT_TRUE(run.expectVisible("adOverlay/videoPanel"));
+  EXPECT_FALSE(run.tap("//showRankPanel")) << "the video covers the title";
+  ASSERT_TRUE(run.wait(game().settings().adVideoSeconds + 0.1));
+  EXPECT_EQ(rewards, 1);
+  EXPECT_TRUE(run.expect("//countdownTxt", "Reward earned"));
+  ASSERT_TRUE(run.tap("//closeVideo"));
+  EXPECT_TRUE(run.expectHidden("adOverlay/videoPanel"));
+  EXPECT_TRUE(run.tap("//showRankPanel"));
+}
+
+// How many different colours a picture holds, and whether it has one.
+struct PictureFacts {
+  bool loaded = false;
+  int width = 0;
+  int height = 0;
+  std::size_t colours = 0;
+  std::uint32_t centre = 0;
+};
+
+PictureFacts readPicture(const std::string& file) {
+  PictureFacts facts;
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (loaded == nullptr) return facts;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) return facts;
+  facts.loaded = true;
+  facts.width = rgba->w;
+  facts.height = rgba->h;
+  std::set<std::uint32_t> seen;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+    for (int x = 0; x < rgba->w; ++x) seen.insert(row[x]);
+  }
+  facts.colours = seen.size();
+  facts.centre = reinterpret_cast<const std::uint32_t*>(
+      static_cast<const std::uint8_t*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch)[rgba->w / 2];
+  SDL_FreeSurface(rgba);
+  return facts;
+}
+
+// Real pixels without a display: the title after start-up, drawn with its
+// picture, heading and button, is far from one flat colour.
+TEST_F(GameAppTest, AnOffscreenScreenshotOfTheTitleIsNotBlank) {
+  LaunchOptions options = withMode(RunMode::offscreen);
+  options.screenshotFile = folder.file("title.png");
+  GameApp app(options, out, err);
+  ASSERT_EQ(app.run(), GameApp::kExitOk) << err.str();
+  const PictureFacts title = readPicture(options.screenshotFile);
+  ASSERT_TRUE(title.loaded) << IMG_GetError();
+  EXPECT_EQ(title.width, 540);
+  EXPECT_EQ(title.height, 960);
+  // Flat fills give a handful of colours; anti-aliased text and the title
+  // picture's curves give hundreds.
+  EXPECT_GT(title.colours, 100u);
+}
+
+TEST_F(GameAppTest, TheLogosAreDrawnOffscreen) {
+  GameApp app(withMode(RunMode::offscreen), out, err);
+  ASSERT_TRUE(app.start()) << err.str();
+  const std::string before = folder.file("before.png");
+  const std::string logo = folder.file("logo.png");
+  ASSERT_TRUE(app.runner().shot(before));
+  app.engine().runFor(0.3);
+  ASSERT_TRUE(app.runner().shot(logo));
+  const PictureFacts empty = readPicture(before);
+  const PictureFacts shown = readPicture(logo);
+  ASSERT_TRUE(empty.loaded && shown.loaded);
+  EXPECT_LT(empty.colours, 4u) << "nothing but the launch background before 0.2 s";
+  EXPECT_GT(shown.colours, 50u) << "the studio logo's curves";
+  EXPECT_NE(shown.centre, empty.centre);
+}
+
+}  // namespace
+}  // namespace castaway

@@ -1,0 +1,115 @@
+#include "app/launch/script_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace castaway {
+namespace {
+
+struct GoodLine {
+  const char* line;
+  ScriptOp op;
+  const char* path;
+  const char* argument;
+  double seconds;
+};
+
+TEST(ScriptCommands, EachCommandReadsItsPathTextFileOrSeconds) {
+  const GoodLine cases[] = {
+      {"tap main/titlePanel/btnGroup/showRankPanel", ScriptOp::tap,
+       "main/titlePanel/btnGroup/showRankPanel", "", 0},
+      {"tap //showRankPanel", ScriptOp::tap, "//showRankPanel", "", 0},
+      {"tap \"//card1/Text (1)\"", ScriptOp::tap, "//card1/Text (1)", "", 0},
+      {"wait 0.5", ScriptOp::wait, "", "", 0.5},
+      {"wait 3", ScriptOp::wait, "", "", 3.0},
+      {"wait 0", ScriptOp::wait, "", "", 0.0},
+      {"expect //heading Castaway", ScriptOp::expect, "//heading", "Castaway", 0},
+      {"expect //tip   two  words  ", ScriptOp::expect, "//tip", "two  words", 0},
+      {"expect //tip \" padded \"", ScriptOp::expect, "//tip", " padded ", 0},
+      {"expect \"//card1/Text (1)\" (3)", ScriptOp::expect, "//card1/Text (1)", "(3)", 0},
+      {"expect-visible //titlePanel", ScriptOp::expectVisible, "//titlePanel", "", 0},
+      {"expect-hidden //gamePanel", ScriptOp::expectHidden, "//gamePanel", "", 0},
+      {"dump", ScriptOp::dump, "", "", 0},
+      {"dump //titlePanel", ScriptOp::dump, "//titlePanel", "", 0},
+      {"shot out/title.png", ScriptOp::shot, "", "out/title.png", 0},
+      {"shot \"my shots/Title.PNG\"", ScriptOp::shot, "", "my shots/Title.PNG", 0},
+      {"show gameOverPanel", ScriptOp::show, "", "gameOverPanel", 0},
+      {"\t  show   WinPanel  \r", ScriptOp::show, "", "WinPanel", 0},
+  };
+  for (const GoodLine& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParsedScript script = parseScript(c.line);
+    ASSERT_TRUE(script.ok()) << script.error->text();
+    ASSERT_EQ(script.commands.size(), 1u);
+    const ScriptCommand& command = script.commands[0];
+    EXPECT_EQ(command.op, c.op);
+    EXPECT_EQ(command.path, c.path);
+    EXPECT_EQ(command.argument, c.argument);
+    EXPECT_EQ(command.seconds, c.seconds);
+    EXPECT_EQ(command.line, 1);
+  }
+}
+
+TEST(ScriptCommands, CommentsAndBlankLinesAreSkippedButCounted) {
+  const ParsedScript script = parseScript(
+      "# switch to the records\r\n"
+      "\n"
+      "   \t\n"
+      "show rankPanel\r\n"
+      "  # a comment after blanks\n"
+      "wait 0.6\n"
+      "expect //heading Records\n");
+  ASSERT_TRUE(script.ok());
+  ASSERT_EQ(script.commands.size(), 3u);
+  EXPECT_EQ(script.commands[0].line, 4);
+  EXPECT_EQ(script.commands[0].text, "show rankPanel");
+  EXPECT_EQ(script.commands[1].line, 6);
+  EXPECT_EQ(script.commands[2].line, 7);
+  EXPECT_TRUE(parseScript("").commands.empty());
+  EXPECT_TRUE(parseScript("# nothing but a comment").ok());
+}
+
+struct BadLine {
+  const char* line;
+  const char* mentions;
+};
+
+TEST(ScriptCommands, ALineThatIsNotACommandNamesItsLineAndReason) {
+  const BadLine cases[] = {
+      {"press //ok", "unknown command \"press\""},
+      {"Tap //ok", "unknown command \"Tap\""},
+      {"tap", "tap needs a node path"},
+      {"tap //ok //cancel", "takes one path"},
+      {"tap \"//card1/Text (1)", "quote is left open"},
+      {"expect-visible", "needs a node path"},
+      {"expect //heading", "expect needs a text"},
+      {"expect", "needs a node path and a text"},
+      {"wait", "wait needs a number"},
+      {"wait soon", "not \"soon\""},
+      {"wait -1", "not \"-1\""},
+      {"wait 1s", "not \"1s\""},
+      {"wait nan", "not \"nan\""},
+      {"wait inf", "not \"inf\""},
+      {"wait 1 2", "one number"},
+      {"shot", "needs a file name"},
+      {"shot title.jpg", ".png"},
+      {"shot a.png b.png", "one file name"},
+      {"show", "needs a panel name"},
+      {"show titlePanel gamePanel", "one panel name"},
+      {"dump //a //b", "at most one path"},
+  };
+  for (const BadLine& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParsedScript script = parseScript(std::string("# first\nshow titlePanel\n") + c.line);
+    ASSERT_FALSE(script.ok());
+    EXPECT_TRUE(script.commands.empty()) << "nothing of a bad script runs";
+    EXPECT_EQ(script.error->line, 3);
+    EXPECT_EQ(script.error->command, c.line);
+    EXPECT_NE(script.error->why.find(c.mentions), std::string::npos) << script.error->why;
+    EXPECT_EQ(script.error->text().rfind("line 3: ", 0), 0u) << script.error->text();
+  }
+}
+
+}  // namespace
+}  // namespace castaway
