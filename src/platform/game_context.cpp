@@ -8,10 +8,15 @@
 
 namespace castaway {
 
+namespace detail {
+
+thread_local constinit GameContext* currentGame = nullptr;
+
+}  // namespace detail
+
 namespace {
 
-thread_local GameContext* currentGame = nullptr;
-thread_local std::unique_ptr<GameContext> fallbackGame;
+thread_local std::unique_ptr<GameContext> fallback;
 
 }  // namespace
 
@@ -26,7 +31,10 @@ GameContext::~GameContext() {
   // Managers go in the reverse order of their making, so that a manager
   // made later (which may refer to an earlier one) goes first.
   for (auto it = madeOrder_.rbegin(); it != madeOrder_.rend(); ++it) {
-    if (*it < slots_.size()) slots_[*it].reset();
+    if (*it < slots_.size()) {
+      objects_[*it] = nullptr;
+      slots_[*it].reset();
+    }
   }
 }
 
@@ -36,14 +44,19 @@ std::size_t GameContext::nextSlotIndex() {
 }
 
 void* GameContext::install(std::size_t index, std::unique_ptr<SlotBase> slot) {
-  if (index >= slots_.size()) slots_.resize(index + 1);
+  if (index >= slots_.size()) {
+    slots_.resize(index + 1);
+    objects_.resize(index + 1, nullptr);
+  }
   slots_[index] = std::move(slot);
+  objects_[index] = slots_[index]->object();
   madeOrder_.push_back(index);
-  return slots_[index]->object();
+  return objects_[index];
 }
 
 void GameContext::drop(std::size_t index) {
   if (index >= slots_.size() || slots_[index] == nullptr) return;
+  objects_[index] = nullptr;
   slots_[index].reset();
   std::erase(madeOrder_, index);
 }
@@ -53,23 +66,24 @@ void GameContext::recordLoadFailure(std::string what, const SaveError& error) {
   loadFailures_.push_back(LoadFailure{std::move(what), error});
 }
 
-GameContext& game() {
-  if (currentGame != nullptr) return *currentGame;
-  if (!fallbackGame) {
+GameContext& detail::fallbackGame() {
+  if (!fallback) {
     GameContext::Services services;
     services.clock = std::make_unique<SystemClock>();
     std::string why;
     if (!services.settings.applyFile(paths::assetsDir() + "/settings.json", &why)) {
       log::warning("Settings: ", why);
     }
-    fallbackGame = std::make_unique<GameContext>(std::move(services));
+    fallback = std::make_unique<GameContext>(std::move(services));
   }
-  return *fallbackGame;
+  return *fallback;
 }
 
-ScopedGame::ScopedGame(GameContext& context) : previous_(currentGame) { currentGame = &context; }
+ScopedGame::ScopedGame(GameContext& context) : previous_(detail::currentGame) {
+  detail::currentGame = &context;
+}
 
-ScopedGame::~ScopedGame() { currentGame = previous_; }
+ScopedGame::~ScopedGame() { detail::currentGame = previous_; }
 
 GameContext::Services memoryServices(std::uint64_t seed) {
   GameContext::Services services;

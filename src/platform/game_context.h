@@ -62,8 +62,8 @@ class GameContext {
   template <class T>
   T& get() {
     const std::size_t index = slotIndex<T>();
-    if (index < slots_.size() && slots_[index] != nullptr) {
-      return *static_cast<T*>(slots_[index]->object());
+    if (index < objects_.size() && objects_[index] != nullptr) {
+      return *static_cast<T*>(objects_[index]);
     }
     return *static_cast<T*>(install(index, std::make_unique<Slot<T>>()));
   }
@@ -72,8 +72,8 @@ class GameContext {
   template <class T>
   T* find() {
     const std::size_t index = slotIndex<T>();
-    if (index >= slots_.size() || slots_[index] == nullptr) return nullptr;
-    return static_cast<T*>(slots_[index]->object());
+    if (index >= objects_.size()) return nullptr;
+    return static_cast<T*>(objects_[index]);
   }
 
   // Drops the instance of T; the next get() makes a new one.
@@ -119,13 +119,24 @@ class GameContext {
   Services services_;
   Random random_;
   std::vector<std::unique_ptr<SlotBase>> slots_;
+  // What each slot holds, beside its owner: the rules reach their managers
+  // many times a simulated day, and this spares each look-up a virtual call.
+  std::vector<void*> objects_;
   std::vector<std::size_t> madeOrder_;  // torn down in reverse
   std::vector<LoadFailure> loadFailures_;
 };
 
+namespace detail {
+extern thread_local constinit GameContext* currentGame;
+GameContext& fallbackGame();
+}  // namespace detail
+
 // This thread's current game. When none was installed, a game in memory with
 // the device clock and the shipped settings is made on first use.
-GameContext& game();
+inline GameContext& game() {
+  if (GameContext* current = detail::currentGame) return *current;
+  return detail::fallbackGame();
+}
 
 // Makes `context` the current game of this thread until the guard leaves
 // scope; the previous one comes back then.
