@@ -37,9 +37,8 @@ engine::RunMode engineMode(RunMode mode) {
   return engine::RunMode::headless;
 }
 
-engine::Engine& installEngine(const LaunchOptions& options) {
-  return game().replace<engine::Engine>(
-      std::make_unique<engine::Engine>(engineOptionsFor(options)));
+engine::Engine& installEngine(engine::EngineOptions options) {
+  return game().replace<engine::Engine>(std::make_unique<engine::Engine>(std::move(options)));
 }
 
 // Offscreen runs on virtual time as headless ones do, so a sound device
@@ -62,10 +61,14 @@ engine::EngineOptions engineOptionsFor(const LaunchOptions& options) {
 GameApp::GameApp(LaunchOptions options) : GameApp(std::move(options), std::cout, std::cerr) {}
 
 GameApp::GameApp(LaunchOptions options, std::ostream& out, std::ostream& err)
+    : GameApp(options, engineOptionsFor(options), out, err) {}
+
+GameApp::GameApp(LaunchOptions options, engine::EngineOptions engineOptions, std::ostream& out,
+                 std::ostream& err)
     : options_(std::move(options)),
       out_(out),
       err_(err),
-      engine_(installEngine(options_)),
+      engine_(installEngine(std::move(engineOptions))),
       lifecycle_(engine_.notices()),
       runner_(engine_, out_) {}
 
@@ -164,6 +167,13 @@ bool GameApp::waitForMainScene() {
     if (!engine_.frame()) return false;
   }
   return true;
+}
+
+void GameApp::skipLogos() {
+  if (!started_ && !start()) return;
+  if (main_ != nullptr) return;
+  if (!pendingScene_) pendingScene_ = launch_ != nullptr ? launch_->mainScene : "main";
+  enterMainScene();
 }
 
 int GameApp::runScript() {

@@ -37,6 +37,10 @@ class GameApp {
 
   explicit GameApp(LaunchOptions options);
   GameApp(LaunchOptions options, std::ostream& out, std::ostream& err);
+  // With the engine set up otherwise than the launch says (benchmarks run an
+  // offscreen title on real time).
+  GameApp(LaunchOptions options, engine::EngineOptions engineOptions, std::ostream& out,
+          std::ostream& err);
   // Sends the quit notice if nothing did yet, so the profile is stored.
   ~GameApp();
   GameApp(const GameApp&) = delete;
@@ -48,6 +52,8 @@ class GameApp {
   bool start();
   // Runs the loop until the main scene is up; false when the game quit first.
   bool waitForMainScene();
+  // Goes to the main scene at once, as the end of the logos does.
+  void skipLogos();
   // The whole program after start-up: the script, the screenshot, else the
   // main loop until the window closes (headless and offscreen runs end once
   // nothing is left to happen). Returns the exit code.

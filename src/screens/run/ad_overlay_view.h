@@ -23,7 +23,8 @@ class AdOverlayView final : public AdOverlay {
   AdOverlayView(const AdOverlayView&) = delete;
   AdOverlayView& operator=(const AdOverlayView&) = delete;
 
-  // The service the buttons answer; the view becomes its overlay.
+  // The service the buttons answer; the view becomes its overlay. The
+  // service must outlive the view (the ad manager keeps it for the game).
   void attach(SimulatedAdService* service);
 
   // AdOverlay.

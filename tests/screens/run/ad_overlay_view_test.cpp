@@ -47,8 +47,9 @@ class AdOverlayViewTest : public ::testing::Test {
   testing::LogCapture log;
   engine::Scene scene;
   engine::LayoutLoader loader;
-  std::unique_ptr<AdOverlayView> view;
+  // The service outlives the view, as the ad manager's does in the game.
   std::unique_ptr<SimulatedAdService> service;
+  std::unique_ptr<AdOverlayView> view;
   int rewards = 0;
   int panelPresses = 0;
 };
