@@ -57,11 +57,11 @@ namespace {
 // Finding the ids of one night's two report groups in the shipped registry.
 void BM_AchievementFindNightIds(benchmark::State& state) {
   const castaway::AchievementMap map = castaway::defaultAchievements();
-  const std::string_view ids[] = {
-      AchievementMgr::DAILY_DRAW_50, AchievementMgr::DAILY_DRAW_100, AchievementMgr::DAILY_DRAW_500,
-      AchievementMgr::DAILY_DRAW_1000, AchievementMgr::DAILY_DRAW_2000, AchievementMgr::SURVIVAL_10,
-      AchievementMgr::SURVIVAL_50, AchievementMgr::SURVIVAL_100, AchievementMgr::SURVIVAL_200,
-      AchievementMgr::SURVIVAL_300};
+  const std::string_view ids[] = {AchievementMgr::DAILY_DRAW_50,   AchievementMgr::DAILY_DRAW_100,
+                                  AchievementMgr::DAILY_DRAW_500,  AchievementMgr::DAILY_DRAW_1000,
+                                  AchievementMgr::DAILY_DRAW_2000, AchievementMgr::SURVIVAL_10,
+                                  AchievementMgr::SURVIVAL_50,     AchievementMgr::SURVIVAL_100,
+                                  AchievementMgr::SURVIVAL_200,    AchievementMgr::SURVIVAL_300};
   for (auto _ : state) {
     for (const std::string_view id : ids) benchmark::DoNotOptimize(map.find(id));
   }

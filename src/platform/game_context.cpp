@@ -83,7 +83,9 @@ ScopedGame::ScopedGame(GameContext& context) : previous_(detail::currentGame) {
   detail::currentGame = &context;
 }
 
-ScopedGame::~ScopedGame() { detail::currentGame = previous_; }
+ScopedGame::~ScopedGame() {
+  detail::currentGame = previous_;
+}
 
 GameContext::Services memoryServices(std::uint64_t seed) {
   GameContext::Services services;

@@ -40,8 +40,7 @@ class TagMap {
 
   TagMap() = default;
   // A copy has the same tags but no token (see stamp()); a move keeps it.
-  TagMap(const TagMap& other)
-      : items_(other.items_), fresh_(other.fresh_), stale_(other.stale_) {}
+  TagMap(const TagMap& other) : items_(other.items_), fresh_(other.fresh_), stale_(other.stale_) {}
   TagMap& operator=(const TagMap& other);
   TagMap(TagMap&& other) noexcept;
   TagMap& operator=(TagMap&& other) noexcept;

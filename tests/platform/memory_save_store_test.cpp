@@ -44,8 +44,8 @@ TEST(MemorySaveStoreTest, ManyNamesInTurnEachKeepTheirOwnValueAndSpare) {
       buffer.clear();
       buffer.set("v", std::int32_t{round * 100 + n});
       ASSERT_TRUE(store.writeFile(name, std::move(buffer)).ok());
-      ASSERT_TRUE(store.writeEntry("entry" + std::to_string(n), std::int32_t{round * 100 + n}, {})
-                      .ok());
+      ASSERT_TRUE(
+          store.writeEntry("entry" + std::to_string(n), std::int32_t{round * 100 + n}, {}).ok());
     }
     for (int n = 0; n < kNames; ++n) {
       EXPECT_EQ(fileValue(store, "file" + std::to_string(n)), round * 100 + n);

@@ -41,7 +41,8 @@ TEST(TagMapTest, RefillingInAnyOrderHoldsWhatAFreshMapWould) {
     }
     for (const std::string& tag : order) {
       recycled.set(tag, std::int32_t{++value});
-      auto it = std::find_if(next.begin(), next.end(), [&](const auto& i) { return i.first == tag; });
+      auto it =
+          std::find_if(next.begin(), next.end(), [&](const auto& i) { return i.first == tag; });
       if (it == next.end()) it = next.insert(next.end(), {tag, SaveValue{}});
       it->second = std::int32_t{value};
     }
@@ -115,21 +116,21 @@ TEST_P(TagMapChangeTest, EveryChangeClearsTheToken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, TagMapChangeTest,
-    ::testing::Values(
-        Change{"SetAnExistingTagToTheSameValue",
-               [](TagMap& t) { t.set("money", std::int32_t{120}); }},
-        Change{"SetANewTag", [](TagMap& t) { t.set("hp", std::int32_t{80}); }},
-        Change{"AssignAList",
-               [](TagMap& t) {
-                 const std::vector<std::string> names{"greed"};
-                 t.assign<std::vector<std::string>>("genius", names);
-               }},
-        Change{"Slot", [](TagMap& t) { t.slot<float>("tempRmoney"); }},
-        Change{"Append", [](TagMap& t) { t.append("inv", std::vector<std::int32_t>{}); }},
-        Change{"MutableFind", [](TagMap& t) { t.find("money"); }},
-        Change{"Clear", [](TagMap& t) { t.clear(); }},
-        Change{"MarkAllStale", [](TagMap& t) { t.markAllStale(); }},
-        Change{"DropStale", [](TagMap& t) { t.dropStale(); }}),
+    ::testing::Values(Change{"SetAnExistingTagToTheSameValue",
+                             [](TagMap& t) { t.set("money", std::int32_t{120}); }},
+                      Change{"SetANewTag", [](TagMap& t) { t.set("hp", std::int32_t{80}); }},
+                      Change{"AssignAList",
+                             [](TagMap& t) {
+                               const std::vector<std::string> names{"greed"};
+                               t.assign<std::vector<std::string>>("genius", names);
+                             }},
+                      Change{"Slot", [](TagMap& t) { t.slot<float>("tempRmoney"); }},
+                      Change{"Append",
+                             [](TagMap& t) { t.append("inv", std::vector<std::int32_t>{}); }},
+                      Change{"MutableFind", [](TagMap& t) { t.find("money"); }},
+                      Change{"Clear", [](TagMap& t) { t.clear(); }},
+                      Change{"MarkAllStale", [](TagMap& t) { t.markAllStale(); }},
+                      Change{"DropStale", [](TagMap& t) { t.dropStale(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TagMapTest, ReadingKeepsTheToken) {

@@ -27,10 +27,10 @@ TEST(AchievementMapTest, FindsEveryShippedIdAndNoNearMiss) {
   ASSERT_EQ(map.size(), kDefaultAchievements.size());
   // Ids one letter, one digit or one byte away from shipped ones, a prefix,
   // a longer one, and the empty id.
-  expectFindsExactly(map, {"", "dieType0", "dieType6", "daily_draw5000", "daily_draw20000",
-                           "daily_draw", "survival_400", "survival_1", "trade_", "trade_5",
-                           "lvup_50", "Platinum", "platinum ", std::string("clear\0", 6),
-                           "survival_mode_600", "heal_feve"});
+  expectFindsExactly(
+      map, {"", "dieType0", "dieType6", "daily_draw5000", "daily_draw20000", "daily_draw",
+            "survival_400", "survival_1", "trade_", "trade_5", "lvup_50", "Platinum", "platinum ",
+            std::string("clear\0", 6), "survival_mode_600", "heal_feve"});
 }
 
 TEST(AchievementMapTest, ManyIdsStayFoundAsTheIndexGrows) {
@@ -41,7 +41,8 @@ TEST(AchievementMapTest, ManyIdsStayFoundAsTheIndexGrows) {
   for (int i = 0; i < 300; ++i) {
     const std::string id = "achievement_" + std::to_string(i) + "_done";
     map.add(AchievementData::Create(id, 1, 0, 1));
-    missing = {"achievement_" + std::to_string(i + 1) + "_done", "achievement_" + std::to_string(i)};
+    missing = {"achievement_" + std::to_string(i + 1) + "_done",
+               "achievement_" + std::to_string(i)};
     expectFindsExactly(map, missing);
     if (::testing::Test::HasFailure()) return;
   }

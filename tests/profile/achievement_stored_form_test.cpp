@@ -235,14 +235,14 @@ TEST_P(AchievementStoredFormTest, EveryWriteStoresTheWholeRegistry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, AchievementStoredFormTest,
-    ::testing::Values(StoreCase{"MemoryHandsBackTheWriteBeforeLast", Backing::memory, nullptr},
-                      StoreCase{"FileHandsBackTheLastWrite", Backing::file, nullptr},
-                      StoreCase{"NoMapHandedBack", Backing::memory, wrapIn<NoBuffers>()},
-                      StoreCase{"ACopyWithAStrayTag", Backing::memory, wrapIn<CopiesWithAStrayTag>()},
-                      StoreCase{"AMapChangedMeanwhile", Backing::memory, wrapIn<ChangesTheBuffer>()},
-                      StoreCase{"MapsOfEarlierWritesInAnyOrder", Backing::memory,
-                                wrapIn<ShufflesBuffers>()},
-                      StoreCase{"FileMapsInAnyOrder", Backing::file, wrapIn<ShufflesBuffers>()}),
+    ::testing::Values(
+        StoreCase{"MemoryHandsBackTheWriteBeforeLast", Backing::memory, nullptr},
+        StoreCase{"FileHandsBackTheLastWrite", Backing::file, nullptr},
+        StoreCase{"NoMapHandedBack", Backing::memory, wrapIn<NoBuffers>()},
+        StoreCase{"ACopyWithAStrayTag", Backing::memory, wrapIn<CopiesWithAStrayTag>()},
+        StoreCase{"AMapChangedMeanwhile", Backing::memory, wrapIn<ChangesTheBuffer>()},
+        StoreCase{"MapsOfEarlierWritesInAnyOrder", Backing::memory, wrapIn<ShufflesBuffers>()},
+        StoreCase{"FileMapsInAnyOrder", Backing::file, wrapIn<ShufflesBuffers>()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
