@@ -37,9 +37,10 @@ build: configure
 run: build
 	$(BIN)/castaway $(ARGS)
 
-# Builds and runs every test, then prints CTest's summary.
+# Builds and runs every test, then prints CTest's summary. Tests never open a
+# window on the developer's display or play sound: SDL's dummy drivers, as on CI.
 test: build
-	ctest --preset $(PRESET) -j $(JOBS)
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --preset $(PRESET) -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
