@@ -119,6 +119,70 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunEnds,
                                            ModeCase{SimMode::survive, 40},
                                            ModeCase{SimMode::combo100, 1000}));
 
+// Passes every decision on to a real strategy, first checking that the
+// situation it was handed is the run as a fresh read sees it: the run loop
+// keeps the situation up to date step by step instead of reading it anew.
+class SituationChecker final : public Strategy {
+ public:
+  explicit SituationChecker(const Strategy& inner) : inner_(inner) {}
+  std::string_view name() const override { return inner_.name(); }
+  Care care(const Situation& s) const override {
+    check(s, "care");
+    return inner_.care(s);
+  }
+  MarketMove market(const Situation& s) const override {
+    check(s, "market");
+    return inner_.market(s);
+  }
+  bool draw(const Situation& s) const override {
+    check(s, "draw");
+    return inner_.draw(s);
+  }
+
+  int decisions() const { return decisions_; }
+  int stale() const { return stale_; }
+  const std::string& firstStale() const { return firstStale_; }
+
+ private:
+  void check(const Situation& s, std::string_view phase) const {
+    ++decisions_;
+    Situation fresh;
+    fresh.mode = s.mode;
+    fresh.lastDay = s.lastDay;
+    const PlayerData& run = PlayerData::instance();
+    RunPlayer::readSituation(run, fresh);
+    RunPlayer::readMarket(run, fresh);
+    if (fresh == s) return;
+    if (stale_++ == 0) {
+      firstStale_ = std::string(phase) + " on day " + std::to_string(run.days) + ", decision " +
+                    std::to_string(decisions_);
+    }
+  }
+
+  const Strategy& inner_;
+  mutable int decisions_ = 0;
+  mutable int stale_ = 0;
+  mutable std::string firstStale_;
+};
+
+TEST_P(RunEnds, EveryDecisionSeesTheRunAsItIs) {
+  const CautiousStrategy cautious;
+  const GreedyStrategy greedy;
+  const RunSetup setup{GetParam().mode, GetParam().maxDays, {}};
+  for (const Strategy* strategy :
+       {static_cast<const Strategy*>(&cautious), static_cast<const Strategy*>(&greedy)}) {
+    const SituationChecker checker(*strategy);
+    RunPlayer player(setup, checker);
+    for (std::uint64_t n = 0; n < 100; ++n) player.play(runSeed(13, n));
+    SCOPED_TRACE(std::string(strategy->name()));
+    // combo100 draws without asking: nothing to check there.
+    if (setup.mode != SimMode::combo100) {
+      EXPECT_GT(checker.decisions(), 1000);
+    }
+    EXPECT_EQ(checker.stale(), 0) << "first at " << checker.firstStale();
+  }
+}
+
 TEST_F(RunLoop, HundredthSsrWinsANormalRun) {
   const DrawOnly strategy;
   for (const SimMode mode : {SimMode::normal, SimMode::hard}) {

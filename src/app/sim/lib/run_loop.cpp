@@ -85,6 +85,14 @@ RunPlayer::RunPlayer(const RunSetup& setup, const Strategy& strategy)
 }
 
 void RunPlayer::readSituation(const PlayerData& run, Situation& s) {
+  readNeeds(run, s);
+  s.held.fill(0);
+  for (const CardData& entry : run.inv.inv) {
+    if (CardData::isCard(entry.id)) s.held[static_cast<std::size_t>(entry.id)] = entry.count;
+  }
+}
+
+void RunPlayer::readNeeds(const PlayerData& run, Situation& s) {
   s.day = run.days;
   s.money = run.money;
   s.hp = run.hp;
@@ -92,10 +100,10 @@ void RunPlayer::readSituation(const PlayerData& run, Situation& s) {
   s.mind = run.mind;
   s.sickness = sicknessOf(run.disease);
   s.mood = moodOf(run.mindState);
-  s.held.fill(0);
-  for (const CardData& entry : run.inv.inv) {
-    if (CardData::isCard(entry.id)) s.held[static_cast<std::size_t>(entry.id)] = entry.count;
-  }
+}
+
+void RunPlayer::readCount(const PlayerData& run, Situation& s, int id) {
+  if (CardData::isCard(id)) s.held[static_cast<std::size_t>(id)] = run.inv.getCount(id);
 }
 
 void RunPlayer::readMarket(const PlayerData& run, Situation& s) {
@@ -149,21 +157,32 @@ void RunPlayer::begin(std::uint64_t seed) {
 }
 
 bool RunPlayer::act(PlayerData& run, Care care) {
+  // The card the step uses up.
+  std::int32_t used = 0;
   switch (care) {
     case Care::eat:
-      return run.eatFood();
-    case Care::drink:
-      return run.drinkWater();
-    case Care::calm:
-      return run.calmDown();
-    case Care::treat:
-      if (run.treatment() <= 0) return false;
-      AchievementMgr::instance().unlockAchievement(AchievementMgr::HEAL_FEVER);
-      return true;
-    case Care::none:
+      if (!run.eatFood()) return false;
+      used = CardData::FOOD;
       break;
+    case Care::drink:
+      if (!run.drinkWater()) return false;
+      used = CardData::WATER;
+      break;
+    case Care::calm:
+      if (!run.calmDown()) return false;
+      used = CardData::M_MIND;
+      break;
+    case Care::treat:
+      used = run.treatment();
+      if (used <= 0) return false;
+      AchievementMgr::instance().unlockAchievement(AchievementMgr::HEAL_FEVER);
+      break;
+    case Care::none:
+      return false;
   }
-  return false;
+  readNeeds(run, situation_);
+  readCount(run, situation_, used);
+  return true;
 }
 
 bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
@@ -173,6 +192,8 @@ bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
       const Offer& o = situation_.offers[static_cast<std::size_t>(move.index)];
       if (!run.tradeCard(o.rank, o.supply, o.count)) return false;
       reportTradeAchievement(run.dailyTradeCount);
+      readCount(run, situation_, o.rank);
+      readCount(run, situation_, o.supply);
       return true;
     }
     case MarketMove::Kind::sell: {
@@ -183,6 +204,8 @@ bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
       run.money += price;
       ++run.dailyTradeCount;
       reportTradeAchievement(run.dailyTradeCount);
+      readNeeds(run, situation_);
+      readCount(run, situation_, move.card);
       return true;
     }
     case MarketMove::Kind::none:
@@ -194,7 +217,6 @@ bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
 void RunPlayer::carePhase(PlayerData& run) {
   if (!canCare_) return;
   for (int step = 0; step < kMaxStepsPerPhase; ++step) {
-    readSituation(run, situation_);
     const Care care = strategy_.care(situation_);
     if (care == Care::none || !act(run, care)) return;
   }
@@ -203,7 +225,6 @@ void RunPlayer::carePhase(PlayerData& run) {
 void RunPlayer::marketPhase(PlayerData& run) {
   if (!canTrade_) return;
   for (int step = 0; step < kMaxStepsPerPhase; ++step) {
-    readSituation(run, situation_);
     const MarketMove move = strategy_.market(situation_);
     if (move.kind == MarketMove::Kind::none || !act(run, move)) return;
   }
@@ -277,7 +298,9 @@ RunResult RunPlayer::playToEnd() {
   RunResult result;
   int nights = 0;
   while (true) {
-    // Morning.
+    // Morning: the night, the mode's bookkeeping or the test's staging
+    // may have changed anything.
+    readSituation(run, situation_);
     readMarket(run, situation_);
     carePhase(run);
     marketPhase(run);
@@ -285,11 +308,11 @@ RunResult RunPlayer::playToEnd() {
 
     // Drawing.
     while (canDraw_) {
-      if (!forcedDraws_) {
-        readSituation(run, situation_);
-        if (!strategy_.draw(situation_)) break;
-      }
+      if (!forcedDraws_ && !strategy_.draw(situation_)) break;
       const std::int32_t id = run.drawCard();
+      // Money, mind and mood move even when the card is lost.
+      readNeeds(run, situation_);
+      readCount(run, situation_, id == -2 ? CardData::SSR : id);
       if (id == -1) {
         if (setup_.mode == SimMode::combo100) {
           finishCombo(run, result);

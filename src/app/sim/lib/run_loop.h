@@ -46,9 +46,16 @@ class RunPlayer {
   // The situation of a run as the strategy sees it (also for tests).
   static void readSituation(const PlayerData& run, Situation& s);
   static void readMarket(const PlayerData& run, Situation& s);
+  // The parts of it that one step of the day can change: the castaway's
+  // numbers, and the count of one card.
+  static void readNeeds(const PlayerData& run, Situation& s);
+  static void readCount(const PlayerData& run, Situation& s, int id);
 
  private:
   // Runs one phase until the strategy has nothing more or the game refuses.
+  // The situation is read in full each morning; after that every step that
+  // the game accepts brings the parts it touched up to date (a refused step
+  // changes nothing), so no decision waits for a whole new read.
   void carePhase(PlayerData& run);
   void marketPhase(PlayerData& run);
   bool act(PlayerData& run, Care care);

@@ -35,6 +35,8 @@ struct Offer {
   int supply = 0;
   int rank = 0;
   int count = 0;
+
+  bool operator==(const Offer&) const = default;
 };
 
 // What a strategy knows when it decides: the castaway, the inventory and
@@ -67,6 +69,8 @@ struct Situation {
   // The card that cures the current sickness, or −1 when healthy.
   int cure() const;
   bool onLastDay() const { return day >= lastDay; }
+
+  bool operator==(const Situation&) const = default;
 };
 
 inline int Situation::cure() const {
