@@ -14,14 +14,20 @@ namespace {
 
 std::string_view fatesandPassword() { return game().settings().fatesandPassword; }
 
+// The stored form of the fatesand entry, kept by the game between writes:
+// a change of the balance (every night, every SSR) only sets the number in
+// it instead of building the map anew.
+struct FatesandEntry {
+  SaveValue value = SavePairs<std::string, float>{{std::string(GData::kFatesandBalance), 0.0f},
+                                                  {std::string(GData::kFatesandDecoy), 1234.0f}};
+};
+
 void loadStat(std::string_view key, int& field) {
   std::int32_t value = field;
   if (loadProfileEntry<std::int32_t>(key, {}, "statistics", value)) field = value;
 }
 
 }  // namespace
-
-ProfileFields& GData::fields() { return game().get<ProfileFields>(); }
 
 void GData::init() {
   ProfileFields& f = fields();
@@ -93,9 +99,9 @@ std::string GData::fixMoney() {
 void GData::addMoney(float m) {
   ProfileFields& f = fields();
   f.ary = f.ary.has_value() ? *f.ary + m : m;
-  const SavePairs<std::string, float> map = {{std::string(kFatesandBalance), *f.ary},
-                                             {std::string(kFatesandDecoy), 1234.0f}};
-  storeProfileEntry(kFatesand, map, fatesandPassword());
+  SaveValue& entry = game().get<FatesandEntry>().value;
+  std::get<SavePairs<std::string, float>>(entry).front().second = *f.ary;
+  storeProfileEntry(kFatesand, entry, fatesandPassword());
   MsgCenter::instance().dispatch(Message(std::string(FATESAND_CHANGE), nullptr));
 }
 

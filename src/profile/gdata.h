@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/game_context.h"
 #include "profile/game_mode.h"
 
 namespace castaway {
@@ -59,8 +60,8 @@ class GData {
   static constexpr std::string_view kDailyBonusTime = "ddlyakl421";
   static constexpr std::string_view kWinMark = "djucxnm123";
 
-  // This game's profile fields.
-  static ProfileFields& fields();
+  // This game's profile fields (inline: the rules reach them on every draw).
+  static ProfileFields& fields() { return game().get<ProfileFields>(); }
 
   static int& deadCount() { return fields().deadCount; }
   static int& drawCount() { return fields().drawCount; }
