@@ -32,13 +32,16 @@ std::uint64_t idHash(std::string_view id) {
 
 }  // namespace
 
-std::size_t AchievementMap::positionOf(std::string_view id) const {
+std::size_t AchievementMap::searchIndex(std::string_view id) const {
   if (index_.empty()) return kNowhere;
   const std::size_t mask = index_.size() - 1;
   for (std::size_t slot = idHash(id) & mask;; slot = (slot + 1) & mask) {
     const std::uint32_t held = index_[slot];
     if (held == 0) return kNowhere;
-    if (sameText(entries_[held - 1].achievementKey, id)) return held - 1;
+    if (sameText(entries_[held - 1].achievementKey, id)) {
+      next_ = held;
+      return held - 1;
+    }
   }
 }
 
@@ -46,16 +49,6 @@ std::optional<std::size_t> AchievementMap::indexOf(std::string_view id) const {
   const std::size_t i = positionOf(id);
   if (i == kNowhere) return std::nullopt;
   return i;
-}
-
-AchievementData* AchievementMap::find(std::string_view id) {
-  const std::size_t i = positionOf(id);
-  return i == kNowhere ? nullptr : &entries_[i];
-}
-
-const AchievementData* AchievementMap::find(std::string_view id) const {
-  const std::size_t i = positionOf(id);
-  return i == kNowhere ? nullptr : &entries_[i];
 }
 
 void AchievementMap::add(AchievementData data) {

@@ -112,13 +112,17 @@ bool AchievementMgr::keepUnusableFileAside() {
 
 AchievementData* AchievementMgr::lookUp(std::string_view id, std::string_view operation) {
   if (AchievementData* record = achiData.find(id)) return record;
+  warnMissing(id, operation);
+  return nullptr;
+}
+
+void AchievementMgr::warnMissing(std::string_view id, std::string_view operation) {
   // A registry stored from an older, shorter table lacks some ids: the report
   // goes nowhere. Warn once per id, as the same report comes every night.
   if (std::find(warnedIds_.begin(), warnedIds_.end(), id) == warnedIds_.end()) {
     warnedIds_.emplace_back(id);
     log::warning("Achievement \"", id, "\" is not in the registry; ", operation, " ignored");
   }
-  return nullptr;
 }
 
 void AchievementMgr::unlockAchievement(std::string_view achi_id) {

@@ -104,6 +104,7 @@ class AchievementMgr {
   bool keepUnusableFileAside();
 
   AchievementData* lookUp(std::string_view id, std::string_view operation);
+  void warnMissing(std::string_view id, std::string_view operation);
   // Notes that a record changed, for the next writes of the file.
   void changed(const AchievementData& record);
   // Brings a map handed back by the store up to the registry: only the
