@@ -1,6 +1,7 @@
 #include "platform/engine/hit_test.h"
 
 #include "platform/engine/press.h"
+#include "platform/engine/scene.h"
 
 namespace castaway::engine {
 
@@ -19,9 +20,14 @@ void visit(const Node& node, const Placement& placement, Vec2 point, const Node*
   }
 }
 
+// The part of canvas space a player sees, centred on the origin.
+constexpr Rect kVisibleCanvas{-kCanvasSize.x * 0.5f, -kCanvasSize.y * 0.5f, kCanvasSize.x,
+                              kCanvasSize.y};
+
 }  // namespace
 
 Node* hitTest(const Node& root, Vec2 canvasPoint) {
+  if (!kVisibleCanvas.contains(canvasPoint)) return nullptr;
   if (!root.activeInHierarchy()) return nullptr;
   const Node* best = nullptr;
   visit(root, root.placement(), canvasPoint, best);

@@ -8,7 +8,9 @@ namespace castaway::engine {
 // The node a press at this canvas point goes to: of the shown nodes whose
 // rectangle holds the point, the topmost (drawn last: later siblings and
 // children draw over earlier ones) that is pressable, unless a node that
-// blocks input lies above it. Null when no node takes the press.
+// blocks input lies above it. Null when no node takes the press, and for
+// any point off the visible canvas: what is slid off-screen cannot be
+// pressed, nor the part of a node that sticks out past the edge.
 Node* hitTest(const Node& root, Vec2 canvasPoint);
 
 }  // namespace castaway::engine

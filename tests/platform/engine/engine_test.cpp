@@ -92,6 +92,30 @@ TEST_F(HeadlessEngineTest, PressesGoThroughHitTestingAndFeedback) {
   EXPECT_EQ(calls.size(), 2u);
 }
 
+// A closed title slides to y 805 and stays active above the canvas: taps
+// on it, as a script makes them, find nothing to press.
+TEST_F(HeadlessEngineTest, APanelSlidOffTheCanvasTakesNoTap) {
+  Node& panel = engine.scene().create("titlePanel");
+  panel.setStretch(true);
+  panel.setSize({0, 0});
+  int starts = 0;
+  Node& start = button("startBtn", panel, {0, -100});
+  start.button()->clicks.add([&] { ++starts; });
+  EXPECT_TRUE(engine.tapNode(start.id()));
+
+  moveTo(engine.scene(), panel.id(), {0, 805}, 0.5);
+  engine.runFor(0.6);
+  EXPECT_TRUE(panel.activeInHierarchy());
+  EXPECT_FALSE(engine.tapNode(start.id()));
+  EXPECT_FALSE(engine.tap({0, 705}));
+  EXPECT_EQ(starts, 1);
+
+  moveTo(engine.scene(), panel.id(), {0, 0}, 0.5);
+  engine.runFor(0.6);
+  EXPECT_TRUE(engine.tapNode(start.id()));
+  EXPECT_EQ(starts, 2);
+}
+
 TEST_F(HeadlessEngineTest, NoticesReachListenersAndAlternate) {
   std::vector<std::string> seen;
   AppNotices& notices = engine.notices();

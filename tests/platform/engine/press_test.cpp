@@ -130,6 +130,42 @@ TEST_F(PressTest, HitTestPicksTopmostActivePressable) {
   EXPECT_EQ(hitTest(scene.root(), {10, 10}), &alertOk);
 }
 
+// Only what the player sees can be pressed: a panel slid off the canvas
+// (the title closes to y 805) and the part of a button past the edge take
+// no press, even with nothing else there.
+TEST_F(PressTest, HitTestStopsAtTheCanvasEdge) {
+  Node& slid = scene.create("titlePanel");
+  slid.setStretch(true);
+  slid.setSize({0, 0});
+  slid.setPosition({0, 805});
+  Node& start = button("startBtn", slid, {-50, -20, 100, 40});  // the panel's centre
+  Node& top = button("top", scene.root(), {-25, 380, 50, 40});  // sticks out 20 above
+  Node& wide = button("wide", scene.root(), {-300, -100, 600, 20});
+
+  struct Case {
+    const char* what;
+    Vec2 point;
+    const Node* expected;
+  };
+  const Case cases[] = {
+      {"the slid panel's button", {0, 805}, nullptr},
+      {"the visible half of a button on the edge", {0, 390}, &top},
+      {"the edge itself", {0, 400}, &top},
+      {"the half above the edge", {0, 410}, nullptr},
+      {"inside the left edge", {-225, -90}, &wide},
+      {"past the left edge", {-226, -90}, nullptr},
+      {"past the right edge", {260, -90}, nullptr},
+      {"below the bottom edge", {0, -401}, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hitTest(scene.root(), c.point), c.expected) << c.what;
+  }
+
+  // Slid back into view, the panel's button is pressable again.
+  slid.setPosition({0, 0});
+  EXPECT_EQ(hitTest(scene.root(), {0, 0}), &start);
+}
+
 TEST_F(PressTest, HitTestFollowsScaleAndTemplates) {
   Node& panel = scene.create("panel");
   panel.setScale({0.5f, 0.5f});
