@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/engine/hit_test.h"
@@ -23,6 +25,16 @@ namespace {
 constexpr double kMaxWaitSeconds = 1.0;
 // The longest step a stall of the window's loop may take at once.
 constexpr double kMaxStallSeconds = 0.25;
+
+// Video drivers whose SDL_WaitEventTimeout sleeps until input arrives. The
+// others (the dummy driver of offscreen runs among them) poll for it every
+// millisecond, so the loop sleeps in longer steps of its own there.
+bool driverWaitsForInput(std::string_view driver) {
+  for (const std::string_view waits : {"x11", "wayland", "windows", "cocoa"}) {
+    if (driver == waits) return true;
+  }
+  return false;
+}
 
 std::string assetsOf(const EngineOptions& options) {
   return options.assetsDir.empty() ? paths::assetsDir() : options.assetsDir;
@@ -67,6 +79,13 @@ bool Engine::start(std::string* why) {
     if (std::unique_ptr<Video> opened = makeSdlVideo(video, &reason)) {
       video_ = std::move(opened);
       forceDraw_ = true;
+      const char* driver = SDL_GetCurrentVideoDriver();
+      driverWaits_ = driverWaitsForInput(driver != nullptr ? driver : "");
+      if (!driverWaits_ && !virtual_) {
+        log::info("engine: the video driver ", driver != nullptr ? driver : "?",
+                  " cannot wait for input; an idle loop looks every ",
+                  static_cast<int>(kInputPollSeconds * 1000.0), " ms");
+      }
       return true;
     }
     sdl_.reset();
@@ -109,6 +128,25 @@ void Engine::removeFrameListener(int id) {
   std::erase_if(frameListeners_, [id](const FrameListener& l) { return l.id == id; });
 }
 
+void Engine::whenIdle(Owner owner, std::function<void()> work) {
+  if (work) idleWork_.push_back(IdleWork{std::move(owner), std::move(work)});
+}
+
+bool Engine::runIdleWork() {
+  while (!idleWork_.empty()) {
+    IdleWork next = std::move(idleWork_.front());
+    idleWork_.pop_front();
+    if (!next.owner.alive()) continue;
+    next.run();
+    return true;
+  }
+  return false;
+}
+
+bool Engine::quiet() const {
+  return time_.nextDueIn() > 0.0;
+}
+
 bool Engine::animating() const {
   return time_.isAnimating() || particlesAlive_;
 }
@@ -130,14 +168,19 @@ void Engine::runFor(double seconds) {
   seconds = std::max(seconds, 0.0);
   if (!virtual_) {
     const double end = game().clock().programSeconds() + seconds;
-    while (!quitting_ && game().clock().programSeconds() < end) frame();
+    while (!quitting_) {
+      const double left = end - game().clock().programSeconds();
+      if (left <= 0.0) break;
+      pass(std::min(left, kMaxWaitSeconds));  // no sleeping past the end
+    }
     return;
   }
   const double end = time_.now() + seconds;
   while (!quitting_) {
     const double left = end - time_.now();
     if (left <= 1e-9) break;
-    pollEvents(false);
+    pollEvents();
+    if (!animating() && !needsDraw() && quiet()) runIdleWork();
     double dt = animating() ? 1.0 / fps_ : std::max(0.0, time_.nextDueIn());
     dt = std::min(dt, left);  // with nothing due before the end, jump to it
     advanceBy(dt);
@@ -146,9 +189,21 @@ void Engine::runFor(double seconds) {
 }
 
 bool Engine::frame() {
+  return pass(kMaxWaitSeconds);
+}
+
+bool Engine::pass(double maxWait) {
   if (quitting_) return false;
+  // Real time counts from the first pass, so a first sleep is time too.
+  if (!virtual_ && lastRealTime_ < 0.0) lastRealTime_ = game().clock().programSeconds();
   const bool busy = animating() || needsDraw();
-  const bool waited = pollEvents(!busy && !virtual_);
+  bool waited = false;
+  if (!busy && quiet() && runIdleWork()) {
+    waited = true;  // the work took the place of a sleep; timers count that time
+  } else if (!busy && !virtual_) {
+    waited = waitForInput(std::min(time_.nextDueIn(), maxWait));
+  }
+  pollEvents();
   if (quitting_) return false;
   const double frameStart = virtual_ ? 0.0 : game().clock().programSeconds();
   advanceBy(step(waited));
@@ -157,7 +212,7 @@ bool Engine::frame() {
   if (!virtual_ && animating()) {
     const double spent = game().clock().programSeconds() - frameStart;
     const double left = 1.0 / fps_ - spent;
-    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    if (left > 0.001) sleepFor(left);
   }
   return !quitting_;
 }
@@ -207,20 +262,43 @@ void Engine::drawIfNeeded() {
   ++framesDrawn_;
 }
 
-bool Engine::pollEvents(bool mayWait) {
-  if (!sdl_) return false;
-  SDL_Event event;
-  bool waited = false;
-  if (mayWait) {
-    const double due = std::min(time_.nextDueIn(), kMaxWaitSeconds);
-    const int ms = static_cast<int>(std::ceil(std::max(due, 0.0) * 1000.0));
-    if (ms > 0) {
-      waited = true;
-      if (SDL_WaitEventTimeout(&event, ms) == 1) handleEvent(&event);
-    }
+bool Engine::waitForInput(double seconds) {
+  const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kMaxWaitSeconds) * 1000.0));
+  if (ms <= 0) return false;
+  if (sdl_ && driverWaits_) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) == 1) handleEvent(&event);
+    return true;
   }
+  if (!sdl_) {
+    // No window, so no input can come: sleep until the time layer is due.
+    sleepFor(ms / 1000.0);
+    return true;
+  }
+  // The driver cannot wake us on input: sleep in steps, looking in between.
+  constexpr int kStepMs = static_cast<int>(kInputPollSeconds * 1000.0);
+  for (int left = ms; left > 0;) {
+    const int nap = std::min(left, kStepMs);
+    sleepFor(nap / 1000.0);
+    left -= nap;
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) break;
+  }
+  return true;
+}
+
+void Engine::sleepFor(double seconds) {
+  if (options_.sleep) {
+    options_.sleep(seconds);
+  } else {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  }
+}
+
+void Engine::pollEvents() {
+  if (!sdl_) return;
+  SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handleEvent(&event);
-  return waited;
 }
 
 void Engine::handleEvent(const void* raw) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/video.h"
+#include "platform/time/owner.h"
 #include "platform/time/time_source.h"
 
 namespace castaway::engine {
@@ -37,12 +40,19 @@ struct EngineOptions {
   std::string fontPath;
   // Empty: the assets folder (pictures/ and layouts/ below it).
   std::string assetsDir;
+  // How a real-time loop sleeps when it has nothing to do; empty: the thread
+  // sleeps. Tests hand in one that moves a manual clock instead.
+  std::function<void(double seconds)> sleep;
 };
 
 // The engine of one game: the scene, the window (or none), input, the app
 // notices and the main loop that drives the game's time. With nothing moving
 // the loop sleeps until the next input or timer, so an idle screen costs
 // next to nothing; frames are drawn only when the scene changed or moves.
+// On real time it never spins: without a window (headless, or after a
+// window failed to open) it sleeps until the next timer or frame, and on a
+// video driver that cannot wait for input (SDL's dummy driver) it sleeps in
+// steps short enough to notice input within kInputPollSeconds.
 //
 // One per game, reached as game().get<Engine>() (a headless engine unless
 // the program installed another with game().replace<Engine>(...)). A window
@@ -50,6 +60,9 @@ struct EngineOptions {
 // game per process may have one.
 class Engine {
  public:
+  // How often an idle loop looks for input on a driver that cannot wait for it.
+  static constexpr double kInputPollSeconds = 0.05;
+
   Engine();
   explicit Engine(EngineOptions options);
   ~Engine();
@@ -93,6 +106,13 @@ class Engine {
   // or ask for a redraw.
   int addFrameListener(std::function<void(double dt)> listener);
   void removeFrameListener(int id);
+  // Work that can wait for a quiet moment (filling a cache ahead of need):
+  // one piece runs in each pass of the loop that finds nothing moving and
+  // nothing to draw, in the order given, instead of sleeping. Work whose
+  // owner is gone is dropped.
+  void whenIdle(Owner owner, std::function<void()> work);
+  // Pieces not yet run or dropped.
+  std::size_t idleWorkPending() const { return idleWork_.size(); }
 
   // Draws the next frame even if nothing changed.
   void redraw() { forceDraw_ = true; }
@@ -129,9 +149,17 @@ class Engine {
   SceneRenderer* renderer() { return video_ ? video_->renderer() : nullptr; }
 
  private:
-  // Handles pending events, first sleeping for one when allowed; returns
-  // whether it slept.
-  bool pollEvents(bool mayWait);
+  // One pass of the loop that sleeps at most `maxWait` seconds.
+  bool pass(double maxWait);
+  // Sleeps up to `seconds`, less when input arrives first; returns whether
+  // it slept.
+  bool waitForInput(double seconds);
+  void sleepFor(double seconds);
+  // Runs the next piece of idle work whose owner lives; false when none.
+  bool runIdleWork();
+  // No timer is due this very moment, so idle work would delay none.
+  bool quiet() const;
+  void pollEvents();
   void handleEvent(const void* event);
   // The next step's length; `waited`: the loop slept before it.
   double step(bool waited);
@@ -148,6 +176,9 @@ class Engine {
   LayoutLoader layouts_;
   std::unique_ptr<SdlSession> sdl_;
   std::unique_ptr<Video> video_;
+  // The video driver wakes SDL_WaitEventTimeout on input instead of
+  // polling for it.
+  bool driverWaits_ = false;
 
   int fps_ = 60;
   bool quitting_ = false;
@@ -165,6 +196,11 @@ class Engine {
   };
   std::vector<FrameListener> frameListeners_;
   int nextListenerId_ = 1;
+  struct IdleWork {
+    Owner owner;
+    std::function<void()> run;
+  };
+  std::deque<IdleWork> idleWork_;
 };
 
 }  // namespace castaway::engine
