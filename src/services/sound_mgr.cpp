@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_system.h"
+#include "platform/engine/engine.h"
 #include "platform/game_context.h"
 #include "platform/log.h"
 #include "platform/time/time_source.h"
@@ -40,6 +41,11 @@ SoundMgr::SoundMgr() {
     if (!alive.expired()) last = time.now();
     return last;
   });
+  // Decoding the title loop takes the main thread tens of milliseconds:
+  // done while nothing moves, it is ready when the title first opens.
+  if (engine::Engine* engine = game().find<engine::Engine>()) {
+    engine->whenIdle(Owner::of(alive_), [this] { preload(sfx::FOCUS_ON_THIS); });
+  }
 }
 
 SoundMgr::~SoundMgr() = default;
@@ -56,7 +62,6 @@ void SoundMgr::init(int poolCount) {
   bgmSource = audio.createPlayer();
   eftPlayers.clear();
   for (int i = 0; i < count; ++i) eftPlayers.push_back(audio.createPlayer());
-  hash.clear();
   audioSourceHash.clear();
 }
 
@@ -69,13 +74,17 @@ bool SoundMgr::ready(std::string_view what) {
   return false;
 }
 
-audio::ClipRef SoundMgr::effectClip(std::string_view name) {
+audio::ClipRef SoundMgr::cachedClip(std::string_view name) {
   return hash.get(name, audioSystem().loader());
+}
+
+void SoundMgr::preload(std::string_view name) {
+  cachedClip(name);
 }
 
 void SoundMgr::playBgm(std::string_view bgmName, bool isLoop, float volume) {
   if (!ready("playBgm")) return;
-  bgmSource->setClip(audioSystem().loadClip(bgmName));
+  bgmSource->setClip(cachedClip(bgmName));
   bgmSource->setLoop(isLoop);
   bgmSource->setVolume(volume);
   bgmSource->play();
@@ -83,7 +92,7 @@ void SoundMgr::playBgm(std::string_view bgmName, bool isLoop, float volume) {
 
 void SoundMgr::playEft(std::string_view eftName, bool isLoop, float volume, float pitch) {
   if (!ready("playEft")) return;
-  const audio::ClipRef clip = effectClip(eftName);
+  const audio::ClipRef clip = cachedClip(eftName);
   for (const auto& player : eftPlayers) {
     if (player->isPlaying()) continue;
     player->setLoop(isLoop);
@@ -98,7 +107,7 @@ void SoundMgr::playEft(std::string_view eftName, bool isLoop, float volume, floa
 
 void SoundMgr::playSingleEft(std::string_view eftName, std::string_view audioSourceKey) {
   if (!ready("playSingleEft")) return;
-  const audio::ClipRef clip = effectClip(eftName);
+  const audio::ClipRef clip = cachedClip(eftName);
   auto found = audioSourceHash.find(std::string(audioSourceKey));
   if (found == audioSourceHash.end()) {
     found =

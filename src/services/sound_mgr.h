@@ -17,9 +17,15 @@ namespace castaway {
 // Plays the game's music and effects: one music player, a fixed pool of
 // effect players handed to whichever is free (an effect is dropped when
 // all are busy), and dedicated players by key for sounds that cut off their
-// own previous sound. Effect clips are cached by name after their first
-// load; music is loaded at every start. Muting is global, through the
-// listener volume, and is not stored.
+// own previous sound. Clips, effects and music alike, are cached by name
+// after their first load, so a return to the title does not decode its
+// music again (held decoded, the title loop takes about 6 MB, the ending
+// theme 8 MB). Muting is global, through the listener volume, and is not
+// stored.
+//
+// The title music is decoded ahead of need, in the engine's first quiet
+// moment after the manager is made (while the logos show), so the title's
+// first showing does not wait for it.
 //
 // One per game: made by create() (the first scene that holds it), reached
 // through instance(), which is null before that. No player exists until
@@ -44,12 +50,12 @@ class SoundMgr {
   SoundMgr& operator=(const SoundMgr&) = delete;
 
   // Makes the music player, `poolCount` effect players (kept within
-  // 0..MAX_POOL) and empty maps. A second call starts over: every old
-  // player stops and is replaced.
+  // 0..MAX_POOL) and no dedicated players. A second call starts over: every
+  // old player stops and is replaced. Clips already decoded stay cached.
   void init(int poolCount);
 
-  // Loads the clip (never cached) and starts it on the music player from
-  // the beginning, replacing whatever music was playing, also the same one.
+  // Starts the clip on the music player from the beginning, replacing
+  // whatever music was playing, also the same one.
   void playBgm(std::string_view bgmName, bool isLoop, float volume);
   // Plays an effect on the first pool player that is not playing; with
   // every player busy the effect is dropped.
@@ -71,6 +77,9 @@ class SoundMgr {
   // Flips the music player's own mute flag.
   void toggleBgm();
   void clearSFXCache() { hash.clear(); }
+  // Decodes a clip into the cache ahead of its first use; plays nothing and
+  // needs no init().
+  void preload(std::string_view name);
 
   // Fades the music volume to `to` over `seconds` of game time, replacing
   // a fade still running. An empty handle before init().
@@ -92,7 +101,8 @@ class SoundMgr {
  private:
   // False, with a log line the first time, before init().
   bool ready(std::string_view what);
-  audio::ClipRef effectClip(std::string_view name);
+  // The clip of `name` from the cache, decoded on first use.
+  audio::ClipRef cachedClip(std::string_view name);
 
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   bool reportedNotReady_ = false;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/audio/audio_system.h"
+#include "platform/engine/engine.h"
 #include "platform/game_context.h"
 #include "platform/time/time_source.h"
 #include "services/sound_clips.h"
@@ -229,6 +230,73 @@ TEST_F(SoundMgrTest, PlayingTheMusicThatPlaysRestartsIt) {
   EXPECT_FALSE(sound->bgm()->loop());
   playFor(lengthOf(sfx::HAKUJO_RENSA) + 0.1);
   EXPECT_FALSE(sound->bgm()->isPlaying());
+}
+
+// Music is decoded once: the title opened again, after the ending theme,
+// plays the very clip decoded the first time. Emptying the cache lets go
+// of it without silencing what plays.
+TEST_F(SoundMgrTest, MusicIsDecodedOnceAndKeptInTheClipCache) {
+  sound->playTitleMusic();
+  const audio::ClipRef title = sound->bgm()->clip();
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(sound->hash.contains(sfx::FOCUS_ON_THIS));
+  sound->playBgm(sfx::HAKUJO_RENSA, false, 1.0f);
+  const audio::ClipRef ending = sound->bgm()->clip();
+  sound->playTitleMusic();
+  EXPECT_EQ(sound->bgm()->clip(), title);
+  sound->playBgm(sfx::HAKUJO_RENSA, false, 1.0f);
+  EXPECT_EQ(sound->bgm()->clip(), ending);
+  EXPECT_EQ(sound->hash.size(), 2u);
+
+  // Music and effects share the cache; a second init keeps it.
+  sound->playEft(sfx::BTN);
+  sound->init(5);
+  EXPECT_EQ(sound->hash.size(), 3u);
+  sound->playTitleMusic();
+  EXPECT_EQ(sound->bgm()->clip(), title);
+
+  sound->clearSFXCache();
+  EXPECT_TRUE(sound->bgm()->isPlaying());
+  EXPECT_EQ(sound->bgm()->clip(), title);
+  sound->playTitleMusic();
+  EXPECT_NE(sound->bgm()->clip(), title);  // decoded anew
+  EXPECT_EQ(sound->bgm()->clip()->name, sfx::FOCUS_ON_THIS);
+
+  // A missing music file is looked for once, as a missing effect is.
+  sound->playBgm("sfx/no_such_music", true, 1.0f);
+  sound->playBgm("sfx/no_such_music", true, 1.0f);
+  EXPECT_FALSE(sound->bgm()->isPlaying());
+  EXPECT_TRUE(sound->hash.contains("sfx/no_such_music"));
+  EXPECT_EQ(log.countHolding("\"sfx/no_such_music\""), 1);
+}
+
+// In a running game the manager decodes the title music in the engine's
+// first quiet moment (the logos), before init, so the title's first
+// showing finds it decoded; a manager gone before then leaves no work.
+TEST(SoundMgrPreload, TheTitleMusicIsDecodedWhileTheEngineIsIdle) {
+  testing::FreshGame fresh;
+  installSilentAudio();
+  engine::Engine& engine = game().get<engine::Engine>();
+  SoundMgr& sound = SoundMgr::create();
+  EXPECT_EQ(engine.idleWorkPending(), 1u);
+  EXPECT_FALSE(sound.hash.contains(sfx::FOCUS_ON_THIS));
+  engine.frame();
+  ASSERT_TRUE(sound.hash.contains(sfx::FOCUS_ON_THIS));
+  const audio::ClipRef preloaded =
+      sound.hash.get(sfx::FOCUS_ON_THIS, game().get<audio::AudioSystem>().loader());
+  ASSERT_NE(preloaded, nullptr);
+  EXPECT_EQ(sound.bgm(), nullptr);  // nothing was played or made
+
+  sound.init(5);
+  sound.playTitleMusic();
+  EXPECT_EQ(sound.bgm()->clip(), preloaded);
+  EXPECT_TRUE(sound.bgm()->isPlaying());
+
+  SoundMgr::destroy();
+  SoundMgr::create();
+  SoundMgr::destroy();
+  engine.runFor(1.0);  // the second manager's preload is dropped with it
+  EXPECT_EQ(engine.idleWorkPending(), 0u);
 }
 
 TEST_F(SoundMgrTest, StopBgmStopsWhateverTheName) {

@@ -39,8 +39,9 @@ class AudioSystem {
   // A new player with no clip, volume 1, pitch 1, not looping, not muted.
   std::shared_ptr<AudioPlayer> createPlayer();
 
-  // Loads a clip by name every time it is asked (music); null when it is
-  // missing or broken (see ClipLoader).
+  // Loads a clip by name every time it is asked, with no cache (a ClipCache
+  // over loader() keeps clips); null when it is missing or broken (see
+  // ClipLoader).
   ClipRef loadClip(std::string_view name) { return loader_.load(name); }
   ClipLoader& loader() { return loader_; }
 

@@ -3,7 +3,6 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace castaway::audio {
@@ -52,11 +51,16 @@ DecodeResult decodeClipFile(const std::string& path, const std::string& name) {
       return failure("is longer than " + std::to_string(static_cast<int>(kMaxClipSeconds)) + " s");
     }
     // Read as floats and rounded here, so that a lossy file's overshoot past
-    // full scale is held at the limit instead of wrapping round.
+    // full scale is held at the limit instead of wrapping round. Rounding
+    // half away from zero by hand keeps this loop free of library calls, so
+    // the compiler can vectorise it: a 36 s music file is 3 million samples.
     const auto count = static_cast<std::size_t>(got * info.channels);
+    const std::size_t at = clip.samples.size();
+    clip.samples.resize(at + count);
+    std::int16_t* out = clip.samples.data() + at;
     for (std::size_t i = 0; i < count; ++i) {
       const float scaled = std::clamp(block[i], -1.0f, 1.0f) * 32767.0f;
-      clip.samples.push_back(static_cast<std::int16_t>(std::lrint(scaled)));
+      out[i] = static_cast<std::int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     }
   }
   if (sf_error(file.get()) != SF_ERR_NO_ERROR) return failure(sf_strerror(file.get()));
