@@ -111,4 +111,37 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// From the end of the logos to the title's first frame: the main scene
+// loaded, the profile read, the sound player started with the title music,
+// the title drawn. The logos have shown for their virtual seconds before,
+// as a player sits through them.
+void BM_LogosToTitleFrame(benchmark::State& state) {
+  const log::Level level = log::level();
+  log::setLevel(log::Level::warning);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto fresh = std::make_unique<RealTimeGame>();
+    std::ostringstream out;
+    std::ostringstream err;
+    {
+      GameApp app(offscreenLaunch(), out, err);
+      if (!app.start()) {
+        state.SkipWithError("no offscreen video");
+        return;
+      }
+      app.engine().runFor(1.0);
+      const std::uint64_t framesBefore = app.engine().framesDrawn();
+      state.ResumeTiming();
+      app.skipLogos();
+      while (app.engine().framesDrawn() == framesBefore && app.engine().frame()) {
+      }
+      state.PauseTiming();
+    }
+    fresh.reset();
+    state.ResumeTiming();
+  }
+  log::setLevel(level);
+}
+BENCHMARK(BM_LogosToTitleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
