@@ -62,10 +62,10 @@ class GameContext {
   template <class T>
   T& get() {
     const std::size_t index = slotIndex<T>();
-    if (index < objects_.size() && objects_[index] != nullptr) {
+    if (index < objects_.size() && objects_[index] != nullptr) [[likely]] {
       return *static_cast<T*>(objects_[index]);
     }
-    return *static_cast<T*>(install(index, std::make_unique<Slot<T>>()));
+    return make<T>(index);
   }
 
   // The instance of T if it was made, else null.
@@ -106,6 +106,13 @@ class GameContext {
     void* object() override { return value.get(); }
     std::unique_ptr<T> value;
   };
+
+  // The first use of get<T>(), kept out of line so that the look-up of a
+  // made instance stays small enough to inline at every caller.
+  template <class T>
+  [[gnu::noinline]] T& make(std::size_t index) {
+    return *static_cast<T*>(install(index, std::make_unique<Slot<T>>()));
+  }
 
   static std::size_t nextSlotIndex();
   template <class T>
