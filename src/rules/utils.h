@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "platform/game_context.h"
 
@@ -22,8 +23,8 @@ struct Range {
 
 // The chance operations every rule of a run rests on, over the current
 // game's random source. They run many times a simulated day, so they are
-// inline; the fixed-size form of the weighted pick lets the compiler unroll
-// it for the draw's twelve weights and the market's three.
+// inline, and the weighted pick has a form for a fixed-size array (the
+// draw's twelve weights, the market's three) that is unrolled in full.
 struct Utils {
   // True when a uniform float from the closed range [0, 1] is below chance:
   // 0 or less never succeeds, above 1 always does.
@@ -32,43 +33,46 @@ struct Utils {
   // A weighted pick: the index whose interval holds a uniform integer drawn
   // from [0, sum of weights), or -1 when none does (an empty array, all
   // weights 0). The integer is drawn in every case.
-  static std::int32_t rollWeight(std::span<const std::int32_t> ary) {
-    return pickWeighted(game().random(), ary);
-  }
+  static std::int32_t rollWeight(std::span<const std::int32_t> ary);
   template <std::size_t N>
   static std::int32_t rollWeight(const std::array<std::int32_t, N>& ary) {
-    return pickWeighted(game().random(), ary);
+    return pickFixed(game().random(), ary, std::make_index_sequence<N>{});
   }
 
   // A uniform float between the ends of a range, both ends possible.
   static float rollRange(const Range& range) { return game().random().range(range.x, range.y); }
 
  private:
-  template <class Weights>
-  static std::int32_t pickWeighted(Random& random, const Weights& ary);
-};
+  // How both forms find the index of r: r is never below the lower end of
+  // the index looked at, since it is at least 0, the first lower end, and
+  // the walk only moves on when r is at or above an upper end, the next
+  // lower end. So only upper ends are compared. With no negative weight (the
+  // rules never make one) they only grow, and the first one above r comes
+  // after all those at or below it: counting those finds the index without
+  // a branch on the random r.
+  static std::int32_t drawBelow(Random& random, std::int64_t total) {
+    return random.range(0, static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX)));
+  }
+  static std::int32_t walk(std::span<const std::int32_t> ary, std::int32_t r);
 
-template <class Weights>
-std::int32_t Utils::pickWeighted(Random& random, const Weights& ary) {
-  if (ary.empty()) {
-    random.range(0, 0);  // made all the same, so the sequence does not depend on it
-    return -1;
+  template <std::size_t N, std::size_t... I>
+  static std::int32_t pickFixed(Random& random, const std::array<std::int32_t, N>& ary,
+                                std::index_sequence<I...>) {
+    if constexpr (N == 0) {
+      random.range(0, 0);  // made all the same, so the sequence does not depend on it
+      return -1;
+    } else {
+      const std::int64_t total = (std::int64_t{0} + ... + std::int64_t{ary[I]});
+      const bool anyNegative = (false | ... | (ary[I] < 0));
+      const std::int32_t r = drawBelow(random, total);
+      if (anyNegative) return walk(ary, r);
+      std::int64_t upper = 0;
+      std::size_t below = 0;
+      ((upper += ary[I], below += upper <= r ? 1 : 0), ...);
+      return below < N ? static_cast<std::int32_t>(below) : -1;
+    }
   }
-  std::int64_t total = 0;
-  for (const std::int32_t weight : ary) total += weight;
-  const std::int32_t r =
-      random.range(0, static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX)));
-  // The first index whose interval [lower, upper) holds r. r is never below
-  // the lower end of the index looked at: it is at least 0, the first lower
-  // end, and the walk only moves on when r is at or above an upper end,
-  // which is the next lower end. So only the upper end needs comparing.
-  std::int64_t upper = 0;
-  for (std::size_t i = 0; i < ary.size(); ++i) {
-    upper += ary[i];
-    if (r < upper) return static_cast<std::int32_t>(i);
-  }
-  return -1;
-}
+};
 
 // Float to integer as the rules convert: toward zero (8.97 gives 8, -2.5
 // gives -2). Values beyond int32 stop at its ends; NaN gives 0.
