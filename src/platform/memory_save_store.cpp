@@ -1,5 +1,6 @@
 #include "platform/memory_save_store.h"
 
+#include "platform/same_text.h"
 #include "platform/save_name.h"
 
 namespace castaway {
@@ -24,7 +25,7 @@ template <class Map>
 typename Map::mapped_type* MemorySaveStore::lookUp(Map& map, Recent<Map>& recent,
                                                    std::string_view name) {
   for (typename Map::value_type* hit : recent.hits) {
-    if (hit != nullptr && hit->first == name) return &hit->second;
+    if (hit != nullptr && sameText(hit->first, name)) return &hit->second;
   }
   const auto it = map.find(name);
   if (it == map.end()) return nullptr;

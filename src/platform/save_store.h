@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,7 +73,13 @@ SaveResult<T> readEntryAs(SaveStore& store, std::string_view key, std::string_vi
 class SaveWriter {
  public:
   SaveWriter(SaveStore& store, std::string_view name)
-      : store_(&store), name_(name), tags_(store.takeBuffer(name)) {
+      : store_(&store), tags_(store.takeBuffer(name)) {
+    if (name.size() <= kShortName) {
+      name.copy(short_.data(), name.size());
+      shortSize_ = static_cast<std::uint8_t>(name.size());
+    } else {
+      long_.assign(name);
+    }
     tags_.markAllStale();
   }
 
@@ -87,18 +96,28 @@ class SaveWriter {
     tags_.assign<SavePairs<K, V>>(tag, pairs);
   }
 
-  const std::string& name() const { return name_; }
+  std::string_view name() const {
+    return long_.empty() ? std::string_view(short_.data(), shortSize_) : std::string_view(long_);
+  }
   TagMap& tags() { return tags_; }
 
   // Writes the file; the writer is empty afterwards.
   SaveStatus save() {
     tags_.dropStale();
-    return store_->writeFile(name_, std::move(tags_));
+    return store_->writeFile(name(), std::move(tags_));
   }
 
  private:
+  // The name is held in place when it is short, as every file name of the
+  // game is ("playerDataSurvive.txt" is too long for a string to hold
+  // without allocating), so that opening a writer every night allocates
+  // nothing; a longer name goes to long_.
+  static constexpr std::size_t kShortName = 48;
+
   SaveStore* store_;
-  std::string name_;
+  std::array<char, kShortName> short_{};
+  std::uint8_t shortSize_ = 0;
+  std::string long_;
   TagMap tags_;
 };
 

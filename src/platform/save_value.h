@@ -105,7 +105,9 @@ class TagMap {
   SaveValue& slotFor(std::string_view tag);
 
   std::vector<Item> items_;
-  std::vector<bool> fresh_;
+  // Per item, whether this write set it: plain bytes, which are cheaper to
+  // test, set and refill for every tag of every save than packed bits.
+  std::vector<std::uint8_t> fresh_;
   std::size_t stale_ = 0;  // how many of fresh_ are false
   // Writers set their tags in the same order each time: the slot after the
   // one handed out last is looked at first.

@@ -199,6 +199,30 @@ TEST_P(SaveStoreTest, WriterKeepsTheOrderOfManyTagsAndALaterSaveDropsUnsetOnes) 
   EXPECT_FALSE(reader.value().tagExists("t0"));
 }
 
+TEST_P(SaveStoreTest, AWriterSavesUnderItsNameWhateverItsLength) {
+  // The writer holds short names in place and longer ones on the heap: names
+  // on both sides of that line, up to the longest a store takes, each get
+  // their own file with their own value.
+  std::vector<std::string> names;
+  for (const std::size_t n : {1u, 14u, 21u, 47u, 48u, 49u, 100u, 128u}) {
+    std::string name = "f" + std::to_string(n) + "_";
+    name.resize(n, 'x');
+    names.push_back(name);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SaveWriter writer(store(), names[i]);
+    EXPECT_EQ(writer.name(), names[i]);
+    writer.put("money", static_cast<std::int32_t>(i));
+    ASSERT_TRUE(writer.save().ok()) << names[i];
+  }
+  reopen();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SaveResult<SaveReader> reader = SaveReader::open(store(), names[i]);
+    ASSERT_TRUE(reader.ok()) << names[i];
+    EXPECT_EQ(reader.value().read<std::int32_t>("money").valueOr(-1), static_cast<int>(i));
+  }
+}
+
 TEST_P(SaveStoreTest, AMissingTagAndATagOfAnotherTypeAreDifferentErrors) {
   {
     SaveWriter writer(store(), "hardmode.txt");
