@@ -28,9 +28,19 @@ class OrderedMap {
     }
     return nullptr;
   }
+  // The market sets and reads its maps walking their keys in order, so a
+  // finding for change first tries the pair after the one found last.
   V* find(const K& key) {
-    for (auto& item : items_) {
-      if (item.first == key) return &item.second;
+    const std::size_t next = next_;
+    if (next < items_.size() && items_[next].first == key) {
+      next_ = next + 1;
+      return &items_[next].second;
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i].first == key) {
+        next_ = i + 1;
+        return &items_[i].second;
+      }
     }
     return nullptr;
   }
@@ -43,11 +53,15 @@ class OrderedMap {
       *existing = std::forward<U>(value);
     } else {
       items_.emplace_back(key, std::forward<U>(value));
+      next_ = items_.size();
     }
   }
 
   // Empties the map; its storage stays for the next fill.
-  void clear() { items_.clear(); }
+  void clear() {
+    items_.clear();
+    next_ = 0;
+  }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
 
@@ -55,10 +69,12 @@ class OrderedMap {
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
-  bool operator==(const OrderedMap&) const = default;
+  // Maps are equal when they hold the same pairs in the same order.
+  bool operator==(const OrderedMap& other) const { return items_ == other.items_; }
 
  private:
   Items items_;
+  std::size_t next_ = 0;  // where the next finding for change looks first: a guess
 };
 
 // A read-only table of N pairs fixed at compile time, walked in its order.

@@ -67,8 +67,9 @@ void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc) {
   for (const auto& [id, basePrice] : CardData::basePriceDc) {
     std::int32_t move = Utils::rollWeight(changeWeight);
     if (mode == eGameMode::survive) move = 1;  // survive prices never move; the draw is made
+    float* old = priceDc.find(id);
     if (move != 0 && move != 2) {
-      if (!priceDc.contains(id)) priceDc.set(id, 1.0f);
+      if (old == nullptr) priceDc.set(id, 1.0f);
       continue;
     }
     const bool rise = move == 2;
@@ -80,14 +81,17 @@ void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc) {
       }
     }
     const float step = random.range(z * changeRange.x, z * changeRange.y);
-    const float* old = priceDc.find(id);
     float price = old != nullptr ? *old : 1.0f;
     price = rise ? price + step : price - step;
     if (price <= kMinMul) price = kMinMul;
     if (mode != eGameMode::trade && price > static_cast<float>(maxMul)) {
       price = static_cast<float>(maxMul);
     }
-    priceDc.set(id, price);
+    if (old != nullptr) {
+      *old = price;
+    } else {
+      priceDc.set(id, price);
+    }
   }
   refreshTradeCard();
 }
@@ -178,17 +182,36 @@ OrderedMap<std::int32_t, std::int32_t> TradeSystem::getTomorrowPrice() const {
   return prices;
 }
 
+namespace {
+
+// A whole text as a decimal int32, read as std::from_chars reads one (an
+// optional minus, at least one digit, nothing else, within range), but
+// inline: the simulator reads the day's three deals every morning.
+bool wholeInt(std::string_view text, std::int32_t& out) {
+  const bool negative = !text.empty() && text[0] == '-';
+  std::size_t i = negative ? 1 : 0;
+  if (i == text.size()) return false;
+  while (i + 1 < text.size() && text[i] == '0') ++i;  // leading zeros count for nothing
+  if (text.size() - i > 10) return false;             // more digits than any int32 has
+  std::int64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return false;
+    magnitude = magnitude * 10 + (c - '0');
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  out = static_cast<std::int32_t>(value);
+  return true;
+}
+
+}  // namespace
+
 std::optional<TradeSystem::Deal> TradeSystem::parseDeal(std::string_view text) {
   const std::size_t bar = text.find('_');
   if (bar == std::string_view::npos) return std::nullopt;
   Deal deal;
-  const char* first = text.data();
-  const char* middle = first + bar;
-  const char* last = first + text.size();
-  const auto rank = std::from_chars(first, middle, deal.rank);
-  const auto count = std::from_chars(middle + 1, last, deal.count);
-  if (rank.ec != std::errc{} || rank.ptr != middle || count.ec != std::errc{} ||
-      count.ptr != last) {
+  if (!wholeInt(text.substr(0, bar), deal.rank) || !wholeInt(text.substr(bar + 1), deal.count)) {
     return std::nullopt;
   }
   return deal;

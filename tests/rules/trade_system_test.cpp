@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "rules_fixture.h"
 #include "support/log_capture.h"
@@ -228,6 +232,38 @@ TEST_F(RulesTest, ThePriceOfACardTheMarketDoesNotBuyIsZero) {
   EXPECT_EQ(logs.warnings().size(), 4u);
   const TradeSystem empty(true);
   EXPECT_EQ(empty.getPrice(CardData::FOOD), 0);
+}
+
+TEST(TradeSystemDealTest, ReadsEachNumberAsFromCharsReadsAWholeText) {
+  // A deal is two int32 texts around "_", each read in full as
+  // std::from_chars reads it; the table holds the texts that tell a
+  // careless reader apart: signs, zeros, both ends of int32 and beyond.
+  const auto reference = [](std::string_view text) -> std::optional<std::int32_t> {
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+  };
+  const std::string_view numbers[] = {
+      "0",           "7",           "15",          "-1",
+      "-0",          "007",         "-007",        "0000000000000000000012",
+      "-",           "+1",          " 1",          "1 ",
+      "--1",         "1-",          "2147483647",  "2147483648",
+      "-2147483648", "-2147483649", "99999999999", "4294967301",
+      "12a",         "a",           "9\n"};
+  for (const std::string_view rank : numbers) {
+    for (const std::string_view count : numbers) {
+      const std::string text = std::string(rank) + "_" + std::string(count);
+      const std::optional<TradeSystem::Deal> deal = TradeSystem::parseDeal(text);
+      const std::optional<std::int32_t> r = reference(rank);
+      const std::optional<std::int32_t> c = reference(count);
+      ASSERT_EQ(deal.has_value(), r.has_value() && c.has_value()) << text;
+      if (deal) {
+        EXPECT_EQ(deal->rank, *r) << text;
+        EXPECT_EQ(deal->count, *c) << text;
+      }
+    }
+  }
 }
 
 TEST(TradeSystemDealTest, ParsesOnlyWellFormedDeals) {
