@@ -42,18 +42,20 @@ Inv::Inv(std::span<const std::int32_t> saved) : Inv() {
   }
 }
 
-CardData* Inv::find(std::int32_t id) {
-  for (CardData& card : inv) {
-    if (card.id == id) return &card;
+CardData* Inv::search(std::int32_t id) {
+  for (std::size_t i = 0; i < inv.size(); ++i) {
+    if (inv[i].id != id) continue;
+    remember(id, i);
+    return &inv[i];
   }
   return nullptr;
 }
 
-const CardData* Inv::find(std::int32_t id) const {
-  for (const CardData& card : inv) {
-    if (card.id == id) return &card;
+void Inv::remember(std::int32_t id, std::size_t at) {
+  // Places beyond what a byte holds are simply not remembered.
+  if (CardData::isCard(id) && at <= UINT8_MAX) {
+    at_[static_cast<std::size_t>(id)] = static_cast<std::uint8_t>(at);
   }
-  return nullptr;
 }
 
 void Inv::Add(std::int32_t id, std::int32_t num) {
@@ -62,6 +64,7 @@ void Inv::Add(std::int32_t id, std::int32_t num) {
     return;
   }
   inv.emplace_back(id, num);
+  remember(id, inv.size() - 1);
 }
 
 bool Inv::consume(std::int32_t id, std::int32_t num) {

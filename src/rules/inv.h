@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -34,8 +35,31 @@ class Inv {
   std::vector<CardData> inv;
 
  private:
-  CardData* find(std::int32_t id);
-  const CardData* find(std::int32_t id) const;
+  // The entry of an id, found first through where it was last seen: every
+  // draw adds a card, every step of the day reads or takes some. The place
+  // is only a guess, checked before use, so the list stays the one truth.
+  CardData* find(std::int32_t id) {
+    if (CardData::isCard(id)) {
+      const std::size_t at = at_[static_cast<std::size_t>(id)];
+      if (at < inv.size() && inv[at].id == id) return &inv[at];
+    }
+    return search(id);
+  }
+  const CardData* find(std::int32_t id) const {
+    if (CardData::isCard(id)) {
+      const std::size_t at = at_[static_cast<std::size_t>(id)];
+      if (at < inv.size() && inv[at].id == id) return &inv[at];
+    }
+    for (const CardData& card : inv) {
+      if (card.id == id) return &card;
+    }
+    return nullptr;
+  }
+  // Walks the list and remembers where the id was found.
+  CardData* search(std::int32_t id);
+  void remember(std::int32_t id, std::size_t at);
+
+  std::array<std::uint8_t, CardData::CARD_COUNT> at_{};  // id -> its place in inv
 };
 
 }  // namespace castaway

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/game_context.h"
+#include "platform/random.h"
 #include "rules/inv.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
@@ -133,6 +136,62 @@ TEST(InvTest, CountsFromADamagedListDoNotWrap) {
   EXPECT_EQ(inv.getCount(CardData::FOOD), 2147483647);
   EXPECT_TRUE(inv.consume(CardData::FOOD, 2147483647));
   EXPECT_EQ(inv.getCount(CardData::FOOD), 0);
+}
+
+// The inventory remembers where each id sits; whatever happens to the list,
+// including changes made to it from outside, every answer must be the one
+// a plain walk over the list gives. Random operations on ids the game has
+// and ids it does not (a damaged save may bring them) are checked against
+// such a walk after every step.
+TEST(InvTest, AnswersAsAWalkOverTheListAfterAnyChange) {
+  const auto walkCount = [](const Inv& inv, std::int32_t id) {
+    for (const CardData& card : inv.inv) {
+      if (card.id == id) return card.count;
+    }
+    return 0;
+  };
+  const std::int32_t ids[] = {0, 3, 5, 6, 7, 11, -1, 12, 300};
+  Random random(20240611);
+  Inv inv;
+  for (int step = 0; step < 20000; ++step) {
+    const std::int32_t id = ids[random.range(0, 9)];
+    const std::int32_t num = random.range(0, 4);
+    switch (random.range(0, 8)) {
+      case 0:
+      case 1:
+        inv.Add(id, num);
+        break;
+      case 2:
+      case 3: {
+        const std::int32_t before = walkCount(inv, id);
+        const bool had = std::any_of(inv.inv.begin(), inv.inv.end(),
+                                     [&](const CardData& c) { return c.id == id; });
+        ASSERT_EQ(inv.consume(id, num), had && before >= num) << "step " << step;
+        break;
+      }
+      case 4:
+        inv.tradeCard(id, ids[random.range(0, 9)], num);
+        break;
+      case 5:
+        // The list is public: reorder it behind the inventory's back.
+        if (inv.inv.size() > 1) std::swap(inv.inv.front(), inv.inv.back());
+        break;
+      case 6:
+        // Or drop an entry, which no rule does.
+        if (!inv.inv.empty() && random.range(0, 4) == 0) inv.inv.erase(inv.inv.begin());
+        break;
+      default:
+        // Or start over from the saved form.
+        if (random.range(0, 20) == 0) inv = Inv(inv.saveData());
+        break;
+    }
+    for (const std::int32_t probe : ids) {
+      ASSERT_EQ(inv.getCount(probe), walkCount(inv, probe)) << "step " << step << " id " << probe;
+      ASSERT_EQ(inv.hasCard(probe, 0),
+                std::any_of(inv.inv.begin(), inv.inv.end(),
+                            [&](const CardData& c) { return c.id == probe; }));
+    }
+  }
 }
 
 }  // namespace
