@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -50,19 +51,23 @@ class SaveResult {
   std::variant<T, SaveError> state_;
 };
 
-// The outcome of a write or a delete.
+// The outcome of a write or a delete. A success holds no error at all, so
+// that the many successful writes of a day build and drop no strings; its
+// error() is an empty one.
 class SaveStatus {
  public:
   SaveStatus() = default;
-  SaveStatus(SaveError error) : error_(std::move(error)), failed_(true) {}  // NOLINT
+  SaveStatus(SaveError error) : error_(std::move(error)) {}  // NOLINT
 
-  bool ok() const { return !failed_; }
+  bool ok() const { return !error_.has_value(); }
   explicit operator bool() const { return ok(); }
-  const SaveError& error() const { return error_; }
+  const SaveError& error() const {
+    static const SaveError kNone{};
+    return error_ ? *error_ : kNone;
+  }
 
  private:
-  SaveError error_;
-  bool failed_ = false;
+  std::optional<SaveError> error_;
 };
 
 }  // namespace castaway

@@ -92,21 +92,16 @@ SaveValue* TagMap::find(std::string_view tag) {
   return nullptr;
 }
 
-SaveValue& TagMap::slotFor(std::string_view tag) {
-  token_ = 0;
-  std::size_t i = next_;
-  if (i >= items_.size() || !sameText(items_[i].first, tag)) {
-    for (i = 0; i < items_.size() && !sameText(items_[i].first, tag); ++i) {
-    }
-  }
+SaveValue& TagMap::searchSlot(std::string_view tag) {
+  std::size_t i = 0;
+  while (i < items_.size() && !sameText(items_[i].first, tag)) ++i;
   if (i == items_.size()) {
     items_.emplace_back(std::string(tag), SaveValue{});
-    fresh_.push_back(true);
-  } else if (!fresh_[i]) {
-    fresh_[i] = true;
-    --stale_;
+    fresh_.push_back(1);
+    next_ = i + 1;
+  } else {
+    markFresh(i);
   }
-  next_ = i + 1;
   return items_[i].second;
 }
 

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/same_text.h"
+
 namespace castaway {
 
 // A map as the save library stores it: key/value pairs in insertion order.
@@ -102,16 +104,32 @@ class TagMap {
 
  private:
   // The slot of a tag, appended when new; either way it counts as fresh.
-  SaveValue& slotFor(std::string_view tag);
+  // Writers set their tags in the same order each time, so the slot after
+  // the one handed out last is looked at first, inline.
+  SaveValue& slotFor(std::string_view tag) {
+    token_ = 0;
+    const std::size_t i = next_;
+    if (i < items_.size() && sameText(items_[i].first, tag)) [[likely]] {
+      markFresh(i);
+      return items_[i].second;
+    }
+    return searchSlot(tag);
+  }
+  SaveValue& searchSlot(std::string_view tag);
+  void markFresh(std::size_t i) {
+    if (fresh_[i] == 0) {
+      fresh_[i] = 1;
+      --stale_;
+    }
+    next_ = i + 1;
+  }
 
   std::vector<Item> items_;
   // Per item, whether this write set it: plain bytes, which are cheaper to
   // test, set and refill for every tag of every save than packed bits.
   std::vector<std::uint8_t> fresh_;
   std::size_t stale_ = 0;  // how many of fresh_ are false
-  // Writers set their tags in the same order each time: the slot after the
-  // one handed out last is looked at first.
-  std::size_t next_ = 0;
+  std::size_t next_ = 0;   // the slot looked at first by the next slotFor
   std::uint64_t token_ = 0;
 };
 
