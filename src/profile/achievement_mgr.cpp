@@ -110,12 +110,6 @@ bool AchievementMgr::keepUnusableFileAside() {
 
 // Progress -------------------------------------------------------------------
 
-AchievementData* AchievementMgr::lookUp(std::string_view id, std::string_view operation) {
-  if (AchievementData* record = achiData.find(id)) return record;
-  warnMissing(id, operation);
-  return nullptr;
-}
-
 void AchievementMgr::warnMissing(std::string_view id, std::string_view operation) {
   // A registry stored from an older, shorter table lacks some ids: the report
   // goes nowhere. Warn once per id, as the same report comes every night.

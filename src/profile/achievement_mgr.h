@@ -103,7 +103,12 @@ class AchievementMgr {
   // first write replaces it; false while that is not possible.
   bool keepUnusableFileAside();
 
-  AchievementData* lookUp(std::string_view id, std::string_view operation);
+  // The record of an id; none (and a warning, once) for an id the registry lacks.
+  AchievementData* lookUp(std::string_view id, std::string_view operation) {
+    if (AchievementData* record = achiData.find(id)) return record;
+    warnMissing(id, operation);
+    return nullptr;
+  }
   void warnMissing(std::string_view id, std::string_view operation);
   // Notes that a record changed, for the next writes of the file.
   void changed(const AchievementData& record);
