@@ -1,5 +1,6 @@
 #include "rules/trade_system.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/game_context.h"
@@ -184,36 +185,36 @@ OrderedMap<std::int32_t, std::int32_t> TradeSystem::getTomorrowPrice() const {
 
 namespace {
 
-// A whole text as a decimal int32, read as std::from_chars reads one (an
-// optional minus, at least one digit, nothing else, within range), but
-// inline: the simulator reads the day's three deals every morning.
-bool wholeInt(std::string_view text, std::int32_t& out) {
-  const bool negative = !text.empty() && text[0] == '-';
-  std::size_t i = negative ? 1 : 0;
-  if (i == text.size()) return false;
-  while (i + 1 < text.size() && text[i] == '0') ++i;  // leading zeros count for nothing
-  if (text.size() - i > 10) return false;             // more digits than any int32 has
+// Reads a decimal int32 from `at` on, as std::from_chars reads one (an
+// optional minus, at least one digit, within range), and moves `at` past
+// its digits; false when there is none or it does not fit. Inline, for the
+// simulator reads the day's three deals every morning.
+bool readInt(std::string_view text, std::size_t& at, std::int32_t& out) {
+  constexpr std::int64_t kBeyond = std::int64_t{INT32_MAX} + 2;  // past both ends of int32
+  const bool negative = at < text.size() && text[at] == '-';
+  std::size_t i = negative ? at + 1 : at;
+  const std::size_t digits = i;
   std::int64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c < '0' || c > '9') return false;
-    magnitude = magnitude * 10 + (c - '0');
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = std::min(magnitude * 10 + (text[i] - '0'), kBeyond);
   }
+  if (i == digits) return false;
   const std::int64_t value = negative ? -magnitude : magnitude;
   if (value < INT32_MIN || value > INT32_MAX) return false;
   out = static_cast<std::int32_t>(value);
+  at = i;
   return true;
 }
 
 }  // namespace
 
 std::optional<TradeSystem::Deal> TradeSystem::parseDeal(std::string_view text) {
-  const std::size_t bar = text.find('_');
-  if (bar == std::string_view::npos) return std::nullopt;
+  // "rank_count", both read in full.
   Deal deal;
-  if (!wholeInt(text.substr(0, bar), deal.rank) || !wholeInt(text.substr(bar + 1), deal.count)) {
-    return std::nullopt;
-  }
+  std::size_t at = 0;
+  if (!readInt(text, at, deal.rank) || at == text.size() || text[at] != '_') return std::nullopt;
+  ++at;
+  if (!readInt(text, at, deal.count) || at != text.size()) return std::nullopt;
   return deal;
 }
 
