@@ -63,6 +63,26 @@ void BM_TurnEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_TurnEnd);
 
+// The market's daily move (today's prices from the forecast, a new
+// forecast, new deals), and the deals alone as a survive night makes them.
+void BM_MarketRefresh(benchmark::State& state) {
+  MutedLog muted;
+  castaway::testing::FreshGame fresh(1);
+  PlayerData& pd = newRun();
+  for (auto _ : state) pd.tradeSys.refresh();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MarketRefresh);
+
+void BM_MarketDeals(benchmark::State& state) {
+  MutedLog muted;
+  castaway::testing::FreshGame fresh(1);
+  PlayerData& pd = newRun();
+  for (auto _ : state) pd.tradeSys.refreshTradeCard();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MarketDeals);
+
 void BM_RunSave(benchmark::State& state) {
   MutedLog muted;
   castaway::testing::FreshGame fresh(1);
