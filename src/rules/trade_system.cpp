@@ -35,6 +35,15 @@ struct Pool {
   }
 };
 
+// The decimal text of v from `out` on (room up to `last`); its end. The
+// numbers of a deal are small, and those are written without a call.
+char* writeDecimal(char* out, char* last, std::int32_t v) {
+  if (v < 0 || v > 99) return std::to_chars(out, last, v).ptr;
+  if (v > 9) *out++ = static_cast<char>('0' + v / 10);
+  *out++ = static_cast<char>('0' + v % 10);
+  return out;
+}
+
 }  // namespace
 
 TradeSystem::TradeSystem(bool hasLoad) {
@@ -63,10 +72,13 @@ void TradeSystem::refresh() {
 }
 
 void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc) {
-  Random& random = game().random();
+  // A copy of the game's random source, handed back before the deals (see
+  // refreshTradeCard); a spike's log line draws nothing.
+  Random& source = game().random();
+  Random random = source;
   const eGameMode mode = GData::gameMode();
   for (const auto& [id, basePrice] : CardData::basePriceDc) {
-    std::int32_t move = Utils::rollWeight(changeWeight);
+    std::int32_t move = Utils::rollWeight(random, changeWeight);
     if (mode == eGameMode::survive) move = 1;  // survive prices never move; the draw is made
     float* old = priceDc.find(id);
     if (move != 0 && move != 2) {
@@ -75,7 +87,7 @@ void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc) {
     }
     const bool rise = move == 2;
     float z = 1.0f;
-    if (Utils::roll(changeRange.w)) {
+    if (Utils::roll(random, changeRange.w)) {
       z = changeRange.z;
       if (log::enabled(log::Level::error)) {
         log::error(CardData::getInfo(id, true), rise ? "+ x3!!!!" : "- x3!!!!");
@@ -94,16 +106,20 @@ void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc) {
       priceDc.set(id, price);
     }
   }
+  source = random;
   refreshTradeCard();
 }
 
 void TradeSystem::refreshTradeCard() {
-  Random& random = game().random();
+  // The deals' draws come from a copy of the game's random source (see
+  // Utils), which goes back at the end; nothing else draws in between.
+  Random& source = game().random();
+  Random random = source;
   const eGameMode mode = GData::gameMode();
 
   // Today's offset of each rank's count.
   for (const auto& [rank, span] : kOffsetSpan) {
-    const std::int32_t move = Utils::rollWeight(changeWeight);
+    const std::int32_t move = Utils::rollWeight(random, changeWeight);
     std::int32_t offset = 0;
     if ((move == 0 || move == 2) && mode != eGameMode::survive) offset = random.range(-span, span);
     todayTradeDc.set(rank, offset);
@@ -142,12 +158,13 @@ void TradeSystem::refreshTradeCard() {
     const std::int32_t count = roundHalfEven(tradeCardNum * static_cast<float>(n));
     // "rank_count", built in place: both numbers fit in 11 characters each.
     std::array<char, 24> text{};
-    char* end = std::to_chars(text.data(), text.data() + 11, rank).ptr;
+    char* end = writeDecimal(text.data(), text.data() + 11, rank);
     *end = '_';
-    end = std::to_chars(end + 1, text.data() + text.size(), count).ptr;
+    end = writeDecimal(end + 1, text.data() + text.size(), count);
     todayDealCardDc.set(id,
                         std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
   }
+  source = random;
 }
 
 std::int32_t TradeSystem::salePrice(const OrderedMap<std::int32_t, float>& priceDc,

@@ -28,7 +28,7 @@ struct Range {
 struct Utils {
   // True when a uniform float from the closed range [0, 1] is below chance:
   // 0 or less never succeeds, above 1 always does.
-  static bool roll(float chance) { return game().random().value() < chance; }
+  static bool roll(float chance) { return roll(game().random(), chance); }
 
   // A weighted pick: the index whose interval holds a uniform integer drawn
   // from [0, sum of weights), or -1 when none does (an empty array, all
@@ -36,7 +36,17 @@ struct Utils {
   static std::int32_t rollWeight(std::span<const std::int32_t> ary);
   template <std::size_t N>
   static std::int32_t rollWeight(const std::array<std::int32_t, N>& ary) {
-    return pickFixed(game().random(), ary, std::make_index_sequence<N>{});
+    return rollWeight(game().random(), ary);
+  }
+
+  // The same operations on a given source: a rule that makes many draws in
+  // a row may draw them from a copy of the game's source, which the compiler
+  // can keep in registers, and hand the copy back afterwards, so that the
+  // sequence is the game's own.
+  static bool roll(Random& random, float chance) { return random.value() < chance; }
+  template <std::size_t N>
+  static std::int32_t rollWeight(Random& random, const std::array<std::int32_t, N>& ary) {
+    return pickFixed(random, ary, std::make_index_sequence<N>{});
   }
 
   // A uniform float between the ends of a range, both ends possible.
