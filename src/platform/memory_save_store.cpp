@@ -87,7 +87,7 @@ SaveResult<TagMap> MemorySaveStore::readFile(std::string_view name) {
   if (auto bad = checkUnlessKnown(f, name)) return std::move(*bad);
   if (f == nullptr || !f->exists) return fail(SaveErrorCode::notFound, name, "no such file");
   if (f->damaged) return fail(SaveErrorCode::damaged, name, "damaged in memory");
-  return f->tags;
+  return f->maps[f->current];
 }
 
 SaveStatus MemorySaveStore::writeFile(std::string_view name, TagMap&& tags) {
@@ -96,8 +96,8 @@ SaveStatus MemorySaveStore::writeFile(std::string_view name, TagMap&& tags) {
   if (found == nullptr) found = &files_.emplace(std::string(name), File{}).first->second;
   File& f = *found;
   f.validName = true;
-  f.spare = std::move(f.tags);
-  f.tags = std::move(tags);
+  f.spare() = std::move(tags);
+  f.current = 1 - f.current;
   f.exists = true;
   f.damaged = false;
   ++f.writes;
@@ -117,7 +117,7 @@ SaveStatus MemorySaveStore::deleteFile(std::string_view name) {
 TagMap MemorySaveStore::takeBuffer(std::string_view name) {
   File* f = findFile(name);
   if (f == nullptr) return {};
-  return std::move(f->spare);
+  return std::move(f->spare());
 }
 
 SaveResult<std::string> MemorySaveStore::keepEntryAside(std::string_view key) {
@@ -146,7 +146,7 @@ SaveResult<std::string> MemorySaveStore::keepFileAside(std::string_view name) {
   std::string aside = std::string(name) + ".kept";
   for (int n = 2; taken(aside); ++n) aside = std::string(name) + ".kept-" + std::to_string(n);
   File& kept = files_[aside];
-  kept.tags = it->second.tags;
+  kept.tags() = it->second.tags();
   kept.exists = true;
   kept.damaged = it->second.damaged;
   ++kept.writes;

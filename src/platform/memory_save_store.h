@@ -53,8 +53,12 @@ class MemorySaveStore final : public SaveStore {
     bool validName = false;  // written under a name that passed the check
   };
   struct File {
-    TagMap tags;
-    TagMap spare;  // storage of the previous write, handed back by takeBuffer
+    // The last write and the one before it, whose storage takeBuffer hands
+    // back; a write takes the older place, so no map moves twice.
+    std::array<TagMap, 2> maps;
+    std::size_t current = 0;
+    TagMap& tags() { return maps[current]; }
+    TagMap& spare() { return maps[1 - current]; }
     bool exists = false;
     bool damaged = false;
     int writes = 0;
