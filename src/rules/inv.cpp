@@ -1,23 +1,8 @@
 #include "rules/inv.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "platform/log.h"
 
 namespace castaway {
-
-namespace {
-
-// Counts come from saved files too; a sum that leaves int32 stops at its end
-// instead of wrapping.
-std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
 
 // Room for every card id up front: adding a card during play never allocates.
 Inv::Inv() {
@@ -58,11 +43,7 @@ void Inv::remember(std::int32_t id, std::size_t at) {
   }
 }
 
-void Inv::Add(std::int32_t id, std::int32_t num) {
-  if (CardData* card = find(id)) {
-    card->count = saturatingAdd(card->count, num);
-    return;
-  }
+void Inv::append(std::int32_t id, std::int32_t num) {
   inv.emplace_back(id, num);
   remember(id, inv.size() - 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -18,7 +19,13 @@ class Inv {
   // Restores an inventory from its saved form: (id, count) pairs in order.
   explicit Inv(std::span<const std::int32_t> saved);
 
-  void Add(std::int32_t id, std::int32_t num);
+  void Add(std::int32_t id, std::int32_t num) {
+    if (CardData* card = find(id)) {
+      card->count = saturatingAdd(card->count, num);
+      return;
+    }
+    append(id, num);
+  }
   // Takes num cards of id; false (and nothing changes) when the id has no
   // entry or fewer than num cards.
   bool consume(std::int32_t id, std::int32_t num);
@@ -58,6 +65,14 @@ class Inv {
   // Walks the list and remembers where the id was found.
   CardData* search(std::int32_t id);
   void remember(std::int32_t id, std::size_t at);
+  // A new entry at the end of the list.
+  void append(std::int32_t id, std::int32_t num);
+  // Counts come from saved files too; a sum that leaves int32 stops at its
+  // end instead of wrapping.
+  static std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+  }
 
   std::array<std::uint8_t, CardData::CARD_COUNT> at_{};  // id -> its place in inv
 };

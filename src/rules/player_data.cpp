@@ -165,12 +165,6 @@ void PlayerData::setSickFactors() {
   perSickRollMind = 0.0f;
 }
 
-PlayerData::eMindState PlayerData::mindStateFor(std::int32_t mind) {
-  if (mind < 30) return eMindState::crazy;
-  if (mind < 60) return eMindState::depress;
-  return eMindState::normal;
-}
-
 std::string_view PlayerData::diseaseName(eDisease disease) {
   switch (disease) {
     case eDisease::normal:

@@ -107,7 +107,11 @@ class PlayerData {
   static std::string_view diseaseName(eDisease disease);
   static std::string_view mindStateName(eMindState state);
   // The mind state that a mind value gives: below 30 crazy, below 60 depress.
-  static eMindState mindStateFor(std::int32_t mind);
+  static eMindState mindStateFor(std::int32_t mind) {
+    if (mind < 30) return eMindState::crazy;
+    if (mind < 60) return eMindState::depress;
+    return eMindState::normal;
+  }
 
   std::array<std::int32_t, CardData::CARD_COUNT> cardWeight = BASE_CARD_WEIGHT;
   std::array<std::string, CardData::CARD_COUNT> chanceAry;  // "33.60%", by getChance
