@@ -80,6 +80,7 @@ RunPlayer::RunPlayer(const RunSetup& setup, const Strategy& strategy)
     case SimMode::survive:
       break;
   }
+  asksStrategy_ = canCare_ || canTrade_ || !forcedDraws_;
   applyGearLevels(setup_.gear);
   situation_.mode = setup_.mode;
 }
@@ -299,9 +300,11 @@ RunResult RunPlayer::playToEnd() {
   int nights = 0;
   while (true) {
     // Morning: the night, the mode's bookkeeping or the test's staging
-    // may have changed anything.
-    readSituation(run, situation_);
-    readMarket(run, situation_);
+    // may have changed anything. (The situation is only for the strategy.)
+    if (asksStrategy_) {
+      readSituation(run, situation_);
+      readMarket(run, situation_);
+    }
     carePhase(run);
     marketPhase(run);
     carePhase(run);
@@ -311,8 +314,10 @@ RunResult RunPlayer::playToEnd() {
       if (!forcedDraws_ && !strategy_.draw(situation_)) break;
       const std::int32_t id = run.drawCard();
       // Money, mind and mood move even when the card is lost.
-      readNeeds(run, situation_);
-      readCount(run, situation_, id == -2 ? CardData::SSR : id);
+      if (asksStrategy_) {
+        readNeeds(run, situation_);
+        readCount(run, situation_, id == -2 ? CardData::SSR : id);
+      }
       if (id == -1) {
         if (setup_.mode == SimMode::combo100) {
           finishCombo(run, result);

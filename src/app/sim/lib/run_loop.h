@@ -75,6 +75,7 @@ class RunPlayer {
   bool canTrade_ = true;  // the market
   bool canDraw_ = true;
   bool forcedDraws_ = false;  // combo100: drawing is the only way on
+  bool asksStrategy_ = true;  // some phase asks the strategy (combo100: none does)
   Situation situation_;
   int ssrDrawn_ = 0;
 };
