@@ -73,7 +73,7 @@ struct Utils {
       return -1;
     } else {
       const std::int64_t total = (std::int64_t{0} + ... + std::int64_t{ary[I]});
-      const bool anyNegative = (false | ... | (ary[I] < 0));
+      const bool anyNegative = (false || ... || (ary[I] < 0));
       const std::int32_t r = drawBelow(random, total);
       if (anyNegative) return walk(ary, r);
       std::int64_t upper = 0;
