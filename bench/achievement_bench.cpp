@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "profile/achievement_mgr.h"
 #include "profile/achievement_table.h"
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "app/launch/game_app.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace {
 

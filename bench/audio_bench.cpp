@@ -7,9 +7,9 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/clip_decoder.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 #include "support/fresh_game.h"

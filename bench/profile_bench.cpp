@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "bench_folder.h"
-#include "platform/file_save_store.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/save/file_save_store.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "profile/achievement_mgr.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace {
 

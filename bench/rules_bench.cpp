@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"
 #include "support/fresh_game.h"

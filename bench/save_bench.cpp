@@ -15,8 +15,8 @@
 #include <system_error>
 
 #include "bench_folder.h"
-#include "platform/file_save_store.h"
-#include "platform/memory_save_store.h"
+#include "platform/save/file_save_store.h"
+#include "platform/save/memory_save_store.h"
 
 namespace castaway {
 namespace {

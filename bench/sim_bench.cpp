@@ -6,7 +6,7 @@
 #include "app/sim/lib/greedy_strategy.h"
 #include "app/sim/lib/run_loop.h"
 #include "app/sim/lib/run_seed.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "support/fresh_game.h"
 
 // The balance simulator's run loop on one thread: whole runs with their

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/same_text.h"
+#include "platform/core/same_text.h"
 
 namespace castaway {
 

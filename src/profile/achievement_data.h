@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/same_text.h"
+#include "platform/core/same_text.h"
 
 namespace castaway {
 

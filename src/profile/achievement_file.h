@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/save_store.h"
+#include "platform/save/save_store.h"
 #include "profile/achievement_data.h"
 
 namespace castaway {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/game_context.h"
-#include "platform/leaderboard_service.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/reporting/leaderboard_service.h"
+#include "platform/core/log.h"
 #include "profile/achievement_table.h"
 #include "services/account/tap_sdk_wrap.h"
 

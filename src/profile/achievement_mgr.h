@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/save_store.h"
+#include "platform/save/save_store.h"
 #include "profile/achievement_data.h"
 #include "profile/achievement_file.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "profile/achievement_mgr.h"
 #include "profile/msg_dispatcher.h"
 #include "profile/profile_entries.h"

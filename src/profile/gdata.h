@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 #include "profile/game_mode.h"
 
 namespace castaway {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 
 namespace castaway {
 

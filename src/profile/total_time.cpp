@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 #include "profile/gdata.h"
 #include "profile/profile_entries.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 
 namespace castaway {
 

@@ -1,6 +1,6 @@
 #include "rules/inv.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway {
 

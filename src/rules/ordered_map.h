@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/save_value.h"
+#include "platform/save/save_value.h"
 
 namespace castaway {
 

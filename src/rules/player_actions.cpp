@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <numeric>
 
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
 

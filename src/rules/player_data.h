@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/save_result.h"
-#include "platform/save_store.h"
+#include "platform/save/save_result.h"
+#include "platform/save/save_store.h"
 #include "profile/msg_dispatcher.h"
 #include "rules/genius_dc.h"
 #include "rules/inv.h"

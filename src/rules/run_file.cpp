@@ -1,8 +1,8 @@
 #include <span>
 #include <utility>
 
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"
 

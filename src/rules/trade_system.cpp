@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"
 #include "rules/player_data.h"

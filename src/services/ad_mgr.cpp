@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 
 namespace castaway {
 

@@ -4,8 +4,8 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "platform/time/time_source.h"
 #include "platform/time/tween_presets.h"
 #include "services/sound_clips.h"

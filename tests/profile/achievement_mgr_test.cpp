@@ -6,7 +6,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/leaderboard_service.h"
+#include "platform/reporting/leaderboard_service.h"
 #include "profile/achievement_fixture.h"
 #include "profile/achievement_table.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/forwarding_save_store.h"
+#include "platform/save/forwarding_save_store.h"
 #include "profile/achievement_fixture.h"
 #include "profile/achievement_table.h"
 

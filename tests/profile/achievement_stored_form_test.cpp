@@ -12,13 +12,13 @@
 #include <random>
 #include <sstream>
 
-#include "platform/file_save_store.h"
-#include "platform/forwarding_save_store.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
-#include "platform/memory_save_store.h"
-#include "platform/save_document.h"
-#include "platform/temp_dir.h"
+#include "platform/save/file_save_store.h"
+#include "platform/save/forwarding_save_store.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/save/memory_save_store.h"
+#include "platform/save/save_document.h"
+#include "support/temp_dir.h"
 #include "profile/achievement_mgr.h"
 #include "profile/achievement_table.h"
 

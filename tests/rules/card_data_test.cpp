@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/game_context.h"
-#include "platform/random.h"
+#include "platform/context/game_context.h"
+#include "platform/core/random.h"
 #include "rules/inv.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"

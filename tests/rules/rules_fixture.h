@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"

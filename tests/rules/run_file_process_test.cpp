@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/file_save_store.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/save/file_save_store.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 #include "platform/time/time_source.h"
 #include "services/sound_clips.h"
 #include "support/fresh_game.h"

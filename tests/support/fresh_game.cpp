@@ -1,8 +1,8 @@
 #include "support/fresh_game.h"
 
-#include "platform/forwarding_save_store.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/save/forwarding_save_store.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace castaway::testing {
 

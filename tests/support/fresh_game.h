@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/game_context.h"
-#include "platform/memory_save_store.h"
+#include "platform/context/game_context.h"
+#include "platform/save/memory_save_store.h"
 
 namespace castaway::testing {
 

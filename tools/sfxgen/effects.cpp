@@ -4,7 +4,7 @@
 
 #include "filters.h"
 #include "instruments.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace castaway::sfxgen::effects {
 

@@ -6,8 +6,8 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/engine/system_services.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "profile/total_time.h"
 #include "services/ad_mgr.h"
 #include "services/simulated_ad_service.h"

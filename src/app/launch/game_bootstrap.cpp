@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/analytics_sink.h"
-#include "platform/default_save_store.h"
-#include "platform/leaderboard_service.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/reporting/analytics_sink.h"
+#include "platform/save/default_save_store.h"
+#include "platform/reporting/leaderboard_service.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace castaway {
 

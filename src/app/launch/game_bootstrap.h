@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/launch/launch_options.h"
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 
 namespace castaway {
 

@@ -6,7 +6,7 @@
 #include "platform/engine/hit_test.h"
 #include "platform/engine/press.h"
 #include "platform/engine/rich_text.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "screens/run/ui_mgr.h"
 
 namespace castaway {

@@ -6,8 +6,8 @@
 
 #include "platform/audio/openal_backend.h"
 #include "platform/audio/silent_backend.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace castaway::audio {
 

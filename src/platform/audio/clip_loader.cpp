@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/audio/clip_decoder.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace castaway::audio {
 

@@ -7,15 +7,15 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/press.h"
 #include "platform/engine/sdl_handles.h"
 #include "platform/engine/system_services.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace castaway::engine {
 

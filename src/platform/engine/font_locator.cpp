@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway::engine {
 

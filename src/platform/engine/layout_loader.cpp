@@ -7,9 +7,9 @@
 
 #include "platform/engine/press.h"
 #include "platform/engine/scene.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
-#include "platform/paths.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace castaway::engine {
 

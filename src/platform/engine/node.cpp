@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/scene.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway::engine {
 

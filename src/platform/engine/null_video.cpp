@@ -1,6 +1,6 @@
 #include "platform/engine/picture_files.h"
 #include "platform/engine/video.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway::engine {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/picture_files.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway::engine {
 

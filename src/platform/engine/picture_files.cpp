@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/engine/sdl_handles.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway::engine {
 

@@ -4,7 +4,7 @@
 #include "platform/engine/scene_renderer.h"
 #include "platform/engine/sdl_handles.h"
 #include "platform/engine/video.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway::engine {
 

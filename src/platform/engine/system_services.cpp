@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway::engine {
 

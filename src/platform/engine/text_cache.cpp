@@ -5,7 +5,7 @@
 
 #include "platform/engine/rich_text.h"
 #include "platform/engine/text_wrap.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway::engine {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/engine/layout_binder.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 
 namespace castaway {
 

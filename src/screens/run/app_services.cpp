@@ -1,6 +1,6 @@
 #include "screens/run/app_services.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway {
 

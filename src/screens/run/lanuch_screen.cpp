@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_context.h"
-#include "platform/localization.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/loc/localization.h"
+#include "platform/core/log.h"
 #include "platform/time/time_source.h"
 
 namespace castaway {

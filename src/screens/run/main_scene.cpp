@@ -1,6 +1,6 @@
 #include "screens/run/main_scene.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_game_over.h"

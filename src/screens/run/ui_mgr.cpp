@@ -1,8 +1,8 @@
 #include "screens/run/ui_mgr.h"
 
 #include "platform/engine/engine.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_title_panel.h"
 #include "services/sound_clips.h"

@@ -1,7 +1,7 @@
 #include "services/account/tap_sdk_wrap.h"
 
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 
 namespace castaway {
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 #include "profile/gdata.h"
 #include "profile/total_time.h"
 #include "screens/run/ui_mgr.h"

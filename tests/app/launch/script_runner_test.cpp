@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/ui_mgr.h"
 #include "support/fresh_game.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace castaway::sim::testing {
 

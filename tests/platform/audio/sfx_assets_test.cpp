@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audio/clip_loader.h"
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 
 namespace castaway::audio {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/layout_loader.h"
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 #include "platform/time/time_source.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"
 

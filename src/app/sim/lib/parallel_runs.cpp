@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 
 namespace castaway::sim {
 

@@ -1,6 +1,6 @@
 #include "app/sim/lib/run_loop.h"
 
-#include "platform/game_context.h"
+#include "platform/context/game_context.h"
 #include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"

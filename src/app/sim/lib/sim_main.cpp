@@ -9,8 +9,8 @@
 #include "app/sim/lib/runs_report.h"
 #include "app/sim/lib/sim_options.h"
 #include "app/sim/lib/survival_chart.h"
-#include "platform/game_context.h"
-#include "platform/log.h"
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
 
 namespace castaway::sim {
 

@@ -1,0 +1,177 @@
+#include "platform/loc/term_keys.h"
+
+#include <unordered_set>
+#include <utility>
+
+namespace castaway::terms {
+
+namespace {
+
+std::string numbered(std::string_view stem, int n) {
+  return std::string(stem) + std::to_string(n);
+}
+
+std::vector<std::string> range(std::string_view stem, int count) {
+  std::vector<std::string> keys;
+  for (int n = 1; n <= count; ++n) keys.push_back(numbered(stem, n));
+  return keys;
+}
+
+template <std::size_t N>
+std::vector<std::string> strings(const std::array<std::string_view, N>& names) {
+  return {names.begin(), names.end()};
+}
+
+std::vector<std::string> talentKeys() {
+  std::vector<std::string> keys;
+  for (const std::string_view name : kTalentNames) {
+    keys.push_back(talentLabelKey(name));
+    keys.push_back(talentDescriptionKey(name));
+  }
+  return keys;
+}
+
+std::vector<std::string> achievementKeys() {
+  std::vector<std::string> keys;
+  keys.reserve(kAchievementIds.size() + 1);
+  for (const std::string_view id : kAchievementIds) keys.push_back(achievementNameKey(id));
+  keys.push_back("fatesand");  // the reward toast: "fatesand" + " +" + amount
+  return keys;
+}
+
+std::vector<std::string> gameOverKeys() {
+  std::vector<std::string> keys = range("die_reason", kDieReasonCount);
+  for (const char* key : {"fatesand2", "days2", "draw_times", "SSR_card"}) keys.push_back(key);
+  return keys;
+}
+
+std::vector<std::string> dayTransitionKeys() {
+  std::vector<std::string> keys = range("tip", kNightTipCount);
+  for (const char* key : {"freemoney", "tip_yousick", "traderesult"}) keys.push_back(key);
+  return keys;
+}
+
+std::vector<TermGroup> makeGroups() {
+  std::vector<TermGroup> groups;
+  // Card names, plain or coloured, wherever a card is named.
+  groups.push_back({"cards", strings(kCardNameKeys)});
+  // The talent labels of the game screen and the descriptions they open.
+  groups.push_back({"talents", talentKeys()});
+  // The sickness and mind-state texts of the game screen: the value names of
+  // the two states.
+  groups.push_back(
+      {"sickness and mind state", {"normal", "fever", "scurvy", "infected", "depress", "crazy"}});
+  // The game screen: first-run hint, mode banners and alerts, draw tips and
+  // the notices of refused actions.
+  groups.push_back(
+      {"game screen",
+       {"tip_genius", "trademode", "survivemode", "100combo", "ssrchance2", "tip_trademode", "get",
+        "comboresult", "tip_nomoney", "tip_nofood", "tip_nowater", "tip_notranquilizer",
+        "tip_nosick", "tip_nomedic", "tip_fixSick"}});
+  // The market dialog: price labels, trade and sale tips, refusals.
+  groups.push_back(
+      {"market",
+       {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout", "tip_syserror"}});
+  // The game-over screen: causes of death and the run's statistics.
+  groups.push_back({"game over", gameOverKeys()});
+  // The opening subtitles.
+  groups.push_back({"opening", range("op", kOpeningLineCount)});
+  // The night: the tip on the dark screen, the morning's bonus, a new
+  // sickness and the trade-mode result.
+  groups.push_back({"day transition", dayTransitionKeys()});
+  // The first-aid kit's alert names its three cards.
+  groups.push_back({"first-aid kit", {"food_card", "water_card", "tranquilizer_card"}});
+  // The panels: the game's name on the title, each panel's heading and the
+  // buttons that switch between them.
+  groups.push_back({"panels",
+                    {"game_name", "heading_game", "heading_gameover", "heading_opening",
+                     "heading_records", "heading_ending", "btn_records", "btn_back", "btn_skip"}});
+  // The simulated ad service: the sponsored video and the consent dialog.
+  groups.push_back({"ad overlay",
+                    {"ad_sponsored", "ad_countdown", "ad_reward", "ad_close", "ad_consent",
+                     "ad_personalized", "ad_nonpersonalized"}});
+  // The title: paid-mode refusal, daily bonus, the web address of the site button.
+  groups.push_back({"title", {"tip_notfatesand", "dailybonus_des", "website2"}});
+  // The fate gear screen: gear descriptions, refusal, video reward, new-profile bonus.
+  std::vector<std::string> gear = range("des_gear", 6);
+  for (const char* key : {"fatesand", "tip_notfatesand", "dailybonus_des"}) gear.push_back(key);
+  groups.push_back({"fate gear", std::move(gear)});
+  // The achievement list and its toasts.
+  groups.push_back({"achievements", achievementKeys()});
+  return groups;
+}
+
+// Keys whose texts are formats, with the number of arguments filled in.
+constexpr std::pair<std::string_view, std::size_t> kFormats[] = {
+    {"tip_nomedic", 1},     // the missing medicine
+    {"comboresult", 1},     // money left
+    {"tip_notenough", 1},   // the rank card that is short
+    {"tip_trade", 1},       // the card received
+    {"soldout", 2},         // the card sold, its price
+    {"fatesand2", 1},       // fatesand earned by the run
+    {"draw_times", 1},      // draws made
+    {"freemoney", 1},       // the morning's money
+    {"traderesult", 1},     // final money of a trade run
+    {"tip_yousick", 1},     // the sickness
+    {"dailybonus_des", 1},  // the daily fatesand
+};
+
+}  // namespace
+
+std::string talentLabelKey(std::string_view talent) {
+  return "g_" + std::string(talent);
+}
+
+std::string talentDescriptionKey(std::string_view talent) {
+  return "g_" + std::string(talent) + "_d";
+}
+
+std::string achievementNameKey(std::string_view id) {
+  return "avt_" + std::string(id);
+}
+
+std::string_view cardNameKey(int cardId) {
+  if (cardId < 0 || cardId >= static_cast<int>(kCardNameKeys.size())) return {};
+  return kCardNameKeys[static_cast<std::size_t>(cardId)];
+}
+
+std::string dieReasonKey(int cause) {
+  if (cause < 0 || cause >= kDieReasonCount) return {};
+  return numbered("die_reason", cause + 1);
+}
+
+std::string openingLineKey(int index) {
+  if (index < 0 || index >= kOpeningLineCount) return {};
+  return numbered("op", index + 1);
+}
+
+std::string nightTipKey(int day) {
+  // Day numbers start at 1; the modulo is kept non-negative all the same.
+  const int slot = ((day % kNightTipCount) + kNightTipCount) % kNightTipCount;
+  return numbered("tip", slot + 1);
+}
+
+const std::vector<TermGroup>& termGroups() {
+  static const std::vector<TermGroup> groups = makeGroups();
+  return groups;
+}
+
+std::vector<std::string> allTermKeys() {
+  std::vector<std::string> keys;
+  std::unordered_set<std::string_view> seen;
+  for (const TermGroup& group : termGroups()) {
+    for (const std::string& key : group.keys) {
+      if (seen.insert(key).second) keys.push_back(key);
+    }
+  }
+  return keys;
+}
+
+std::size_t argumentCount(std::string_view key) {
+  for (const auto& [formatKey, count] : kFormats) {
+    if (formatKey == key) return count;
+  }
+  return 0;
+}
+
+}  // namespace castaway::terms

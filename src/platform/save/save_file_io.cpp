@@ -1,0 +1,204 @@
+#include "platform/save/save_file_io.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace castaway::savefile {
+
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+FileOutcome failure(int error, std::string_view step, std::string_view what) {
+  return FileOutcome{error, std::string(step) + " " + std::string(what) + ": " +
+                                std::generic_category().message(error)};
+}
+
+std::string join(const std::string& folder, std::string_view fileName) {
+  std::string path = folder;
+  path += '/';
+  path += fileName;
+  return path;
+}
+
+// Closes a descriptor when it leaves scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports the error of close (which can carry a late write error).
+  int close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+// Makes a rename or an unlink in the folder durable.
+FileOutcome syncFolder(const std::string& folder) {
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return failure(errno, "opening folder", folder);
+  if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    // EINVAL/ENOTSUP: this file system cannot sync a folder; nothing more to do.
+    return failure(errno, "syncing folder", folder);
+  }
+  return {};
+}
+
+// Renames without replacing an existing target: EEXIST when the target is taken.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without RENAME_NOREPLACE: a hard link fails on a taken name.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) != 0) return errno;
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+  // No hard links either: check first. Only this process writes the folder.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+bool isTempFileName(std::string_view fileName) {
+  if (fileName.size() < 2 || fileName.front() != '.') return false;
+  const std::size_t mark = fileName.rfind(kTempMark);
+  return mark != std::string_view::npos && mark > 1 &&
+         fileName.size() - mark - kTempMark.size() == 6;
+}
+
+bool regularFileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FileOutcome writeFileAtomically(const std::string& folder, std::string_view fileName,
+                                std::string_view bytes, WriteStop stop) {
+  std::string temp = folder + "/.";
+  temp += fileName;
+  temp += kTempMark;
+  temp += "XXXXXX";
+  Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));
+  if (file.get() < 0) return failure(errno, "creating a temporary file in", folder);
+
+  const auto abandon = [&temp](int error, std::string_view step) {
+    ::unlink(temp.c_str());
+    return failure(error, step, temp);
+  };
+  if (const int e = writeAll(file.get(), bytes); e != 0) return abandon(e, "writing");
+  if (::fsync(file.get()) != 0) return abandon(errno, "syncing");
+  if (const int e = file.close(); e != 0) return abandon(e, "closing");
+
+  if (stop == WriteStop::afterTempWrite) {
+    return FileOutcome{EINTR, "stopped after writing " + temp + " (test hook)"};
+  }
+
+  const std::string target = join(folder, fileName);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno, "renaming");
+  return syncFolder(folder);
+}
+
+FileOutcome readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return failure(errno, "opening", path);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) return failure(errno, "reading", path);
+  if (!S_ISREG(st.st_mode)) return failure(EISDIR, "reading", path);
+  if (static_cast<std::size_t>(st.st_size) > maxBytes) return failure(EFBIG, "reading", path);
+  out.clear();
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failure(errno, "reading", path);
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<std::size_t>(n) > maxBytes) return failure(EFBIG, "reading", path);
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+FileOutcome removeFile(const std::string& folder, std::string_view fileName) {
+  const std::string path = join(folder, fileName);
+  if (::unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) return {};
+    return failure(errno, "removing", path);
+  }
+  return syncFolder(folder);
+}
+
+FileOutcome moveAside(const std::string& folder, std::string_view fileName, std::string_view label,
+                      std::string_view stamp, std::string& keptName) {
+  const std::string from = join(folder, fileName);
+  std::string base(fileName);
+  base += '.';
+  base += label;
+  if (!stamp.empty()) {
+    base += '-';
+    base += stamp;
+  }
+  constexpr int kMaxTries = 1000;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    const int e = renameNoReplace(from, join(folder, name));
+    if (e == EEXIST) continue;
+    if (e != 0) return failure(e, "moving aside", from);
+    keptName = std::move(name);
+    return syncFolder(folder);
+  }
+  return failure(EEXIST, "moving aside", from);
+}
+
+int removeLeftoverTemps(const std::string& folder) {
+  std::vector<std::string> leftovers;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+  if (dir == nullptr) return 0;
+  while (const dirent* item = ::readdir(dir.get())) {
+    if (isTempFileName(item->d_name)) leftovers.emplace_back(item->d_name);
+  }
+  int removed = 0;
+  for (const std::string& name : leftovers) {
+    if (::unlink(join(folder, name).c_str()) == 0) ++removed;
+  }
+  if (removed > 0) (void)syncFolder(folder);
+  return removed;
+}
+
+}  // namespace castaway::savefile
