@@ -4,7 +4,10 @@
 #include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"
+#include "rules/market_flows.h"
+#include "rules/mode_entry.h"
 #include "rules/player_data.h"
+#include "rules/run_outcomes.h"
 #include "rules/trade_system.h"
 
 namespace castaway::sim {
@@ -19,13 +22,6 @@ constexpr int kMaxStepsPerPhase = 100'000;
 // run past this many nights means a rule change the simulator must not hang on.
 constexpr int kMaxNights = 1'001'000;
 
-// The trade run's daily rank cards: C 10, B 8, A 6, R 4, SR 2.
-constexpr int tradeDailyRankCards(int rank) {
-  return 10 - 2 * rank;
-}
-// The stock a trade run starts with: ten of every card but the SSR.
-constexpr int kTradeStartStock = 10;
-
 // The run's enumerations as the strategy's.
 Sickness sicknessOf(PlayerData::eDisease d) {
   return static_cast<Sickness>(static_cast<int>(d));
@@ -34,30 +30,21 @@ Mood moodOf(PlayerData::eMindState m) {
   return static_cast<Mood>(static_cast<int>(m));
 }
 
-eGameMode gameModeOf(SimMode mode) {
+// The title's entry for each way the simulator plays.
+RunKind runKindOf(SimMode mode) {
   switch (mode) {
-    case SimMode::trade:
-      return eGameMode::trade;
-    case SimMode::survive:
-      return eGameMode::survive;
-    case SimMode::combo100:
-      return eGameMode::combo100;
-    case SimMode::normal:
     case SimMode::hard:
+      return RunKind::hard;
+    case SimMode::trade:
+      return RunKind::trade;
+    case SimMode::survive:
+      return RunKind::survive;
+    case SimMode::combo100:
+      return RunKind::combo100;
+    case SimMode::normal:
       break;
   }
-  return eGameMode::normal;
-}
-
-// The trade achievements after every deal and sale, as the market dialog
-// reports them.
-void reportTradeAchievement(int num) {
-  AchievementMgr& a = AchievementMgr::instance();
-  a.unlockAchievement(AchievementMgr::TRADE_1);
-  a.reportProgess(AchievementMgr::TRADE_10, num, false, false);
-  a.reportProgess(AchievementMgr::TRADE_100, num, false, false);
-  a.reportProgess(AchievementMgr::TRADE_500, num, false, false);
-  a.reportProgess(AchievementMgr::TRADE_1000, num, false, true);
+  return RunKind::normal;
 }
 
 }  // namespace
@@ -125,20 +112,11 @@ void RunPlayer::readMarket(const PlayerData& run, Situation& s) {
 
 void RunPlayer::begin(std::uint64_t seed) {
   game().random().reseed(seed);
-  // The mode entry of the title screen.
-  GData::gameMode() = gameModeOf(setup_.mode);
-  GData::isHardMode() = setup_.mode == SimMode::hard;
-  GData::limitDay() = setup_.mode == SimMode::hard ? GData::MAXDAY_60 : GData::MAXDAY;
-  PlayerData& run = PlayerData::createNewPlayer();
-  run.createInit();
-  if (setup_.mode == SimMode::trade) {
-    for (std::int32_t id = 0; id < CardData::CARD_COUNT; ++id) {
-      if (id != CardData::SSR) run.inv.Add(id, kTradeStartStock);
-    }
-    AchievementMgr::instance().unlockAchievement(AchievementMgr::TRADE_MODE);
-  } else if (setup_.mode == SimMode::combo100) {
-    AchievementMgr::instance().unlockAchievement(AchievementMgr::DRAW100_MODE);
-  }
+  // The mode entry of the title screen, without its fee: the game screen
+  // shows the new run, then the entry's achievement is unlocked.
+  const RunKind kind = runKindOf(setup_.mode);
+  startNewRun(kind);
+  unlockEntryAchievement(kind);
   switch (setup_.mode) {
     case SimMode::normal:
     case SimMode::hard:
@@ -191,22 +169,18 @@ bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
     case MarketMove::Kind::trade: {
       if (move.index < 0 || move.index >= situation_.offerCount) return false;
       const Offer& o = situation_.offers[static_cast<std::size_t>(move.index)];
-      if (!run.tradeCard(o.rank, o.supply, o.count)) return false;
-      reportTradeAchievement(run.dailyTradeCount);
-      readCount(run, situation_, o.rank);
-      readCount(run, situation_, o.supply);
+      const Deal deal = takeDeal(run, o.rank, o.supply, o.count);
+      if (!deal.traded) return false;
+      situation_.held[static_cast<std::size_t>(deal.rank)] = deal.rankHeld;
+      situation_.held[static_cast<std::size_t>(deal.supply)] = deal.supplyHeld;
       return true;
     }
     case MarketMove::Kind::sell: {
       // The sale row: one card for today's price.
-      if (!CardData::isSupply(move.card)) return false;
-      const std::int32_t price = run.tradeSys.getPrice(move.card);
-      if (!run.inv.consume(move.card, 1)) return false;
-      run.money += price;
-      ++run.dailyTradeCount;
-      reportTradeAchievement(run.dailyTradeCount);
+      const Sale sale = sellCard(run, move.card);
+      if (!sale.sold) return false;
       readNeeds(run, situation_);
-      readCount(run, situation_, move.card);
+      situation_.held[static_cast<std::size_t>(sale.card)] = sale.held;
       return true;
     }
     case MarketMove::Kind::none:
@@ -231,11 +205,6 @@ void RunPlayer::marketPhase(PlayerData& run) {
   }
 }
 
-bool RunPlayer::wonByDraw(PlayerData& run) const {
-  return (setup_.mode == SimMode::normal || setup_.mode == SimMode::hard) &&
-         run.inv.getCount(CardData::SSR) >= GData::WIN_COUNT;
-}
-
 void RunPlayer::fill(const PlayerData& run, RunResult& result) const {
   result.day = run.days;
   result.ssrDrawn = ssrDrawn_;
@@ -247,14 +216,7 @@ void RunPlayer::fill(const PlayerData& run, RunResult& result) const {
 
 void RunPlayer::finishVictory(PlayerData& run, RunResult& result) {
   result.end = RunEnd::victory;
-  if (run.days < GData::minDaysBeat()) {
-    GData::minDaysBeat() = run.days;
-    AchievementMgr::instance().reportScore(game().settings().leaderboardMinDays, run.days);
-  }
-  GData::tagGameWin();
-  AchievementMgr::instance().unlockAchievement(
-      GData::limitDay() == GData::MAXDAY_60 ? AchievementMgr::HARD_CLEAR : AchievementMgr::CLEAR);
-  run.delData();
+  winRun(run);
   fill(run, result);
 }
 
@@ -275,22 +237,9 @@ void RunPlayer::finishDeath(PlayerData& run, RunResult& result) {
   result.fatesand += 1.0f;
 }
 
-void RunPlayer::finishTrade(PlayerData& run, RunResult& result) {
-  result.end = RunEnd::tradeOver;
-  if (run.money > GData::tradeModeMaxMoney()) {
-    GData::tradeModeMaxMoney() = run.money;
-    AchievementMgr::instance().reportScore(game().settings().leaderboardTrade, run.money);
-  }
-  fill(run, result);
-}
-
 void RunPlayer::finishCombo(PlayerData& run, RunResult& result) {
   result.end = RunEnd::comboOver;
-  const int held = run.inv.getCount(CardData::SSR);
-  if (held > GData::combo100ModeMaxCount()) {
-    GData::combo100ModeMaxCount() = held;
-    AchievementMgr::instance().reportScore(game().settings().leaderboardCombo, held);
-  }
+  comboResult(run);
   fill(run, result);
 }
 
@@ -328,7 +277,7 @@ RunResult RunPlayer::playToEnd() {
       }
       if (id == CardData::SSR || id == -2) {
         ++ssrDrawn_;
-        if (wonByDraw(run)) {
+        if (hasWon(run)) {
           finishVictory(run, result);
           result.daysPlayed = nights + 1;
           return result;
@@ -345,25 +294,19 @@ RunResult RunPlayer::playToEnd() {
     // Evening: the day's cards to market, a last look at the needs, the night.
     marketPhase(run);
     carePhase(run);
-    run.turnEnd();
+    passNight(run);
     ++nights;
-    run.tempFatesand() += GData::FATESAND_PERDAY;
-    GData::addMoney(GData::FATESAND_PERDAY);
     run.save();
     if (run.isDie) {
       finishDeath(run, result);
       result.daysPlayed = nights;
       return result;
     }
-    if (setup_.mode == SimMode::trade) {
-      for (std::int32_t rank = CardData::C; rank <= CardData::SR; ++rank) {
-        run.inv.Add(rank, tradeDailyRankCards(rank));
-      }
-      if (run.days == GData::TRADE_MAXDAY + 1) {
-        finishTrade(run, result);
-        result.daysPlayed = nights;
-        return result;
-      }
+    if (tradeModeMorning(run).over) {
+      result.end = RunEnd::tradeOver;
+      fill(run, result);
+      result.daysPlayed = nights;
+      return result;
     }
     if ((setup_.mode == SimMode::survive && run.days > setup_.maxDays) || nights >= kMaxNights) {
       result.end = RunEnd::capped;

@@ -26,7 +26,10 @@ struct RunSetup {
 // stock), the buttons a mode allows, the victory check after an SSR, the
 // night with its fatesand, save and death, the trade result after day 20,
 // the combo result when the money runs out, the game-over and victory
-// bookkeeping. Every rule itself is the game's own code. No file is touched:
+// bookkeeping. Every rule, and every flow that the screens build on the
+// rules (the mode entry, the market's sale and deal, the night, the trade
+// morning, the combo result, the victory), is the game's own code, so the
+// numbers reported are the numbers a player sees. No file is touched:
 // the game's store is whatever the current game holds (in memory for the
 // simulator).
 class RunPlayer {
@@ -60,12 +63,9 @@ class RunPlayer {
   void marketPhase(PlayerData& run);
   bool act(PlayerData& run, Care care);
   bool act(PlayerData& run, const MarketMove& move);
-  // After an SSR or a fatal draw: the victory test of a normal or hard run.
-  bool wonByDraw(PlayerData& run) const;
 
   void finishVictory(PlayerData& run, RunResult& result);
   void finishDeath(PlayerData& run, RunResult& result);
-  void finishTrade(PlayerData& run, RunResult& result);
   void finishCombo(PlayerData& run, RunResult& result);
   void fill(const PlayerData& run, RunResult& result) const;
 

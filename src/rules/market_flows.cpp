@@ -1,0 +1,74 @@
+#include "rules/market_flows.h"
+
+#include "platform/core/log.h"
+#include "profile/achievement_mgr.h"
+#include "rules/card_data.h"
+#include "rules/player_data.h"
+
+namespace castaway {
+
+Sale sellCard(PlayerData& run, std::int32_t card) {
+  Sale sale;
+  sale.card = card;
+  sale.held = run.inv.getCount(card);
+  sale.dailyTradeCount = run.dailyTradeCount;
+  if (!CardData::isSupply(card)) {
+    log::error("Market: card id ", card, " is not for sale");
+    sale.why = MarketRefusal::notSupply;
+    return sale;
+  }
+  // Without a price the card would go for nothing.
+  if (!run.tradeSys.todayPriceDc.contains(card)) {
+    log::error("Market: no price today for card id ", card, "; not sold");
+    sale.why = MarketRefusal::noPrice;
+    return sale;
+  }
+  const std::int32_t price = run.tradeSys.getPrice(card);
+  if (!run.inv.consume(card, 1)) {
+    sale.why = MarketRefusal::noneHeld;
+    return sale;
+  }
+  run.money += price;
+  ++run.dailyTradeCount;
+  reportTradeAchievement(run.dailyTradeCount);
+  sale.sold = true;
+  sale.price = price;
+  sale.held = run.inv.getCount(card);
+  sale.dailyTradeCount = run.dailyTradeCount;
+  return sale;
+}
+
+Deal takeDeal(PlayerData& run, std::int32_t rank, std::int32_t supply, std::int32_t count) {
+  Deal deal{false, MarketRefusal::none, rank, count, supply, 0, 0, run.dailyTradeCount};
+  const auto held = [&] {
+    deal.rankHeld = run.inv.getCount(rank);
+    deal.supplyHeld = run.inv.getCount(supply);
+  };
+  if (!CardData::isRank(rank) || !CardData::isSupply(supply) || count < 1) {
+    log::error("Market: no deal gives card id ", supply, " for ", count, " of card id ", rank);
+    deal.why = MarketRefusal::notADeal;
+    held();
+    return deal;
+  }
+  if (!run.tradeCard(rank, supply, count)) {
+    deal.why = MarketRefusal::tooFew;
+    held();
+    return deal;
+  }
+  reportTradeAchievement(run.dailyTradeCount);
+  deal.traded = true;
+  deal.dailyTradeCount = run.dailyTradeCount;
+  held();
+  return deal;
+}
+
+void reportTradeAchievement(int num) {
+  AchievementMgr& a = AchievementMgr::instance();
+  a.unlockAchievement(AchievementMgr::TRADE_1);
+  a.reportProgess(AchievementMgr::TRADE_10, num, false, false);
+  a.reportProgess(AchievementMgr::TRADE_100, num, false, false);
+  a.reportProgess(AchievementMgr::TRADE_500, num, false, false);
+  a.reportProgess(AchievementMgr::TRADE_1000, num, false, true);
+}
+
+}  // namespace castaway

@@ -1,0 +1,132 @@
+#include "rules/mode_entry.h"
+
+#include "platform/core/log.h"
+#include "profile/achievement_mgr.h"
+#include "profile/gdata.h"
+#include "rules/card_data.h"
+#include "rules/player_data.h"
+
+namespace castaway {
+
+namespace {
+
+// The title's mode entries. Survive, trade and combo100 leave the day limit
+// and the hard flag as the last entry set them (a survive run has no
+// deadline; the other two end long before it).
+constexpr ModeEntry kEntries[] = {
+    {.kind = RunKind::normal,
+     .gameMode = eGameMode::normal,
+     .limitDay = GData::MAXDAY,
+     .isHardMode = false,
+     .openingFirst = true},
+    {.kind = RunKind::hard,
+     .gameMode = eGameMode::normal,
+     .limitDay = GData::MAXDAY_60,
+     .isHardMode = true,
+     .askWhenSaved = true},
+    {.kind = RunKind::trade,
+     .gameMode = eGameMode::trade,
+     .fee = 2.0f,
+     .tradeStock = true,
+     .achievement = AchievementMgr::TRADE_MODE},
+    {.kind = RunKind::survive, .gameMode = eGameMode::survive, .askWhenSaved = true},
+    {.kind = RunKind::combo100,
+     .gameMode = eGameMode::combo100,
+     .fee = 3.0f,
+     .achievement = AchievementMgr::DRAW100_MODE},
+};
+
+struct KindName {
+  RunKind kind;
+  std::string_view name;
+};
+
+constexpr KindName kNames[] = {{RunKind::normal, "normal"},
+                               {RunKind::hard, "hard"},
+                               {RunKind::trade, "trade"},
+                               {RunKind::survive, "survive"},
+                               {RunKind::combo100, "combo100"}};
+
+}  // namespace
+
+std::string_view runKindName(RunKind kind) {
+  for (const KindName& k : kNames) {
+    if (k.kind == kind) return k.name;
+  }
+  return "normal";
+}
+
+std::optional<RunKind> runKindNamed(std::string_view name) {
+  for (const KindName& k : kNames) {
+    if (k.name == name) return k.kind;
+  }
+  return std::nullopt;
+}
+
+const ModeEntry& modeEntry(RunKind kind) {
+  for (const ModeEntry& entry : kEntries) {
+    if (entry.kind == kind) return entry;
+  }
+  return kEntries[0];
+}
+
+void addTradeStartStock(Inv& inv) {
+  for (std::int32_t id = 0; id < CardData::CARD_COUNT; ++id) {
+    if (id != CardData::SSR) inv.Add(id, kTradeStartStock);
+  }
+}
+
+void writeModeFields(RunKind kind) {
+  const ModeEntry& entry = modeEntry(kind);
+  GData::gameMode() = entry.gameMode;
+  if (entry.limitDay) GData::limitDay() = *entry.limitDay;
+  if (entry.isHardMode) GData::isHardMode() = *entry.isHardMode;
+}
+
+PlayerData& enterMode(RunKind kind) {
+  writeModeFields(kind);
+  return PlayerData::createNewPlayer();
+}
+
+void beginNewRun(PlayerData& run, RunKind kind) {
+  run.createInit();
+  // Before any screen reads the inventory.
+  if (modeEntry(kind).tradeStock) addTradeStartStock(run.inv);
+}
+
+bool hasSavedRun(RunKind kind) {
+  switch (kind) {
+    case RunKind::normal:
+      return PlayerData::hasSaveData();
+    case RunKind::hard:
+      return PlayerData::hasHardModeData();
+    case RunKind::survive:
+      return PlayerData::hasSurviveSaveData();
+    case RunKind::trade:
+    case RunKind::combo100:
+      break;
+  }
+  return false;
+}
+
+PlayerData& startNewRun(RunKind kind) {
+  PlayerData& run = enterMode(kind);
+  beginNewRun(run, kind);
+  return run;
+}
+
+SaveStatus continueRun(RunKind kind) {
+  PlayerData& run = enterMode(kind);
+  SaveStatus status = run.load();
+  if (!status) {
+    log::warning("Could not continue the ", runKindName(kind), " run: ", status.error().message());
+  }
+  return status;
+}
+
+void unlockEntryAchievement(RunKind kind) {
+  const std::string_view achievement = modeEntry(kind).achievement;
+  if (!achievement.empty()) AchievementMgr::instance().unlockAchievement(achievement);
+}
+
+}  // namespace castaway

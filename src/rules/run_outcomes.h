@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace castaway {
+
+class Inv;
+class PlayerData;
+
+// What the screens do around the rules at the end of a night and at the
+// end of a run, as the game screen and the balance simulator both do it.
+// Each changes only the run and the profile (records, leaderboards,
+// achievements, analytics) and reports what the screen must show; the
+// screen's own part (panels, alerts, effects, sounds, music) is named with
+// each.
+
+// The night of the day transition: the rules' night, then the night's
+// fatesand for the profile and the run's tally (also on the night of a
+// death). The screen then rebuilds the market rows and offers the first-aid
+// kit; the run is saved when the picture returns.
+struct Night {
+  std::int32_t bonusMoney = 0;  // the morning's money, or -1 when the castaway died
+  bool died = false;
+};
+Night passNight(PlayerData& run);
+
+// The rank cards a trade run gets every morning: C 10, B 8, A 6, R 4, SR 2.
+constexpr std::int32_t tradeDayCards(std::int32_t rank) {
+  return 10 - 2 * rank;
+}
+void addTradeDayCards(Inv& inv);
+
+// A trade run's morning, after the night's save: the day's rank cards, and
+// once the twenty trade days are over, the result with its record (money
+// strictly above the best, stored and sent to the trade leaderboard).
+// Nothing for a run that is dead or not a trade run. The screen redraws;
+// when `over`, it shows the record effect on `newRecord` and the
+// "traderesult" alert with `money`, which leads back to the title.
+struct TradeMorning {
+  bool cardsAdded = false;
+  bool over = false;
+  bool newRecord = false;
+  std::int32_t money = 0;
+};
+TradeMorning tradeModeMorning(PlayerData& run);
+
+// A combo100 run whose money is spent: its result is the SSR cards held;
+// strictly more than the best is stored and sent to the combo leaderboard.
+// The screen shows the record effect on `newRecord` and the "comboresult"
+// alert with `ssrHeld` and `money`.
+struct ComboResult {
+  std::int32_t ssrHeld = 0;
+  std::int32_t money = 0;
+  bool newRecord = false;
+};
+ComboResult comboResult(PlayerData& run);
+
+// A normal or hard run holding 100 SSR cards (also after the fatal draw
+// that brought the hundredth) has won; no other mode wins by SSR cards.
+bool hasWon(const PlayerData& run);
+
+// The victory's bookkeeping, in this order: the analytics event "GameWin"
+// with the run's days, the fewest-days record (strictly fewer, stored and
+// sent to its leaderboard), the win mark, "hard_clear" for a 60-day run or
+// "clear" otherwise, then the run is closed (its file deleted, counted,
+// its days recorded). The screen first sets the music's pitch back and
+// shows the ending, then calls this.
+struct Victory {
+  std::int32_t days = 0;
+  bool fewestDays = false;
+  std::string_view achievement;  // "clear" or "hard_clear"
+};
+Victory winRun(PlayerData& run);
+
+}  // namespace castaway
