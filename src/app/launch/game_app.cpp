@@ -9,6 +9,9 @@
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "profile/total_time.h"
+#include "rules/mode_entry.h"
+#include "screens/run/panel_names.h"
+#include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
 #include "services/simulated_ad_service.h"
 #include "services/sound_mgr.h"
@@ -159,6 +162,16 @@ void GameApp::enterMainScene() {
   } else if (auto* simulated = dynamic_cast<SimulatedAdService*>(ads.service())) {
     overlay_->attach(simulated);
   }
+  if (options_.newRun) enterNewRun(*options_.newRun);
+}
+
+void GameApp::enterNewRun(RunKind kind) {
+  // The title's mode entry, its rules part: the title itself charges the
+  // fee, plays the sounds and asks about saved runs; none of that here.
+  startNewRun(kind);
+  if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kGame);
+  unlockEntryAchievement(kind);
+  log::info("app: a new ", runKindName(kind), " run on the game screen");
 }
 
 bool GameApp::waitForMainScene() {

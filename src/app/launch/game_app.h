@@ -70,6 +70,8 @@ class GameApp {
 
  private:
   void enterMainScene();
+  // The --new-run entry: a new run of the kind, shown on the game screen.
+  void enterNewRun(RunKind kind);
   void onFrame(double dt);
   int runScript();
   int takeScreenshot();

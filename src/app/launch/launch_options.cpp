@@ -85,6 +85,14 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
     } else if (name == "--screenshot") {
       if (!value(v)) return parsed;
       o.screenshotFile = v;
+    } else if (name == "--new-run") {
+      if (!value(v)) return parsed;
+      o.newRun = runKindNamed(v);
+      if (!o.newRun) {
+        parsed.error = "--new-run takes normal, hard, trade, survive or combo100, not \"" +
+                       std::string(v) + "\"";
+        return parsed;
+      }
     } else {
       parsed.error = "unknown option \"" + std::string(arg) + "\"";
       return parsed;
@@ -108,7 +116,9 @@ std::string launchHelp(std::string_view program) {
       "  --seed N             seed the random source (reproducible runs)\n"
       "  --log-level LEVEL    debug, info, warning, error or off (default info)\n"
       "  --script FILE        run an automation script, then exit\n"
-      "  --screenshot FILE    save a PNG after the script, or after start-up\n";
+      "  --screenshot FILE    save a PNG after the script, or after start-up\n"
+      "  --new-run MODE       start on the game screen with a new run of MODE: normal,\n"
+      "                       hard, trade, survive or combo100 (for tests and scripts)\n";
   return help;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "rules/mode_entry.h"
 
 namespace castaway {
 
@@ -24,6 +25,9 @@ struct LaunchOptions {
   log::Level logLevel = log::Level::info;
   std::string scriptFile;
   std::string screenshotFile;
+  // Tests and scripts: a new run of this kind on the game screen, entered
+  // as the title enters it (without its fee, sounds and dialogs).
+  std::optional<RunKind> newRun;
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -31,6 +31,23 @@ TEST(LaunchOptions, ReadsEveryFlagInBothForms) {
   EXPECT_EQ(p.options.screenshotFile, "b.png");
 }
 
+TEST(LaunchOptions, NewRunTakesEachModeByName) {
+  EXPECT_FALSE(parse({}).options.newRun.has_value());
+  const struct {
+    std::vector<std::string_view> args;
+    RunKind kind;
+  } cases[] = {{{"--new-run", "normal"}, RunKind::normal},
+               {{"--new-run", "hard"}, RunKind::hard},
+               {{"--new-run=trade"}, RunKind::trade},
+               {{"--new-run", "survive"}, RunKind::survive},
+               {{"--headless", "--new-run", "combo100"}, RunKind::combo100}};
+  for (const auto& c : cases) {
+    const ParsedLaunch p = parseLaunchOptions(c.args);
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.newRun, c.kind) << c.args.back();
+  }
+}
+
 TEST(LaunchOptions, BadInputIsAClearError) {
   const struct {
     std::vector<std::string_view> args;
@@ -42,6 +59,9 @@ TEST(LaunchOptions, BadInputIsAClearError) {
       {{"--lang", "Klingon"}, "Klingon"},
       {{"--log-level", "loud"}, "--log-level"},
       {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--new-run", "easy"}, "easy"},
+      {{"--new-run=Normal"}, "Normal"},
+      {{"--new-run"}, "--new-run needs a value"},
   };
   for (const auto& c : cases) {
     const ParsedLaunch p = parseLaunchOptions(c.args);
@@ -54,7 +74,7 @@ TEST(LaunchOptions, HelpNamesEveryFlag) {
   const std::string help = launchHelp("castaway");
   for (const char* flag : {"--help", "--version", "--headless", "--offscreen", "--data-dir",
                            "--settings", "--lang", "--seed", "--log-level", "--script",
-                           "--screenshot"}) {
+                           "--screenshot", "--new-run"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

@@ -1,0 +1,181 @@
+#include "rules/mode_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "profile/achievement_mgr.h"
+#include "profile/gdata.h"
+#include "rules/card_data.h"
+#include "rules/player_data.h"
+#include "rules_fixture.h"
+#include "support/log_capture.h"
+
+namespace castaway {
+namespace {
+
+using testing::RulesTest;
+
+bool complete(std::string_view id) {
+  const AchievementData* record = AchievementMgr::instance().dumpData().find(id);
+  return record != nullptr && record->complete();
+}
+
+// One row of the title's table, as a new run of each kind must come out.
+// Every case starts from the fields a hard entry left, so that "left as it
+// was" shows as 60 and true.
+struct EntryCase {
+  RunKind kind;
+  eGameMode gameMode;
+  int limitDay;
+  bool isHardMode;
+  int money;
+  int hpAndWater;
+  bool tradeStock;
+  std::string_view achievement;
+};
+
+class ModeEntries : public RulesTest {
+ protected:
+  testing::LogCapture log;
+};
+
+class ModeEntryTable : public RulesTest, public ::testing::WithParamInterface<EntryCase> {
+ protected:
+  testing::LogCapture log;
+};
+
+TEST_P(ModeEntryTable, ANewRunHasTheModeFieldsTheRunAndTheStockOfItsRow) {
+  const EntryCase& c = GetParam();
+  GData::limitDay() = GData::MAXDAY_60;
+  GData::isHardMode() = true;
+  PlayerData& run = startNewRun(c.kind);
+
+  EXPECT_EQ(GData::gameMode(), c.gameMode);
+  EXPECT_EQ(GData::limitDay(), c.limitDay);
+  EXPECT_EQ(GData::isHardMode(), c.isHardMode);
+  EXPECT_EQ(&run, &PlayerData::instance());
+  EXPECT_EQ(run.days, 1);
+  EXPECT_EQ(run.money, c.money);
+  EXPECT_EQ(run.hp, c.hpAndWater);
+  EXPECT_EQ(run.water, c.hpAndWater);
+  EXPECT_EQ(run.mind, 100);
+  EXPECT_FALSE(run.isDie);
+  EXPECT_EQ(run.dayFirstAidKit, 99);
+  EXPECT_EQ(run.tradeSys.todayPriceDc.size(), 6u) << "the market is built";
+  EXPECT_EQ(run.tradeSys.todayDealCardDc.size(), 3u);
+  for (std::int32_t id = 0; id < CardData::CARD_COUNT; ++id) {
+    const int expected = c.tradeStock && id != CardData::SSR ? kTradeStartStock : 0;
+    EXPECT_EQ(run.inv.getCount(id), expected) << "card " << id;
+  }
+  // The entry's own row, beside what the run shows.
+  EXPECT_EQ(modeEntry(c.kind).tradeStock, c.tradeStock);
+  EXPECT_EQ(modeEntry(c.kind).achievement, c.achievement);
+
+  // The achievement waits for the title's call after the game screen shows.
+  if (!c.achievement.empty()) {
+    EXPECT_FALSE(complete(c.achievement));
+    unlockEntryAchievement(c.kind);
+    EXPECT_TRUE(complete(c.achievement));
+  }
+}
+
+TEST_P(ModeEntryTable, NamesRoundTrip) {
+  EXPECT_EQ(runKindNamed(runKindName(GetParam().kind)), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ModeEntryTable,
+    ::testing::Values(
+        EntryCase{RunKind::normal, eGameMode::normal, 365, false, 100, 100, false, {}},
+        EntryCase{RunKind::hard, eGameMode::normal, 60, true, 100, 100, false, {}},
+        EntryCase{RunKind::trade, eGameMode::trade, 60, true, 0, 100, true, "trade_mode"},
+        EntryCase{RunKind::survive, eGameMode::survive, 60, true, 100, 49, false, {}},
+        EntryCase{RunKind::combo100, eGameMode::combo100, 60, true, 1000, 100, false,
+                  "draw100_mode"}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) {
+      return std::string(runKindName(info.param.kind));
+    });
+
+TEST_F(ModeEntries, TheTradeStockIsTenOfElevenKindsInIdOrderAndNoSsr) {
+  PlayerData& run = startNewRun(RunKind::trade);
+  std::vector<std::int32_t> expected;
+  for (std::int32_t id = 0; id < CardData::CARD_COUNT; ++id) {
+    if (id == CardData::SSR) continue;
+    expected.push_back(id);
+    expected.push_back(kTradeStartStock);
+  }
+  EXPECT_EQ(run.inv.saveData(), expected);
+}
+
+TEST_F(ModeEntries, TheTitlesPartOfEachEntryIsInTheTable) {
+  const struct {
+    RunKind kind;
+    float fee;
+    bool askWhenSaved;
+    bool openingFirst;
+  } rows[] = {{RunKind::normal, 0.0f, false, true},
+              {RunKind::hard, 0.0f, true, false},
+              {RunKind::trade, 2.0f, false, false},
+              {RunKind::survive, 0.0f, true, false},
+              {RunKind::combo100, 3.0f, false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(runKindName(row.kind)));
+    const ModeEntry& entry = modeEntry(row.kind);
+    EXPECT_EQ(entry.kind, row.kind);
+    EXPECT_EQ(entry.fee, row.fee);
+    EXPECT_EQ(entry.askWhenSaved, row.askWhenSaved);
+    EXPECT_EQ(entry.openingFirst, row.openingFirst);
+  }
+}
+
+TEST_F(ModeEntries, OnlyTheFiveNamesAreKinds) {
+  for (const char* name : {"", "Normal", "hard ", "combo", "100combo", "easy"}) {
+    EXPECT_FALSE(runKindNamed(name).has_value()) << '"' << name << '"';
+  }
+}
+
+TEST_F(ModeEntries, NoFatesandIsChargedByTheRulesPartOfAPaidEntry) {
+  GData::addMoney(5.0f);
+  startNewRun(RunKind::trade);
+  startNewRun(RunKind::combo100);
+  EXPECT_FLOAT_EQ(GData::money(), 5.0f);
+}
+
+TEST_F(ModeEntries, AHardRunContinuesFromItsOwnFileAndAMissingFileLeavesAFreshRun) {
+  PlayerData& saved = startNewRun(RunKind::hard);
+  saved.days = 12;
+  saved.money = 345;
+  ASSERT_TRUE(saved.save());
+  EXPECT_TRUE(hasSavedRun(RunKind::hard));
+  EXPECT_FALSE(hasSavedRun(RunKind::normal));
+  EXPECT_FALSE(hasSavedRun(RunKind::survive));
+  EXPECT_FALSE(hasSavedRun(RunKind::trade));
+  EXPECT_FALSE(hasSavedRun(RunKind::combo100));
+
+  // A survive entry between them leaves the hard fields, yet reads its own file.
+  ASSERT_FALSE(continueRun(RunKind::survive));
+  EXPECT_EQ(PlayerData::instance().days, 0) << "construction values";
+  EXPECT_EQ(log.countHolding("Could not continue the survive run"), 1);
+  EXPECT_TRUE(GData::isHardMode());
+
+  ASSERT_TRUE(continueRun(RunKind::hard));
+  EXPECT_EQ(PlayerData::instance().days, 12);
+  EXPECT_EQ(PlayerData::instance().money, 345);
+  EXPECT_EQ(GData::limitDay(), 60);
+}
+
+// The title's dialog splits the entry: the fresh run first, the new run on
+// it after the player chose.
+TEST_F(ModeEntries, TheStepsOfAnEntryMakeTheSameRunAsTheWholeEntry) {
+  PlayerData& fresh = enterMode(RunKind::trade);
+  EXPECT_EQ(fresh.days, 0);
+  EXPECT_EQ(GData::gameMode(), eGameMode::trade);
+  beginNewRun(fresh, RunKind::trade);
+  EXPECT_EQ(fresh.days, 1);
+  EXPECT_EQ(fresh.inv.getCount(CardData::C), kTradeStartStock);
+}
+
+}  // namespace
+}  // namespace castaway
