@@ -10,24 +10,23 @@ namespace castaway {
 Sale sellCard(PlayerData& run, std::int32_t card) {
   Sale sale;
   sale.card = card;
-  sale.held = run.inv.getCount(card);
   sale.dailyTradeCount = run.dailyTradeCount;
+  const auto refuse = [&](MarketRefusal why) {
+    sale.why = why;
+    sale.held = run.inv.getCount(card);
+    return sale;
+  };
   if (!CardData::isSupply(card)) {
     log::error("Market: card id ", card, " is not for sale");
-    sale.why = MarketRefusal::notSupply;
-    return sale;
+    return refuse(MarketRefusal::notSupply);
   }
   // Without a price the card would go for nothing.
   if (!run.tradeSys.todayPriceDc.contains(card)) {
     log::error("Market: no price today for card id ", card, "; not sold");
-    sale.why = MarketRefusal::noPrice;
-    return sale;
+    return refuse(MarketRefusal::noPrice);
   }
   const std::int32_t price = run.tradeSys.getPrice(card);
-  if (!run.inv.consume(card, 1)) {
-    sale.why = MarketRefusal::noneHeld;
-    return sale;
-  }
+  if (!run.inv.consume(card, 1)) return refuse(MarketRefusal::noneHeld);
   run.money += price;
   ++run.dailyTradeCount;
   reportTradeAchievement(run.dailyTradeCount);
