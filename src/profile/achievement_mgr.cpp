@@ -7,7 +7,7 @@
 #include "platform/reporting/leaderboard_service.h"
 #include "platform/core/log.h"
 #include "profile/achievement_table.h"
-#include "services/account/tap_sdk_wrap.h"
+#include "platform/reporting/tap_sdk_wrap.h"
 
 namespace castaway {
 

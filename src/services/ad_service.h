@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,14 @@ class AdService {
   // Told whenever the number of ready videos of a placement changes, so the
   // ad manager can announce it. One flag per video slot.
   virtual void subscribeCached(std::function<void(bool slot0, bool slot1)> onCached) = 0;
+
+  // The game's frame clock, on the main thread: moves the service on by
+  // `seconds`. The simulated service runs its loading and countdowns on it;
+  // a real network's adapter would hand over its queued notices here.
+  virtual void tick(double seconds) = 0;
+  // Seconds until the service next has something to do, so that the main
+  // loop wakes for it; nullopt when nothing is pending.
+  virtual std::optional<double> nextDue() const = 0;
 };
 
 }  // namespace castaway

@@ -58,9 +58,10 @@ class SimulatedAdService final : public AdService {
   Consent consentLevel() override { return options_.consent; }
   void showConsentDialog(std::function<void()> onDismiss) override;
   void showDebugUI() override;
+  // Time moves only here, on the game's frame clock.
+  void tick(double seconds) override;
+  std::optional<double> nextDue() const override;
 
-  // Moves the service's time on.
-  void tick(double seconds);
   // The overlay's close button: ends the video, paid or not.
   void closeVideo();
   // The consent dialog's answer.
@@ -69,9 +70,6 @@ class SimulatedAdService final : public AdService {
   void setOverlay(AdOverlay* overlay) { overlay_ = overlay; }
   bool showing() const { return showing_.has_value(); }
   bool consentShowing() const { return static_cast<bool>(consentDismiss_); }
-  // Seconds until something happens (a load ends, a countdown ends), for the
-  // main loop's sleep; nullopt when nothing is pending.
-  std::optional<double> nextDue() const;
   const std::string& lastScenarioEntered() const { return lastScenario_; }
 
  private:

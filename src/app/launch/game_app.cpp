@@ -129,7 +129,7 @@ void GameApp::onFrame(double dt) {
     engine_.requestQuit();
   }
   if (pendingScene_) enterMainScene();
-  auto* ads = dynamic_cast<SimulatedAdService*>(ADMgr::instance().service());
+  AdService* ads = ADMgr::instance().service();
   if (ads == nullptr) return;
   ads->tick(dt);
   // Wake the loop when the service next has something to show.
@@ -156,12 +156,13 @@ void GameApp::enterMainScene() {
     // The ad manager starts its service when the main scene first runs.
     auto service = std::make_unique<SimulatedAdService>(SimulatedAdService::optionsFromSettings(),
                                                         overlay_.get());
-    SimulatedAdService* simulated = service.get();
+    simulatedAds_ = service.get();
     ads.attachService(std::move(service));
-    overlay_->attach(simulated);
-  } else if (auto* simulated = dynamic_cast<SimulatedAdService*>(ads.service())) {
-    overlay_->attach(simulated);
+  } else if (ads.service() != simulatedAds_) {
+    // A service this app did not make draws its own videos, if any.
+    simulatedAds_ = nullptr;
   }
+  if (simulatedAds_ != nullptr) overlay_->attach(simulatedAds_);
   if (options_.newRun) enterNewRun(*options_.newRun);
 }
 

@@ -85,6 +85,9 @@ class GameApp {
   std::unique_ptr<LanuchScreen> launch_;
   std::unique_ptr<MainScene> main_;
   std::unique_ptr<AdOverlayView> overlay_;
+  // The simulated ad service this app made and the overlay draws; the ad
+  // manager owns it for the rest of the game.
+  SimulatedAdService* simulatedAds_ = nullptr;
   std::optional<std::string> pendingScene_;
   int frameListener_ = 0;
   bool started_ = false;

@@ -33,6 +33,11 @@ class Clock {
   virtual ~Clock() = default;
   virtual LocalDateTime localNow() const = 0;
   virtual double programSeconds() const = 0;
+  // Told that the game's virtual time moved on (headless and offscreen runs
+  // do not wait for real time): a hand-moved clock moves with it, so play
+  // time and the like agree with the timers; the device clocks keep their
+  // own time.
+  virtual void followVirtualTime(double seconds) { (void)seconds; }
 };
 
 // The device clocks.
@@ -57,6 +62,7 @@ class ManualClock final : public Clock {
   void setLocal(const LocalDateTime& now) { now_ = now; }
   // Advances both clocks.
   void advance(double seconds);
+  void followVirtualTime(double seconds) override { advance(seconds); }
 
  private:
   LocalDateTime now_;

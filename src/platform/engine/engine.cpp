@@ -237,11 +237,8 @@ double Engine::step(bool waited) {
 }
 
 void Engine::advanceBy(double dt) {
-  if (virtual_) {
-    // The game's own clock follows virtual time when it is a hand-moved one,
-    // so play time and the like agree with the timers.
-    if (auto* manual = dynamic_cast<ManualClock*>(&game().clock())) manual->advance(dt);
-  }
+  // A hand-moved game clock follows virtual time; the device clock does not.
+  if (virtual_) game().clock().followVirtualTime(dt);
   time_.advance(dt);
   const std::vector<FrameListener> listeners = frameListeners_;
   for (const FrameListener& l : listeners) l.call(dt);
