@@ -24,7 +24,8 @@ function(castaway_tests target folder)
   endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} castaway_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # The test support library brings main() (tests/support/test_main.cpp).
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} castaway_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     CASTAWAY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CASTAWAY_BINARY_DIR="${PROJECT_BINARY_DIR}")

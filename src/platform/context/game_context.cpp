@@ -17,6 +17,7 @@ thread_local constinit GameContext* currentGame = nullptr;
 namespace {
 
 thread_local std::unique_ptr<GameContext> fallback;
+std::atomic<MissingGameHandler> missingGameHandler{nullptr};
 
 }  // namespace
 
@@ -66,8 +67,11 @@ void GameContext::recordLoadFailure(std::string what, const SaveError& error) {
   loadFailures_.push_back(LoadFailure{std::move(what), error});
 }
 
+void setMissingGameHandler(MissingGameHandler handler) { missingGameHandler.store(handler); }
+
 GameContext& detail::fallbackGame() {
   if (!fallback) {
+    if (const MissingGameHandler handler = missingGameHandler.load()) handler();
     GameContext::Services services;
     services.clock = std::make_unique<SystemClock>();
     std::string why;

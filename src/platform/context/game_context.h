@@ -138,8 +138,18 @@ extern thread_local constinit GameContext* currentGame;
 GameContext& fallbackGame();
 }  // namespace detail
 
+// What happens when a thread reaches game() with none installed, before the
+// fallback game is made. The real game and the simulator install their own
+// games and never get here; test programs set a handler that fails the test
+// (by throwing), so that a test which forgot its fresh game does not run on
+// the device clock and pass or fail by the time of day. Process-wide; null
+// (the default) makes the fallback game.
+using MissingGameHandler = void (*)();
+void setMissingGameHandler(MissingGameHandler handler);
+
 // This thread's current game. When none was installed, a game in memory with
-// the device clock and the shipped settings is made on first use.
+// the device clock and the shipped settings is made on first use, unless the
+// missing-game handler stops it.
 inline GameContext& game() {
   if (GameContext* current = detail::currentGame) return *current;
   return detail::fallbackGame();

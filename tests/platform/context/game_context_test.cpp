@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/missing_game.h"
+
 namespace castaway {
 namespace {
 
@@ -84,11 +86,15 @@ TEST_F(GameContextTest, AGameIsCurrentWithinItsScopeOnItsThreadOnly) {
     EXPECT_EQ(game().get<Counter>().value, 0);
     game().get<Counter>().value = 2;
 
-    // Another thread has its own current game: not this one.
+    // Another thread has no current game until it installs its own.
+    GameContext other(memoryServices());
     const GameContext* seen = nullptr;
-    std::thread([&seen] { seen = &game(); }).join();
-    EXPECT_NE(seen, &inner);
-    EXPECT_NE(seen, &outer);
+    std::thread([&] {
+      EXPECT_THROW((void)game(), testing::MissingGame);
+      ScopedGame otherScope(other);
+      seen = &game();
+    }).join();
+    EXPECT_EQ(seen, &other);
   }
   EXPECT_EQ(&game(), &outer);
   EXPECT_EQ(game().get<Counter>().value, 1);
