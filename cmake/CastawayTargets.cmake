@@ -29,6 +29,8 @@ function(castaway_tests target folder)
   target_compile_definitions(${target} PRIVATE
     CASTAWAY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CASTAWAY_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+  # Test names as GoogleTest gives them: every parametrised suite names its
+  # cases, so no printed parameter value is added to a name.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "CASTAWAY_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
 endfunction()

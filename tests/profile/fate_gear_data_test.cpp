@@ -6,6 +6,7 @@
 
 #include "profile/gdata.h"
 #include "support/fresh_game.h"
+#include "support/param_names.h"
 
 namespace castaway {
 namespace {
@@ -117,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelTest,
                          ::testing::Values(StoredLevelCase{"fatessr", 7, 7},
                                            StoredLevelCase{"fatessr", 99, 15},
                                            StoredLevelCase{"fatessr", -3, 0},
-                                           StoredLevelCase{"fatemedic", 11, 10}));
+                                           StoredLevelCase{"fatemedic", 11, 10}),
+                         [](const ::testing::TestParamInfo<StoredLevelCase>& info) {
+                           return castaway::testing::namePart(
+                               std::string(info.param.key) + " stored " +
+                               std::to_string(info.param.stored));
+                         });
 
 TEST_F(FateGearTest, UnreadableLevelStartsAtZeroAndIsReported) {
   fresh.store().writeEntry("fatewater", std::int32_t{4}, "not the gear password");

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "rules_fixture.h"
+#include "support/param_names.h"
 
 // Every number of a run follows from its seed through the exact order of
 // the rules' random draws: which roll comes first, which ones are made even
@@ -110,6 +111,21 @@ std::string playPinned(const PinnedRun& c) {
   return describe(pd);
 }
 
+// The mode as the title names it, for the case names.
+std::string modeName(const PinnedRun& run) {
+  switch (run.mode) {
+    case eGameMode::normal:
+      return run.hard ? "hard" : "normal";
+    case eGameMode::trade:
+      return "trade";
+    case eGameMode::survive:
+      return "survive";
+    case eGameMode::combo100:
+      return "combo100";
+  }
+  return "mode" + std::to_string(static_cast<int>(run.mode));
+}
+
 class RollOrder : public ::testing::TestWithParam<PinnedRun> {};
 
 TEST_P(RollOrder, AFixedHandFromASeedEndsExactlyAsPinned) {
@@ -173,7 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
                   " | today 6:0x1.c17faap-1,7:0x1p+0,8:0x1p+0,9:0x1.bec634p-1,"
                   "10:0x1.dcbe4ap-1,11:0x1.1cf3d8p+0"
                   " | tomorrow 6:0x1.260292p+0,7:0x1.e0fd96p-1,8:0x1p+0,9:0x1p+0,"
-                  "10:0x1.1a704ep+0,11:0x1.1ec65cp+0"}));
+                  "10:0x1.1a704ep+0,11:0x1.1ec65cp+0"}),
+    [](const ::testing::TestParamInfo<PinnedRun>& info) {
+      return castaway::testing::namePart(modeName(info.param) + " seed " +
+                                         std::to_string(info.param.seed));
+    });
 
 }  // namespace
 }  // namespace castaway

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/sim/lib/sim_mode.h"
 #include "quiet_log.h"
 
 namespace castaway::sim {
@@ -44,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, SameReportWhateverTheJobs,
                                            BatchCase{SimMode::hard, "greedy"},
                                            BatchCase{SimMode::trade, "cautious"},
                                            BatchCase{SimMode::survive, "greedy"},
-                                           BatchCase{SimMode::combo100, "cautious"}));
+                                           BatchCase{SimMode::combo100, "cautious"}),
+                         [](const ::testing::TestParamInfo<BatchCase>& info) {
+                           return std::string(modeName(info.param.mode)) + "_" +
+                                  info.param.strategy;
+                         });
 
 TEST(RunBatch, AnotherSeedPlaysOtherRuns) {
   const testing::QuietLog quiet;

@@ -117,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunEnds,
                                            ModeCase{SimMode::hard, 1000},
                                            ModeCase{SimMode::trade, 1000},
                                            ModeCase{SimMode::survive, 40},
-                                           ModeCase{SimMode::combo100, 1000}));
+                                           ModeCase{SimMode::combo100, 1000}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                           return std::string(modeName(info.param.mode));
+                         });
 
 // Passes every decision on to a real strategy, first checking that the
 // situation it was handed is the run as a fresh read sees it: the run loop

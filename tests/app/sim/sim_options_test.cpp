@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/param_names.h"
+
 namespace castaway::sim {
 namespace {
 
@@ -126,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"runs", "--gear", "food=-1"}, "from 0 to 15"},
                       BadCase{{"draws", "--talents", "lucky"}, "unknown talent \"lucky\""},
                       BadCase{{"draws", "--talents", "greed,,fat"}, "empty name"},
-                      BadCase{{"--help", "runs"}, "--help takes nothing"}));
+                      BadCase{{"--help", "runs"}, "--help takes nothing"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+      std::string args;
+      for (const std::string_view arg : info.param.args) (args += arg) += ' ';
+      return castaway::testing::namePart(args.empty() ? "no arguments" : args);
+    });
 
 }  // namespace
 }  // namespace castaway::sim

@@ -12,6 +12,7 @@
 #include "platform/time/log_capture.h"
 #include "platform/time/time_source.h"
 #include "platform/time/tween.h"
+#include "support/param_names.h"
 
 namespace castaway {
 namespace {
@@ -121,7 +122,10 @@ TEST_P(AnimatorFrames, EventsFireInOrderAtTheirMomentsWhateverTheFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, AnimatorFrames,
-                         ::testing::Values(5.0, 1.0 / 60.0, 0.37, 0.5, 0.0999));
+                         ::testing::Values(5.0, 1.0 / 60.0, 0.37, 0.5, 0.0999),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return castaway::testing::secondsName(info.param);
+                         });
 
 TEST_F(AnimatorTest, PropertiesFollowTheCurves) {
   animator->play("FadeInOut");

@@ -9,6 +9,7 @@
 
 #include "platform/time/log_capture.h"
 #include "platform/time/time_source.h"
+#include "support/param_names.h"
 
 namespace castaway {
 namespace {
@@ -68,7 +69,10 @@ TEST_P(SchedulerFrames, CallsRunInDueOrderAtTheirOwnMoment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, SchedulerFrames,
-                         ::testing::Values(1.5, 1.0 / 60.0, 0.37, 0.5));
+                         ::testing::Values(1.5, 1.0 / 60.0, 0.37, 0.5),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return castaway::testing::secondsName(info.param);
+                         });
 
 TEST_F(SchedulerTest, SchedulingAPendingNameRestartsItsTimer) {
   // A second tip within its display time restarts the hiding delay.

@@ -12,6 +12,7 @@
 #include "platform/time/log_capture.h"
 #include "platform/time/time_source.h"
 #include "platform/time/tween_presets.h"
+#include "support/param_names.h"
 
 namespace castaway {
 namespace {
@@ -106,7 +107,10 @@ TEST_P(TweenFrames, ToastSequenceIsExactWhateverTheFrameLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, TweenFrames,
-                         ::testing::Values(1.0 / 60.0, 0.37, 0.07, 0.5, 3.0));
+                         ::testing::Values(1.0 / 60.0, 0.37, 0.07, 0.5, 3.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return castaway::testing::secondsName(info.param);
+                         });
 
 TEST_F(TweenTest, CallbacksRunInOrderAtTheirMoments) {
   Sequence seq(screen.owner());

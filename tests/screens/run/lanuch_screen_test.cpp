@@ -10,6 +10,7 @@
 #include "platform/time/time_source.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
+#include "support/param_names.h"
 
 namespace castaway {
 namespace {
@@ -112,7 +113,13 @@ TEST_P(LogoTiming, LogosFollowEachOtherThenTheMainSceneLoads) {
 INSTANTIATE_TEST_SUITE_P(Counts, LogoTiming,
                          ::testing::Values(LogoCase{0, "", 3.0}, LogoCase{1, "", 3.0},
                                            LogoCase{2, "", 3.0}, LogoCase{3, "1.5", 1.5},
-                                           LogoCase{2, "0.5", 0.5}));
+                                           LogoCase{2, "0.5", 0.5}),
+                         [](const ::testing::TestParamInfo<LogoCase>& info) {
+                           const LogoCase& c = info.param;
+                           std::string name = std::to_string(c.logos) + " logos wait ";
+                           name += *c.waitTime != '\0' ? c.waitTime : "default";
+                           return castaway::testing::namePart(name);
+                         });
 
 TEST_F(LanuchScreenTest, WithOneLogoNothingIsEverHidden) {
   build(launchLayout(1));
@@ -193,7 +200,15 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"", {}, "English"},                            // the system says nothing
         LanguageCase{"Japanese", {{"zh", "CN"}}, "Japanese"},       // --lang wins
         LanguageCase{"Chinese (Traditional)", {}, "Chinese (Traditional)"},
-        LanguageCase{"Klingon", {{"ja", "JP"}}, "Japanese"}));  // unknown: the system's
+        LanguageCase{"Klingon", {{"ja", "JP"}}, "Japanese"}),  // unknown: the system's
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+      const LanguageCase& c = info.param;
+      std::string name = *c.chosen != '\0' ? std::string("chosen ") + c.chosen + " " : "";
+      name += "system";
+      if (c.locales.empty()) name += " silent";
+      for (const engine::SystemLocale& l : c.locales) name += " " + l.language + " " + l.country;
+      return castaway::testing::namePart(name);
+    });
 
 }  // namespace
 }  // namespace castaway
