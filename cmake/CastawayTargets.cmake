@@ -1,6 +1,37 @@
 # Helpers that keep one static library per source folder and one test
 # executable per test folder, so a new file needs no CMake edit.
 
+# castaway_check_includes(<target> <folder>)
+# The layer check (tools/layercheck) reads the sources of <folder> as those
+# of <target>: they may include headers of their own folder and of the
+# libraries that <target> links, directly or through them. Libraries and
+# test folders are registered by the helpers below; an executable calls it.
+function(castaway_check_includes target folder)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  set_property(GLOBAL APPEND PROPERTY CASTAWAY_CHECKED_TARGETS ${target})
+  set_property(GLOBAL PROPERTY CASTAWAY_FOLDER_OF_${target} ${rel})
+endfunction()
+
+# Writes the registered targets, with their folders and the registered
+# targets each links, for the layer check: build/<preset>/layercheck-targets.txt.
+function(castaway_write_checked_targets)
+  get_property(targets GLOBAL PROPERTY CASTAWAY_CHECKED_TARGETS)
+  set(text "")
+  foreach(target ${targets})
+    get_property(folder GLOBAL PROPERTY CASTAWAY_FOLDER_OF_${target})
+    get_target_property(links ${target} LINK_LIBRARIES)
+    set(line "${target} ${folder}")
+    foreach(link ${links})
+      if(link IN_LIST targets)
+        string(APPEND line " ${link}")
+      endif()
+    endforeach()
+    string(APPEND text "${line}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/layercheck-targets.txt CONTENT "${text}" @ONLY)
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL castaway_write_checked_targets)
+
 # castaway_library(<target> <folder> [DEPS <targets>...])
 function(castaway_library target folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -13,6 +44,7 @@ function(castaway_library target folder)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  castaway_check_includes(${target} ${folder})
 endfunction()
 
 # castaway_tests(<target> <folder> [DEPS <targets>...])
@@ -24,6 +56,7 @@ function(castaway_tests target folder)
   endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  castaway_check_includes(${target} ${folder})
   # The test support library brings main() (tests/support/test_main.cpp).
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} castaway_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
