@@ -7,13 +7,14 @@ PACKAGES := cmake g++ make pkg-config \
   libopenal-dev libsndfile1-dev \
   nlohmann-json3-dev libsodium-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  fontconfig fonts-wqy-microhei
+  fontconfig fonts-wqy-microhei \
+  clang-format
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= default
 BIN := build/$(PRESET)/src/app
 
-.PHONY: deps configure build run test test-asan bench sfx format tidy clean
+.PHONY: deps configure build run test test-asan bench sfx format format-check tidy clean
 
 # Installs exactly the Debian packages that are missing (sudo when not root).
 deps:
@@ -56,8 +57,16 @@ sfx: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target castaway-sfxgen
 	build/$(PRESET)/tools/sfxgen/castaway-sfxgen --out assets/sfx
 
-format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+# One formatting for every C++ file, from .clang-format (clang-format 14, as
+# Debian 12 ships it): `format` rewrites the files, `format-check` only
+# lists the differences and fails on any, as CI does.
+CLANG_FORMAT ?= clang-format
+
+format: deps
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) -i
+
+format-check: deps
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) --dry-run -Werror
 
 tidy: configure
 	git ls-files 'src/*.cpp' | xargs clang-tidy -p build/$(PRESET) --quiet

@@ -22,6 +22,8 @@ namespace {
 
 }  // namespace
 
-void refuseMissingGame() { setMissingGameHandler(&failMissingGame); }
+void refuseMissingGame() {
+  setMissingGameHandler(&failMissingGame);
+}
 
 }  // namespace castaway::testing

@@ -160,12 +160,12 @@ std::vector<Finding> check(const fs::path& root, const std::vector<Target>& targ
               {name, lineNo, quoted + " is in " + folder + ", " + *why + " (" + layersFile + ")"});
         } else if (allowed.count(folder) == 0) {
           const auto owner = ownerOfFolder.find(folder);
-          findings.push_back(
-              {name, lineNo,
-               owner == ownerOfFolder.end()
-                   ? quoted + " is in " + folder + ", which is in no library"
-                   : quoted + " is in " + folder + " (" + owner->second + "), which " + t.name +
-                         " does not depend on (DEPS in its CMakeLists)"});
+          findings.push_back({name, lineNo,
+                              owner == ownerOfFolder.end()
+                                  ? quoted + " is in " + folder + ", which is in no library"
+                                  : quoted + " is in " + folder + " (" + owner->second +
+                                        "), which " + t.name +
+                                        " does not depend on (DEPS in its CMakeLists)"});
         }
       }
     }

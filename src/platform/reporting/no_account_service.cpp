@@ -11,7 +11,9 @@ void NoAccountService::login(Callback success, Callback fail) {
   log::debug("Account service: sign-in requested; no account service is connected");
 }
 
-void NoAccountService::unlockAchievement(std::string_view achiId) { (void)achiId; }
+void NoAccountService::unlockAchievement(std::string_view achiId) {
+  (void)achiId;
+}
 
 void NoAccountService::increaseAchievement(std::string_view achiId, int step) {
   (void)achiId;

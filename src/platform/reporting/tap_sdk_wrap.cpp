@@ -6,7 +6,9 @@
 
 namespace castaway {
 
-TapSDKWrap& TapSDKWrap::intc() { return game().get<TapSDKWrap>(); }
+TapSDKWrap& TapSDKWrap::intc() {
+  return game().get<TapSDKWrap>();
+}
 
 TapSDKWrap::TapSDKWrap() : service_(std::make_unique<NoAccountService>()) {}
 
