@@ -2,16 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/paths.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node_properties.h"
 #include "platform/engine/picture_cache.h"
 #include "platform/engine/sdl_handles.h"
+#include "platform/time/animation_json.h"
+#include "support/fresh_game.h"
 
 namespace castaway::engine {
 namespace {
@@ -117,6 +123,88 @@ TEST_F(ShippedPictures, UseOnlyWhatTheRasteriserDraws) {
           << name << ".svg: a radial gradient must be in user space: " << tag;
     }
     EXPECT_LT(text.size(), 16u * 1024u) << name << ".svg is larger than a picture needs to be";
+  }
+}
+
+// The comic's clips against the comic's node tree, headless: every curve
+// reaches a node and a property, and the castaway always wears one face.
+class ComicClips : public ::testing::Test {
+ protected:
+  ComicClips()
+      : layout(engine.loadLayout("comicMovie")),
+        clips(loadAnimatorFile(paths::assetsDir() + "/animations/comicMovie.json")) {}
+
+  // The faces of the head that are shown.
+  int facesShown() const {
+    int n = 0;
+    for (const Node* face : layout.root->find("figure/head")->children()) {
+      n += face->active() && face->name().starts_with("face_") ? 1 : 0;
+    }
+    return n;
+  }
+
+  testing::FreshGame fresh;
+  Engine engine;
+  LayoutLoad layout;
+  AnimatorLoad clips;
+};
+
+// The states the game screen switches to, and the one it starts in.
+constexpr std::array<std::string_view, 9> kComicStates = {
+    "idle",    "comicDraw",  "comicDrawCrazy", "comicDrawHpLow", "comicDrawWaterLow",
+    "comicEat", "comicDrink", "comicCalmDown",  "comicTreament"};
+
+TEST_F(ComicClips, EveryCurveReachesANodeAndAProperty) {
+  ASSERT_TRUE(layout.ok()) << (layout.errors.empty() ? "no root" : layout.errors.front().message);
+  ASSERT_TRUE(clips.ok()) << clips.error;
+  EXPECT_EQ(clips.asset->defaultState, "idle");
+  for (const std::string_view state : kComicStates) {
+    EXPECT_GE(clips.asset->indexOf(state), 0) << "no comic state " << state;
+  }
+  for (const AnimatorAsset::State& state : clips.asset->states) {
+    for (const Curve& curve : state.clip.curves) {
+      const Node* node = layout.root->find(curve.path);
+      ASSERT_NE(node, nullptr) << state.name << ": no node at " << curve.path;
+      EXPECT_TRUE(bindNodeProperty(engine.scene(), node->id(), curve.property).set)
+          << state.name << ": " << curve.path << " has no property " << curve.property;
+    }
+  }
+}
+
+// A state is entered at once from any other, so each one sets everything
+// any of them moves; otherwise a prop of the state before would stay.
+TEST_F(ComicClips, EveryStateSetsWhatAnyStateMoves) {
+  ASSERT_TRUE(clips.ok()) << clips.error;
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const AnimatorAsset::State& state : clips.asset->states) {
+    for (const Curve& curve : state.clip.curves) all.emplace_back(curve.path, curve.property);
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  for (const AnimatorAsset::State& state : clips.asset->states) {
+    std::vector<std::pair<std::string, std::string>> own;
+    for (const Curve& curve : state.clip.curves) own.emplace_back(curve.path, curve.property);
+    std::sort(own.begin(), own.end());
+    EXPECT_EQ(own, all) << state.name << " leaves some property as the state before left it";
+  }
+}
+
+TEST_F(ComicClips, TheCastawayWearsExactlyOneFaceThroughoutEveryState) {
+  ASSERT_TRUE(layout.ok());
+  ASSERT_TRUE(clips.ok()) << clips.error;
+  auto comic = engine.time().makeAnimator(layout.root->owner(), clips.asset,
+                                          nodeResolver(engine.scene(), layout.root->id()));
+  // Each state after every other, switched at once part way through.
+  for (const std::string_view from : kComicStates) {
+    for (const std::string_view to : kComicStates) {
+      comic->play(from);
+      engine.runFor(0.35);
+      comic->play(to);
+      for (int step = 0; step < 24; ++step) {
+        engine.runFor(0.1);
+        ASSERT_EQ(facesShown(), 1) << from << " then " << to << ", " << (step + 1) * 100 << " ms in";
+      }
+    }
   }
 }
 
