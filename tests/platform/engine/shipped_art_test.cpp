@@ -87,7 +87,8 @@ TEST_F(ShippedPictures, EveryPictureLoadsAndDrawsSomething) {
       EXPECT_LE(picture.width, 450) << name << " is wider than the canvas";
       EXPECT_LE(picture.height, 800) << name << " is taller than the canvas";
       // A picture that the rasteriser could not follow comes out empty.
-      EXPECT_GT(drawnPixels(picture.texture), 256 * 256 / 50) << name << ".svg draws (almost) nothing";
+      EXPECT_GT(drawnPixels(picture.texture), 256 * 256 / 50)
+          << name << ".svg draws (almost) nothing";
     }
   }
 }
@@ -113,7 +114,8 @@ TEST_F(ShippedPictures, UseOnlyWhatTheRasteriserDraws) {
   for (const std::string& name : names) {
     const std::string text = readText(dir / (name + ".svg"));
     for (const Unsupported& u : kUnsupported) {
-      EXPECT_EQ(text.find(u.mark), std::string::npos) << name << ".svg uses " << u.mark << ": " << u.why;
+      EXPECT_EQ(text.find(u.mark), std::string::npos)
+          << name << ".svg uses " << u.mark << ": " << u.why;
     }
     // Radial gradients in bounding-box fractions come out empty.
     for (std::size_t at = text.find("<radialGradient"); at != std::string::npos;
@@ -151,7 +153,7 @@ class ComicClips : public ::testing::Test {
 
 // The states the game screen switches to, and the one it starts in.
 constexpr std::array<std::string_view, 9> kComicStates = {
-    "idle",    "comicDraw",  "comicDrawCrazy", "comicDrawHpLow", "comicDrawWaterLow",
+    "idle",     "comicDraw",  "comicDrawCrazy", "comicDrawHpLow", "comicDrawWaterLow",
     "comicEat", "comicDrink", "comicCalmDown",  "comicTreament"};
 
 TEST_F(ComicClips, EveryCurveReachesANodeAndAProperty) {
@@ -202,7 +204,8 @@ TEST_F(ComicClips, TheCastawayWearsExactlyOneFaceThroughoutEveryState) {
       comic->play(to);
       for (int step = 0; step < 24; ++step) {
         engine.runFor(0.1);
-        ASSERT_EQ(facesShown(), 1) << from << " then " << to << ", " << (step + 1) * 100 << " ms in";
+        ASSERT_EQ(facesShown(), 1)
+            << from << " then " << to << ", " << (step + 1) * 100 << " ms in";
       }
     }
   }
