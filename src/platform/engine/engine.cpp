@@ -335,6 +335,9 @@ void Engine::handleEvent(const void* raw) {
           break;
       }
       break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat == 0 && keyDown(static_cast<KeyCode>(e.key.keysym.sym))) ++keysTaken_;
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
           video_->toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false,
@@ -370,6 +373,68 @@ void Engine::handleEvent(const void* raw) {
     default:
       break;
   }
+}
+
+bool Engine::addKeyHandler(Owner owner, std::string_view key, KeyHandler handler) {
+  const std::optional<KeyCode> code = keyNamed(key);
+  if (!code) {
+    log::warning("engine: no key is named \"", key, "\"; its handler is dropped");
+    return false;
+  }
+  if (handler) {
+    keyListeners_.push_back(
+        KeyListener{nextKeyListenerId_++, std::move(owner), *code, std::move(handler)});
+  }
+  return true;
+}
+
+void Engine::removeKeyHandlers(const Owner& owner) {
+  std::erase_if(keyListeners_, [&](const KeyListener& l) { return l.owner.sameAs(owner); });
+}
+
+bool Engine::keyDown(KeyCode key) {
+  std::erase_if(keyListeners_, [](const KeyListener& l) { return !l.owner.alive(); });
+  // A copy: a handler may add or remove handlers, or close the screen that
+  // owns the ones after it.
+  const std::vector<KeyListener> listeners = keyListeners_;
+  for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+    if (it->key != key || !it->owner.alive()) continue;
+    const bool removed =
+        std::none_of(keyListeners_.begin(), keyListeners_.end(),
+                     [&](const KeyListener& l) { return l.id == it->id; });
+    if (removed) continue;  // by a handler asked before it
+    if (it->handler()) {
+      log::debug("engine: key ", keyName(key), " taken");
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Engine::sendKey(std::string_view key) {
+  const std::optional<KeyCode> code = keyNamed(key);
+  if (!code) return false;
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.state = SDL_PRESSED;
+  down.key.keysym.sym = static_cast<SDL_Keycode>(*code);
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  const std::uint64_t before = keysTaken_;
+  // With SDL running the events join its queue, behind any real input
+  // already there; without it (headless) they go to the handler at once.
+  if (sdl_ && SDL_PushEvent(&down) == 1) {
+    if (SDL_PushEvent(&up) != 1) {
+      pollEvents();
+      handleEvent(&up);
+    }
+    pollEvents();
+  } else {
+    handleEvent(&down);
+    handleEvent(&up);
+  }
+  return keysTaken_ != before;
 }
 
 void Engine::pointerDown(Vec2 canvas) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/app_notices.h"
+#include "platform/engine/keys.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/video.h"
@@ -133,6 +134,28 @@ class Engine {
   // (covered by a modal box) or it cannot be pressed.
   bool tapNode(NodeId id);
 
+  // Keys: shortcuts of a screen ("D" draws a card) and a phone's back button
+  // ("AC Back"), which Escape stands for on a desktop. A controller adds a
+  // handler for a key under its owner; when the key goes down (held keys
+  // that repeat do not count) the handlers of that key are asked newest
+  // first, and the first that returns true takes the press, so a dialog
+  // opened over a screen answers Escape before the screen does. Handlers
+  // whose owner is gone are dropped; a handler may add or remove handlers,
+  // which counts from the next press.
+  //
+  //   engine.addKeyHandler(lifetime_.owner(), "D", [this] { drawCard(); return true; });
+  //   engine.removeKeyHandlers(lifetime_.owner());   // when the screen closes
+  //
+  // addKeyHandler refuses (false, logged) a name that is no key (keys.h).
+  using KeyHandler = std::function<bool()>;
+  bool addKeyHandler(Owner owner, std::string_view key, KeyHandler handler);
+  void removeKeyHandlers(const Owner& owner);
+  // A key pressed and released as the keyboard would: the same SDL events
+  // go through the platform's input path (SDL's queue when SDL runs, else
+  // straight to the event handler). False when the name is no key or no
+  // handler took the press.
+  bool sendKey(std::string_view key);
+
   // Native size of a picture, in canvas units; setNativeSize gives an image
   // node the size of its picture.
   bool nativeSize(std::string_view picture, Vec2& out);
@@ -161,6 +184,8 @@ class Engine {
   bool quiet() const;
   void pollEvents();
   void handleEvent(const void* event);
+  // Asks the handlers of a key that went down; whether one took it.
+  bool keyDown(KeyCode key);
   // The next step's length; `waited`: the loop slept before it.
   double step(bool waited);
   void advanceBy(double dt);
@@ -196,6 +221,16 @@ class Engine {
   };
   std::vector<FrameListener> frameListeners_;
   int nextListenerId_ = 1;
+  struct KeyListener {
+    int id;
+    Owner owner;
+    KeyCode key;
+    KeyHandler handler;
+  };
+  std::vector<KeyListener> keyListeners_;
+  int nextKeyListenerId_ = 1;
+  // Presses a handler took, counted so sendKey can tell its own apart.
+  std::uint64_t keysTaken_ = 0;
   struct IdleWork {
     Owner owner;
     std::function<void()> run;

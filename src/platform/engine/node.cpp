@@ -22,6 +22,21 @@ std::string_view firstSegment(std::string_view path, std::string_view& rest) {
   return path.substr(0, slash);
 }
 
+// The shown node of that name below `node` (itself shown) drawn last. The
+// scene draws depth first in child order, so that is the first match of a
+// walk from the end: later siblings, and what lies under them, before
+// earlier ones, and a node's children before the node itself.
+const Node* lastShownBelow(const Node& node, std::string_view name) {
+  const std::span<Node* const> children = node.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const Node& child = **it;
+    if (!child.active() || child.isTemplate()) continue;
+    if (const Node* below = lastShownBelow(child, name)) return below;
+    if (child.name() == name) return &child;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string PathError::message() const {
@@ -153,14 +168,35 @@ Placement Node::placement() const {
 }
 
 Node* Node::find(std::string_view path) const {
+  if (!path.starts_with("//")) return walk(path);
+  std::string_view rest;
+  const Node* at = findDeep(firstSegment(path.substr(2), rest));
+  return at == nullptr ? nullptr : at->walk(rest);
+}
+
+Node* Node::find(std::string_view path, PathError& error) const {
+  Node* found = find(path);
+  if (found == nullptr) error = PathError{std::string(path), this->path()};
+  return found;
+}
+
+Node* Node::findOnTop(std::string_view path) const {
+  if (!path.starts_with("//")) return walk(path);
+  std::string_view rest;
+  const std::string_view name = firstSegment(path.substr(2), rest);
+  const Node* at = activeInHierarchy() ? lastShownBelow(*this, name) : nullptr;
+  if (at == nullptr) at = findDeep(name);
+  return at == nullptr ? nullptr : at->walk(rest);
+}
+
+Node* Node::findOnTop(std::string_view path, PathError& error) const {
+  Node* found = findOnTop(path);
+  if (found == nullptr) error = PathError{std::string(path), this->path()};
+  return found;
+}
+
+Node* Node::walk(std::string_view path) const {
   const Node* at = this;
-  if (path.starts_with("//")) {
-    std::string_view rest;
-    const std::string_view name = firstSegment(path.substr(2), rest);
-    at = findDeep(name);
-    if (at == nullptr) return nullptr;
-    path = rest;
-  }
   while (!path.empty()) {
     std::string_view rest;
     const std::string_view segment = firstSegment(path, rest);
@@ -177,12 +213,6 @@ Node* Node::find(std::string_view path) const {
     at = *it;
   }
   return const_cast<Node*>(at);
-}
-
-Node* Node::find(std::string_view path, PathError& error) const {
-  Node* found = find(path);
-  if (found == nullptr) error = PathError{std::string(path), this->path()};
-  return found;
 }
 
 Node* Node::findDeep(std::string_view name) const {

@@ -106,6 +106,12 @@ class Node {
   Node* find(std::string_view path, PathError& error) const;
   // The first node of that name at any depth below this one.
   Node* findDeep(std::string_view name) const;
+  // As find, but what a player would pick: a leading "//name" takes the
+  // topmost shown node of that name (the one drawn last, so the newest of
+  // several stacked alerts), and only when none is shown the first in tree
+  // order. The rest of the path then goes on from it. Scripts use this.
+  Node* findOnTop(std::string_view path) const;
+  Node* findOnTop(std::string_view path, PathError& error) const;
 
   // Widgets: null when the node does not carry one. The mutable accessors
   // mark the scene as changed; the setters below change nothing (and draw
@@ -148,6 +154,8 @@ class Node {
   friend class Scene;
 
   void touch() const;
+  // Follows a path of child names (and "..") down from this node.
+  Node* walk(std::string_view path) const;
   bool warnMissing(std::string_view widget) const;
   void copyContentFrom(const Node& other);
 

@@ -146,6 +146,10 @@ bool AnimationController::isPlaying() const {
   return fading_ || (!current_.ended && stateSpeed(current_) > 0.0);
 }
 
+bool AnimationController::isSettling() const {
+  return isPlaying() && (fading_ || !clip(current_).loop);
+}
+
 AnimationController::Advance AnimationController::advanceLayer(Layer& layer, double seconds,
                                                                bool events) const {
   const AnimationClip& c = clip(layer);

@@ -81,6 +81,9 @@ class AnimationController {
   // Something moves on the next step: a state that has not ended (or a
   // fade), at a speed above 0, with its owner alive.
   bool isPlaying() const;
+  // Playing and bound to come to rest by itself: a fade, or a state that
+  // does not loop. A looping state plays on for ever, so it does not count.
+  bool isSettling() const;
 
   // Asks the resolver again for every curve (after the engine built nodes).
   void rebind();

@@ -79,6 +79,14 @@ bool TimeSource::isAnimating() const {
   });
 }
 
+bool TimeSource::isSettling() const {
+  if (tweens_.isSettling()) return true;
+  return std::any_of(animators_.begin(), animators_.end(), [](const Animated& a) {
+    const auto controller = a.controller.lock();
+    return controller != nullptr && controller->isSettling();
+  });
+}
+
 double TimeSource::nextDueIn() const {
   const double next = std::min(timers_.nextDue(), tweens_.nextChange());
   if (next == Scheduler::kNever) return Scheduler::kNever;

@@ -49,6 +49,11 @@ class TimeSource {
 
   // A tween or an animation moves something now: draw the next frame.
   bool isAnimating() const;
+  // Something is still on its way to rest: a tween or sequence that has not
+  // ended (in a delay too), or an animation that fades or plays a state
+  // that does not loop. Delayed calls and looping states do not count.
+  // Scripts wait on this before they look at a screen.
+  bool isSettling() const;
   // Seconds until the next delayed call or waiting tween is due (0 if one
   // is due already); Scheduler::kNever when nothing waits.
   double nextDueIn() const;

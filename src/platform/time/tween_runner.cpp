@@ -34,10 +34,11 @@ class Playback {
   void complete();
   bool changing() const;
   double waitLeft() const;
+  // Its owner and the target of the tween it plays live.
+  bool alive() const;
 
  private:
   void run(double dt, FrameClock* clock, double start);
-  bool alive() const;
   void next();
   void startTween(Tween& tween);
   void applyTween(Tween& tween, float progress);
@@ -312,6 +313,11 @@ double TweenRunner::nextChange() const {
     next = std::min(next, p->clockAt + p->waitLeft());
   }
   return next;
+}
+
+bool TweenRunner::isSettling() const {
+  return std::any_of(items_.begin(), items_.end(),
+                     [](const auto& p) { return !p->done() && p->alive(); });
 }
 
 std::size_t TweenRunner::activeCount() const {

@@ -69,6 +69,10 @@ class TweenRunner {
   // interval) changes something; kNever when none waits.
   double nextChange() const;
   std::size_t activeCount() const;
+  // Something is still on its way: a playback that has not ended, moving or
+  // waiting in a delay or an interval, whose owner and target live. Every
+  // playback ends by itself, so this turns false without further calls.
+  bool isSettling() const;
 
  private:
   TweenHandle start(std::shared_ptr<detail::Playback> playback);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/engine/press.h"
 
 namespace castaway::engine {
@@ -69,6 +73,75 @@ TEST_F(SceneTest, DeepSearchTakesTheFirstInChildOrder) {
   Node& early = scene.create("twin", *panel->find("content"));
   scene.create("twin", *panel->find("deep/a"));
   EXPECT_EQ(panel->find("//twin"), &early);
+}
+
+// Three alerts stacked on one layer as a screen stacks them, each
+// alert/content/ok with a label naming it; the last one is drawn on top.
+// Then a panel below them holding a box inside a box.
+class StackedAlerts : public ::testing::Test {
+ protected:
+  StackedAlerts() {
+    Node& layer = scene.create("layer");
+    for (const char* which : {"first", "second", "third"}) {
+      Node& content = scene.create("content", scene.create("alert", layer));
+      scene.create("ok", content).addText().text = which;
+    }
+    Node& outer = scene.create("box", scene.create("boxes"));
+    scene.create("box", outer).addText().text = "inner";
+    outer.addText().text = "outer";
+  }
+  Node& alert(std::size_t index) { return *scene.find("layer")->child(index); }
+  std::string label(const Node* node) { return node != nullptr ? node->text()->text : "none"; }
+
+  Scene scene;
+};
+
+struct OnTopCase {
+  const char* what;
+  std::vector<int> hidden;     // alerts made inactive
+  std::vector<int> templates;  // alerts made templates
+  bool hideOk = false;         // the third alert's ok itself inactive
+  const char* path;
+  const char* expected;  // label of the node found
+};
+
+TEST_F(StackedAlerts, OnTopTakesTheTopmostShownNodeOfTheNameAndElseTheFirst) {
+  const OnTopCase cases[] = {
+      {"all shown: the newest", {}, {}, false, "//ok", "third"},
+      {"the newest hidden", {2}, {}, false, "//ok", "second"},
+      {"a template is never shown", {}, {2}, false, "//ok", "second"},
+      {"its own ok hidden", {}, {}, true, "//ok", "second"},
+      {"only the oldest shown", {1, 2}, {}, false, "//ok", "first"},
+      {"none shown: first in tree order", {0, 1, 2}, {}, false, "//ok", "first"},
+      {"the rest of the path follows the top one", {2}, {}, false, "//alert/content/ok", "second"},
+      {"a child draws over its parent", {}, {}, false, "//box", "inner"},
+      {"a plain path is the first child", {}, {}, false, "layer/alert/content/ok", "first"},
+      {"nothing of the name", {}, {}, false, "//cancel", "none"},
+  };
+  for (const OnTopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t i = 0; i < 3; ++i) {
+      alert(i).setActive(true);
+      alert(i).setTemplate(false);
+    }
+    for (const int i : c.hidden) alert(static_cast<std::size_t>(i)).setActive(false);
+    for (const int i : c.templates) alert(static_cast<std::size_t>(i)).setTemplate(true);
+    alert(2).find("content/ok")->setActive(!c.hideOk);
+    EXPECT_EQ(label(scene.root().findOnTop(c.path)), c.expected);
+    // Controllers' own lookups keep taking the first in tree order.
+    if (std::string_view(c.path) == "//ok") {
+      EXPECT_EQ(label(scene.find(c.path)), "first");
+    }
+  }
+  PathError error;
+  EXPECT_EQ(scene.root().findOnTop("//cancel", error), nullptr);
+  EXPECT_EQ(error.path, "//cancel");
+}
+
+TEST_F(StackedAlerts, OnTopBelowAHiddenNodeTakesTheFirst) {
+  alert(1).setActive(false);
+  EXPECT_EQ(label(alert(1).findOnTop("//ok")), "second") << "nothing below is shown";
+  EXPECT_EQ(label(alert(2).findOnTop("//ok")), "third");
 }
 
 TEST_F(SceneTest, TemplateCopyIsDeepAndIndependent) {

@@ -364,5 +364,37 @@ TEST_F(AnimatorTest, ControllerMadeByADelayedCallCatchesUp) {
   EXPECT_EQ(seen, (std::vector<std::string>{"updateInfo@1.500000", "nextDay@2.000000"}));
 }
 
+// What a script's wait-idle waits for: a state that ends, or a fade, but
+// not a looping state, which never comes to rest.
+TEST_F(AnimatorTest, SettlingLastsUntilAStateEndsButALoopNeverSettles) {
+  runFor(1.0 / 60, 1.0 / 60);
+  EXPECT_FALSE(time.isSettling()) << "the default state has no length";
+  ASSERT_TRUE(animator->play("FadeInOut"));
+  EXPECT_TRUE(time.isSettling());
+  runFor(1.99, 1.0 / 60);
+  EXPECT_TRUE(time.isSettling());
+  runFor(0.02, 1.0 / 60);
+  EXPECT_FALSE(time.isSettling());
+
+  ASSERT_TRUE(animator->play("blink"));
+  EXPECT_TRUE(animator->isPlaying());
+  EXPECT_FALSE(time.isSettling()) << "a loop plays for ever";
+
+  ASSERT_TRUE(animator->play("dark"));
+  ASSERT_TRUE(animator->crossFade("blink", 0.5));
+  EXPECT_TRUE(time.isSettling()) << "fading into the loop";
+  runFor(0.51, 1.0 / 60);
+  EXPECT_FALSE(animator->isFading());
+  EXPECT_FALSE(time.isSettling());
+
+  ASSERT_TRUE(animator->play("FadeInOut"));
+  animator->setSpeed(0.0);
+  EXPECT_FALSE(time.isSettling()) << "frozen";
+  animator->setSpeed(1.0);
+  EXPECT_TRUE(time.isSettling());
+  overlay.reset();
+  EXPECT_FALSE(time.isSettling()) << "its owner is gone";
+}
+
 }  // namespace
 }  // namespace castaway

@@ -52,6 +52,41 @@ TEST(TimeSource, IdleWhenNothingMovesAndAwakeWhenSomethingDoes) {
   EXPECT_EQ(time.nextDueIn(), Scheduler::kNever);
 }
 
+// Settling, unlike animating, counts a tween still in its delay and a
+// sequence in an interval: both will move something without a new call.
+TEST(TimeSource, SettlesOnceEveryTweenHasEndedWhateverTheTimersDo) {
+  TimeSource time;
+  Lifetime owner;
+  float alpha = 0.0f;
+  const FloatProperty property{[&] { return alpha; }, [&](float v) { alpha = v; }};
+  time.timers().schedule(owner.owner(), "delayToDie", 3.0, [] {});
+  EXPECT_FALSE(time.isSettling()) << "a delayed call is no movement";
+
+  time.tweens().play(tweenTo(owner.owner(), property, 1.0f, 0.5).withDelay(1.0));
+  EXPECT_FALSE(time.isAnimating());
+  EXPECT_TRUE(time.isSettling());
+  time.advance(1.25);
+  EXPECT_TRUE(time.isSettling());
+  time.advance(0.25);
+  EXPECT_FALSE(time.isSettling());
+
+  Sequence sequence(owner.owner());
+  sequence.append(tweenTo(owner.owner(), property, 0.0f, 0.25)).interval(1.0);
+  time.tweens().play(std::move(sequence));
+  time.advance(0.5);
+  EXPECT_FALSE(time.isAnimating());
+  EXPECT_TRUE(time.isSettling()) << "in its interval";
+  time.advance(0.75);
+  EXPECT_FALSE(time.isSettling());
+
+  {
+    Lifetime target;
+    time.tweens().play(tweenTo(target.owner(), property, 1.0f, 5.0));
+    EXPECT_TRUE(time.isSettling());
+  }
+  EXPECT_FALSE(time.isSettling()) << "its target is gone, before any step";
+}
+
 TEST(TimeSource, AdvanceFromInsideAStepIsRefused) {
   time_tests::LogCapture log;
   TimeSource time;
