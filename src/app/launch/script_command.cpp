@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/keys.h"
+
 namespace castaway {
 
 namespace {
@@ -13,13 +15,27 @@ constexpr struct {
 } kOps[] = {
     {"tap", ScriptOp::tap},
     {"wait", ScriptOp::wait},
+    {"wait-idle", ScriptOp::waitIdle},
+    {"key", ScriptOp::key},
     {"expect", ScriptOp::expect},
+    {"expect-value", ScriptOp::expectValue},
     {"expect-visible", ScriptOp::expectVisible},
     {"expect-hidden", ScriptOp::expectHidden},
+    {"expect-panel", ScriptOp::expectPanel},
     {"dump", ScriptOp::dump},
     {"shot", ScriptOp::shot},
     {"show", ScriptOp::show},
+    {"try", ScriptOp::attempt},
 };
+
+std::string commandList() {
+  std::string out;
+  for (const auto& entry : kOps) {
+    if (!out.empty()) out += ", ";
+    out += entry.name;
+  }
+  return out;
+}
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
@@ -67,6 +83,22 @@ bool endsWithPng(std::string_view file) {
   return ext == ".png";
 }
 
+// A whole token as a finite number.
+bool readNumber(const std::string& token, double& out) {
+  if (token.empty()) return false;
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  return ec == std::errc() && end == token.data() + token.size() && std::isfinite(out);
+}
+
+// Seconds for wait and wait-idle: a number, 0 or more.
+std::optional<std::string> readSeconds(std::string_view word, const std::string& token,
+                                       double& out) {
+  if (!readNumber(token, out) || out < 0.0) {
+    return std::string(word) + " takes seconds as a number, 0 or more, not \"" + token + "\"";
+  }
+  return std::nullopt;
+}
+
 // Reads one command line into `out`; returns the reason when it is not one.
 std::optional<std::string> readLine(std::string_view line, ScriptCommand& out) {
   std::string_view rest = line;
@@ -78,10 +110,7 @@ std::optional<std::string> readLine(std::string_view line, ScriptCommand& out) {
     }
     return nullptr;
   }();
-  if (known == nullptr) {
-    return "unknown command \"" + word +
-           "\" (tap, wait, expect, expect-visible, expect-hidden, dump, shot, show)";
-  }
+  if (known == nullptr) return "unknown command \"" + word + "\" (" + commandList() + ")";
   out.op = *known;
   std::string token;
   switch (out.op) {
@@ -102,16 +131,55 @@ std::optional<std::string> readLine(std::string_view line, ScriptCommand& out) {
       out.argument = restText(rest);
       if (out.argument.empty()) return "expect needs a text after the path";
       return std::nullopt;
-    case ScriptOp::wait: {
+    case ScriptOp::wait:
       if (!takeToken(rest, token) || token.empty()) return "wait needs a number of seconds";
-      double seconds = 0.0;
-      const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), seconds);
-      if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(seconds) ||
-          seconds < 0.0) {
-        return "wait takes seconds as a number, 0 or more, not \"" + token + "\"";
-      }
+      if (auto why = readSeconds(word, token, out.seconds)) return why;
       if (!trim(rest).empty()) return "wait takes one number";
-      out.seconds = seconds;
+      return std::nullopt;
+    case ScriptOp::waitIdle:
+      out.seconds = kWaitIdleSeconds;
+      if (!takeToken(rest, token)) return "a quote is left open";
+      if (!token.empty()) {
+        if (auto why = readSeconds(word, token, out.seconds)) return why;
+      }
+      if (!trim(rest).empty()) return "wait-idle takes at most one number";
+      return std::nullopt;
+    case ScriptOp::key:
+      if (!takeToken(rest, out.argument) || out.argument.empty()) return "key needs a key name";
+      if (!trim(rest).empty()) return "key takes one key name";
+      if (!engine::keyNamed(out.argument)) {
+        return "no key is named \"" + out.argument + "\" (D, Escape, AC_Back…)";
+      }
+      return std::nullopt;
+    case ScriptOp::expectValue:
+      if (!takeToken(rest, out.path)) return "a quote is left open";
+      if (out.path.empty()) return "expect-value needs a node path and a number";
+      if (!takeToken(rest, token) || token.empty()) {
+        return "expect-value needs a number after the path";
+      }
+      if (!readNumber(token, out.value)) {
+        return "expect-value takes a number, not \"" + token + "\"";
+      }
+      if (!takeToken(rest, token)) return "a quote is left open";
+      if (!token.empty() && (!readNumber(token, out.tolerance) || out.tolerance < 0.0)) {
+        return "the tolerance is a number, 0 or more, not \"" + token + "\"";
+      }
+      if (!trim(rest).empty()) return "expect-value takes a path, a number and a tolerance";
+      return std::nullopt;
+    case ScriptOp::expectPanel:
+      if (!takeToken(rest, out.argument) || out.argument.empty()) {
+        return "expect-panel needs a panel name";
+      }
+      if (!trim(rest).empty()) return "expect-panel takes one panel name";
+      return std::nullopt;
+    case ScriptOp::attempt: {
+      const std::string_view inner = trim(rest);
+      if (inner.empty()) return "try needs a command to try";
+      auto attempt = std::make_shared<ScriptCommand>();
+      attempt->line = out.line;
+      attempt->text = inner;
+      if (auto why = readLine(inner, *attempt)) return "try: " + *why;
+      out.attempt = std::move(attempt);
       return std::nullopt;
     }
     case ScriptOp::shot:

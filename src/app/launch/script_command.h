@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,28 +10,58 @@ namespace castaway {
 
 // One line of an automation script, read but not yet run.
 //
-//   tap PATH              press a button or flip a toggle
-//   wait SECONDS          let the game run on
-//   expect PATH TEXT…     the node's shown text, without markup, holds TEXT
-//   expect-visible PATH   the node and every parent are active
-//   expect-hidden PATH    the node or a parent is not
-//   dump [PATH]           print the visible tree (from the root, or PATH)
-//   shot FILE.png         save a screenshot
-//   show NAME             switch panels through the screen manager
+//   tap PATH                          press a button or flip a toggle
+//   wait SECONDS                      let the game run on
+//   wait-idle [SECONDS]               let it run until nothing moves
+//   key NAME                          press a key, as the keyboard would
+//   expect PATH TEXT…                 the node's shown text, without markup, holds TEXT
+//   expect-value PATH NUMBER [TOL]    a bar's value, or a toggle's (1 on, 0 off)
+//   expect-visible PATH               the node and every parent are active
+//   expect-hidden PATH                the node or a parent is not
+//   expect-panel NAME                 the screen manager's current panel
+//   dump [PATH]                       print the visible tree (from the root, or PATH)
+//   shot FILE.png                     save a screenshot
+//   show NAME                         switch panels through the screen manager
+//   try COMMAND                       run a command; its failure is only noted
 //
 // Blank lines and lines starting with "#" are skipped. A PATH is a chain of
 // node names from the root joined by "/"; one starting with "//" finds the
-// first node of that name at any depth. A PATH or FILE with spaces is written
-// in double quotes; so is a TEXT that must keep spaces at its ends.
-enum class ScriptOp { tap, wait, expect, expectVisible, expectHidden, dump, shot, show };
+// topmost shown node of that name at any depth. A PATH or FILE with spaces is
+// written in double quotes; so is a TEXT that must keep spaces at its ends.
+enum class ScriptOp {
+  tap,
+  wait,
+  waitIdle,
+  key,
+  expect,
+  expectValue,
+  expectVisible,
+  expectHidden,
+  expectPanel,
+  dump,
+  shot,
+  show,
+  attempt,  // "try"
+};
+
+// How long wait-idle waits at most when the line gives no time: longer than
+// any movement of the game, short enough that a stuck one fails soon.
+inline constexpr double kWaitIdleSeconds = 10.0;
+// How far expect-value lets a value be from the number when the line gives
+// no tolerance: bars hold floats, so an exact compare would be too strict.
+inline constexpr double kValueTolerance = 0.001;
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::dump;
   int line = 0;          // 1-based line in the script
   std::string text;      // the line as written, without surrounding blanks
   std::string path;      // tap, expect*, dump
-  std::string argument;  // expect: TEXT; shot: FILE; show: NAME
-  double seconds = 0.0;  // wait
+  std::string argument;  // expect: TEXT; shot: FILE; show, expect-panel: NAME; key: NAME
+  double seconds = 0.0;  // wait, wait-idle
+  double value = 0.0;    // expect-value: NUMBER and TOLERANCE
+  double tolerance = kValueTolerance;
+  // try: the command it runs (never itself null for a try).
+  std::shared_ptr<const ScriptCommand> attempt;
 };
 
 // Why a script stopped: its line, the command as written, and the reason.

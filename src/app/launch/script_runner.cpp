@@ -1,9 +1,13 @@
 #include "app/launch/script_runner.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/engine/hit_test.h"
+#include "platform/engine/keys.h"
 #include "platform/engine/press.h"
 #include "platform/engine/rich_text.h"
 #include "platform/core/log.h"
@@ -29,6 +33,25 @@ bool shown(const engine::Node& node) {
   return true;
 }
 
+// A canvas coordinate to a tenth, without a trailing ".0" or a "-0".
+std::string tenths(float v) {
+  if (!std::isfinite(v)) return "?";
+  const long long t = std::llround(static_cast<double>(v) * 10.0);
+  const long long whole = std::llabs(t) / 10;
+  const long long tenth = std::llabs(t) % 10;
+  std::string out = t < 0 ? "-" : "";
+  out += std::to_string(whole);
+  if (tenth != 0) out += "." + std::to_string(tenth);
+  return out;
+}
+
+// " @x,y,w,h": the node's centre and size on the canvas.
+std::string bounds(const engine::Node& node) {
+  const engine::Rect r = node.canvasRect();
+  return " @" + tenths(r.x + r.w * 0.5f) + "," + tenths(r.y + r.h * 0.5f) + "," + tenths(r.w) +
+         "," + tenths(r.h);
+}
+
 void dumpNode(const engine::Node& node, int depth, std::ostream& out) {
   if (!node.active() || node.isTemplate()) return;
   out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node.name();
@@ -50,7 +73,7 @@ void dumpNode(const engine::Node& node, int depth, std::ostream& out) {
     }
     out << " \"" << plain << "\"";
   }
-  out << '\n';
+  out << bounds(node) << '\n';
   for (const engine::Node* child : node.children()) dumpNode(*child, depth + 1, out);
 }
 
@@ -60,12 +83,19 @@ void dumpTree(const engine::Node& node, std::ostream& out) {
   dumpNode(node, 0, out);
 }
 
+std::string currentPanelName() {
+  const UIMgr* mgr = UIMgr::instance();
+  if (mgr == nullptr || mgr->curPanel == nullptr) return {};
+  const engine::Node* root = mgr->curPanel->content();
+  return root != nullptr ? root->name() : std::string();
+}
+
 ScriptRunner::ScriptRunner(engine::Engine& engine, std::ostream& out)
     : engine_(engine), out_(out) {}
 
 engine::Node* ScriptRunner::find(std::string_view path, std::string& why) const {
   engine::PathError error;
-  engine::Node* node = engine_.scene().root().find(path, error);
+  engine::Node* node = engine_.scene().root().findOnTop(path, error);
   if (node == nullptr) why = "no node at \"" + std::string(path) + "\" (" + error.message() + ")";
   return node;
 }
@@ -96,6 +126,36 @@ CommandResult ScriptRunner::wait(double seconds) {
   return CommandResult::ok();
 }
 
+CommandResult ScriptRunner::waitIdle(double seconds) {
+  const TimeSource& time = engine_.time();
+  const double start = time.now();
+  while (time.isSettling()) {
+    const double spent = time.now() - start;
+    if (spent >= seconds - 1e-9) {
+      std::ostringstream why;
+      const std::size_t tweens = engine_.time().tweens().activeCount();
+      why << "something still moves after " << seconds << " s ("
+          << (tweens > 0 ? "tweens playing: " + std::to_string(tweens) : "an animation plays")
+          << ")";
+      return CommandResult::fail(why.str());
+    }
+    // A frame at a time, as the loop runs while things move.
+    engine_.runFor(std::min(1.0 / engine_.targetFrameRate(), seconds - spent));
+    if (engine_.quitting()) return CommandResult::fail("the game was closed while waiting");
+  }
+  return CommandResult::ok();
+}
+
+CommandResult ScriptRunner::key(std::string_view name) {
+  if (!engine::keyNamed(name)) {
+    return CommandResult::fail("no key is named \"" + std::string(name) + "\"");
+  }
+  if (!engine_.sendKey(name)) {
+    return CommandResult::fail("no handler took the key " + std::string(name));
+  }
+  return CommandResult::ok();
+}
+
 CommandResult ScriptRunner::expect(std::string_view path, std::string_view text) {
   std::string why;
   const engine::Node* node = find(path, why);
@@ -106,6 +166,27 @@ CommandResult ScriptRunner::expect(std::string_view path, std::string_view text)
   if (plain.find(text) == std::string::npos) {
     return CommandResult::fail(pathOf(*node) + " shows \"" + plain + "\", not \"" +
                                std::string(text) + "\"");
+  }
+  return CommandResult::ok();
+}
+
+CommandResult ScriptRunner::expectValue(std::string_view path, double value, double tolerance) {
+  std::string why;
+  const engine::Node* node = find(path, why);
+  if (node == nullptr) return CommandResult::fail(why);
+  double actual = 0.0;
+  if (const engine::ValueBar* bar = node->bar()) {
+    actual = bar->value;
+  } else if (const engine::Toggle* toggle = node->toggle()) {
+    actual = toggle->value ? 1.0 : 0.0;
+  } else {
+    return CommandResult::fail(pathOf(*node) + " has no value bar or toggle");
+  }
+  if (!(std::fabs(actual - value) <= tolerance)) {
+    std::ostringstream out;
+    out << pathOf(*node) << " holds " << actual << ", not " << value << " (within " << tolerance
+        << ")";
+    return CommandResult::fail(out.str());
   }
   return CommandResult::ok();
 }
@@ -126,10 +207,24 @@ CommandResult ScriptRunner::expectHidden(std::string_view path) {
   return CommandResult::ok();
 }
 
+CommandResult ScriptRunner::expectPanel(std::string_view name) {
+  if (UIMgr::instance() == nullptr) {
+    return CommandResult::fail("no screen manager: the main scene is not up");
+  }
+  const std::string current = currentPanelName();
+  if (current.empty()) return CommandResult::fail("no panel is current");
+  if (current != name) {
+    return CommandResult::fail("the current panel is " + current + ", not " + std::string(name));
+  }
+  return CommandResult::ok();
+}
+
 CommandResult ScriptRunner::dump(std::string_view path) {
   std::string why;
   const engine::Node* node = find(path, why);
   if (node == nullptr) return CommandResult::fail(why);
+  const std::string panel = currentPanelName();
+  out_ << "panel " << (panel.empty() ? "none" : panel) << '\n';
   dumpTree(*node, out_);
   out_.flush();
   return CommandResult::ok();
@@ -160,18 +255,32 @@ CommandResult ScriptRunner::run(const ScriptCommand& command) {
       return tap(command.path);
     case ScriptOp::wait:
       return wait(command.seconds);
+    case ScriptOp::waitIdle:
+      return waitIdle(command.seconds);
+    case ScriptOp::key:
+      return key(command.argument);
     case ScriptOp::expect:
       return expect(command.path, command.argument);
+    case ScriptOp::expectValue:
+      return expectValue(command.path, command.value, command.tolerance);
     case ScriptOp::expectVisible:
       return expectVisible(command.path);
     case ScriptOp::expectHidden:
       return expectHidden(command.path);
+    case ScriptOp::expectPanel:
+      return expectPanel(command.argument);
     case ScriptOp::dump:
       return dump(command.path);
     case ScriptOp::shot:
       return shot(command.argument);
     case ScriptOp::show:
       return show(command.argument);
+    case ScriptOp::attempt: {
+      if (command.attempt == nullptr) return CommandResult::fail("try has no command");
+      const CommandResult tried = run(*command.attempt);
+      if (!tried) log::info("script: line ", command.line, ": ", command.text, ": ", tried.why);
+      return CommandResult::ok();
+    }
   }
   return CommandResult::fail("unknown command");
 }

@@ -22,9 +22,10 @@ struct CommandResult {
 
 // Runs automation commands against a running game: the same commands as a
 // script's lines (see script_command.h), as calls for end-to-end tests.
-// Taps go through the engine's hit testing as a player's would; waits let
-// the engine's main loop run (virtual time jumps, a window's real time
-// passes); dumps print to `out`.
+// Taps go through the engine's hit testing as a player's would, keys through
+// its key events; waits let the engine's main loop run (virtual time jumps,
+// a window's real time passes); dumps print to `out`. A "//name" path takes
+// the topmost shown node of that name (Node::findOnTop).
 class ScriptRunner {
  public:
   ScriptRunner(engine::Engine& engine, std::ostream& out);
@@ -34,19 +35,37 @@ class ScriptRunner {
   // take the press.
   CommandResult tap(std::string_view path);
   CommandResult wait(double seconds);
+  // Lets the game run, frame by frame, until no tween or sequence is left
+  // and no animation fades or plays a state that ends (TimeSource::
+  // isSettling); fails when something still moves after `seconds` of game
+  // time. Delayed calls and looping states are not waited for.
+  CommandResult waitIdle(double seconds = kWaitIdleSeconds);
+  // Presses and releases a key through the engine's key events
+  // (Engine::sendKey); fails for a name that is no key, or when no handler
+  // took the press.
+  CommandResult key(std::string_view name);
   // The node's text, with its colour markup removed, holds `text`.
   CommandResult expect(std::string_view path, std::string_view text);
+  // The node's value bar holds `value` (its value, not the filled fraction),
+  // or its toggle is on (1) or off (0), give or take `tolerance`.
+  CommandResult expectValue(std::string_view path, double value,
+                            double tolerance = kValueTolerance);
   // Shown: the node and every parent active (and none a template).
   CommandResult expectVisible(std::string_view path);
   CommandResult expectHidden(std::string_view path);
-  // Prints the shown tree under the node (the root when empty) with names,
-  // widgets and texts.
+  // The screen manager's current panel is the one whose root is `name`.
+  CommandResult expectPanel(std::string_view name);
+  // Prints "panel NAME" (the current panel, "none" without one), then the
+  // shown tree under the node (the root when empty) with names, widgets,
+  // texts and bounds (see dumpTree).
   CommandResult dump(std::string_view path = {});
   CommandResult shot(const std::string& file);
   // Switches panels through the screen manager, as a button would; fails
   // when no panel has that name (the current one has closed all the same).
   CommandResult show(std::string_view name);
 
+  // Runs `command`; a try holds whatever its command found, and a failure
+  // of that command is logged as a note.
   CommandResult run(const ScriptCommand& command);
   // Runs a whole script; nothing when every command held, else the first
   // line that did not. A script with a line that cannot be read runs nothing.
@@ -61,7 +80,15 @@ class ScriptRunner {
   std::ostream& out_;
 };
 
-// The shown tree under `node`, one node a line, indented by depth.
+// The shown tree under `node`, one node a line, indented by depth. Each line
+// ends with the node's bounds on the canvas, " @x,y,w,h": the centre and the
+// size, in canvas units with the origin at the canvas centre and y up (as
+// Engine::tap takes them), rounded to a tenth. A tool can press a node by
+// sending a real press at its centre.
 void dumpTree(const engine::Node& node, std::ostream& out);
+
+// The name of the screen manager's current panel; empty when there is no
+// manager or no current panel.
+std::string currentPanelName();
 
 }  // namespace castaway

@@ -399,9 +399,8 @@ bool Engine::keyDown(KeyCode key) {
   const std::vector<KeyListener> listeners = keyListeners_;
   for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
     if (it->key != key || !it->owner.alive()) continue;
-    const bool removed =
-        std::none_of(keyListeners_.begin(), keyListeners_.end(),
-                     [&](const KeyListener& l) { return l.id == it->id; });
+    const bool removed = std::none_of(keyListeners_.begin(), keyListeners_.end(),
+                                      [&](const KeyListener& l) { return l.id == it->id; });
     if (removed) continue;  // by a handler asked before it
     if (it->handler()) {
       log::debug("engine: key ", keyName(key), " taken");

@@ -148,6 +148,68 @@ TEST_F(GameAppTest, AHeadlessScriptSwitchesAllSixPanels) {
   EXPECT_NE(out.str().find("heading \"Castaway\""), std::string::npos) << out.str();
 }
 
+// The same panels without a single hand-timed wait: each move is waited
+// out, the current panel named, and an optional dialog closed with try.
+constexpr const char* kSettledPanels = R"(expect-panel titlePanel
+show rankPanel
+wait-idle
+expect-panel rankPanel
+try tap //gameOverPanel/closeBtn
+tap //rankPanel/backBtn
+wait-idle
+expect-panel titlePanel
+expect-hidden //rankPanel
+show WinPanel
+wait-idle
+expect-panel WinPanel
+tap //backToGameTitle
+wait-idle 2
+expect-hidden //WinPanel
+dump
+)";
+
+TEST_F(GameAppTest, AScriptWaitsOutEachMoveAndNamesTheCurrentPanel) {
+  GameApp app(withMode(RunMode::headless), out, err);
+  ASSERT_TRUE(app.waitForMainScene());
+  ScriptRunner& run = app.runner();
+  TimeSource& time = app.engine().time();
+  ASSERT_TRUE(run.waitIdle());
+  const double start = time.now();
+  ASSERT_TRUE(run.show("rankPanel"));
+  ASSERT_TRUE(run.waitIdle());
+  // Both panels move for 0.5 s; the wait ends within a frame of that.
+  EXPECT_NEAR(time.now() - start, 0.5, 1.0 / 60 + 1e-9);
+  ASSERT_TRUE(run.show("titlePanel"));
+  ASSERT_TRUE(run.waitIdle());
+
+  const std::optional<ScriptFailure> failure = run.runScript(kSettledPanels);
+  ASSERT_FALSE(failure.has_value()) << failure->text();
+  EXPECT_EQ(log.countHolding("script: line 5: try tap //gameOverPanel/closeBtn:"), 1);
+  EXPECT_EQ(out.str().rfind("panel titlePanel\ncanvas @0,0,450,800\n", 0), 0u) << out.str();
+}
+
+// What a dump says is enough for an outside tool: a real press at the
+// bounds of the records button opens the records.
+TEST_F(GameAppTest, APressAtTheBoundsADumpGivesReachesTheNode) {
+  GameApp app(withMode(RunMode::headless), out, err);
+  ASSERT_TRUE(app.waitForMainScene());
+  ASSERT_TRUE(app.runner().waitIdle());
+  ASSERT_TRUE(app.runner().dump());
+  const std::string dump = out.str();
+  const std::size_t line = dump.find("showRankPanel [button] @");
+  ASSERT_NE(line, std::string::npos) << dump;
+  std::istringstream bounds(dump.substr(dump.find('@', line) + 1));
+  float x = 0, y = 0, w = 0, h = 0;
+  char comma = 0;
+  bounds >> x >> comma >> y >> comma >> w >> comma >> h;
+  ASSERT_TRUE(bounds) << dump.substr(line, 80);
+  EXPECT_GT(w, 0.0f);
+  EXPECT_GT(h, 0.0f);
+  EXPECT_TRUE(app.engine().tap({x, y}));
+  ASSERT_TRUE(app.runner().waitIdle());
+  EXPECT_TRUE(app.runner().expectPanel("rankPanel"));
+}
+
 TEST_F(GameAppTest, RunReturnsTheScriptsOutcomeWithTheFailingLine) {
   LaunchOptions options = withMode(RunMode::headless);
   options.scriptFile = folder.write("good.txt", kSixPanels);

@@ -51,6 +51,67 @@ TEST(ScriptCommands, EachCommandReadsItsPathTextFileOrSeconds) {
   }
 }
 
+struct ValueLine {
+  const char* line;
+  ScriptOp op;
+  const char* path;
+  double value;
+  double tolerance;
+  double seconds;
+};
+
+TEST(ScriptCommands, WaitIdleAndExpectValueTakeDefaultsForWhatTheyLeaveOut) {
+  const ValueLine cases[] = {
+      {"wait-idle", ScriptOp::waitIdle, "", 0, kValueTolerance, kWaitIdleSeconds},
+      {"wait-idle 2.5", ScriptOp::waitIdle, "", 0, kValueTolerance, 2.5},
+      {"wait-idle 0", ScriptOp::waitIdle, "", 0, kValueTolerance, 0},
+      {"expect-value //hpBar 0.5", ScriptOp::expectValue, "//hpBar", 0.5, kValueTolerance, 0},
+      {"expect-value //hpBar -3 0.25", ScriptOp::expectValue, "//hpBar", -3, 0.25, 0},
+      {"expect-value \"//sound toggle\" 1 0", ScriptOp::expectValue, "//sound toggle", 1, 0, 0},
+  };
+  for (const ValueLine& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParsedScript script = parseScript(c.line);
+    ASSERT_TRUE(script.ok()) << script.error->text();
+    const ScriptCommand& command = script.commands.at(0);
+    EXPECT_EQ(command.op, c.op);
+    EXPECT_EQ(command.path, c.path);
+    EXPECT_EQ(command.value, c.value);
+    EXPECT_EQ(command.tolerance, c.tolerance);
+    EXPECT_EQ(command.seconds, c.seconds);
+  }
+}
+
+TEST(ScriptCommands, KeyAndExpectPanelTakeANameAndTryTakesAWholeCommand) {
+  const ParsedScript script = parseScript(
+      "key D\n"
+      "key AC_Back\n"
+      "expect-panel gamePanel\n"
+      "try tap \"//content/ok\"\n"
+      "try try wait 1\n");
+  ASSERT_TRUE(script.ok()) << script.error->text();
+  ASSERT_EQ(script.commands.size(), 5u);
+  EXPECT_EQ(script.commands[0].op, ScriptOp::key);
+  EXPECT_EQ(script.commands[0].argument, "D");
+  EXPECT_EQ(script.commands[1].argument, "AC_Back");
+  EXPECT_EQ(script.commands[2].op, ScriptOp::expectPanel);
+  EXPECT_EQ(script.commands[2].argument, "gamePanel");
+
+  const ScriptCommand& attempt = script.commands[3];
+  EXPECT_EQ(attempt.op, ScriptOp::attempt);
+  ASSERT_NE(attempt.attempt, nullptr);
+  EXPECT_EQ(attempt.attempt->op, ScriptOp::tap);
+  EXPECT_EQ(attempt.attempt->path, "//content/ok");
+  EXPECT_EQ(attempt.attempt->line, 4);
+  EXPECT_EQ(attempt.attempt->text, "tap \"//content/ok\"");
+
+  const ScriptCommand& twice = script.commands[4];
+  ASSERT_NE(twice.attempt, nullptr);
+  ASSERT_NE(twice.attempt->attempt, nullptr);
+  EXPECT_EQ(twice.attempt->attempt->op, ScriptOp::wait);
+  EXPECT_EQ(twice.attempt->attempt->seconds, 1.0);
+}
+
 TEST(ScriptCommands, CommentsAndBlankLinesAreSkippedButCounted) {
   const ParsedScript script = parseScript(
       "# switch to the records\r\n"
@@ -98,6 +159,23 @@ TEST(ScriptCommands, ALineThatIsNotACommandNamesItsLineAndReason) {
       {"show", "needs a panel name"},
       {"show titlePanel gamePanel", "one panel name"},
       {"dump //a //b", "at most one path"},
+      {"wait-idle soon", "not \"soon\""},
+      {"wait-idle -1", "not \"-1\""},
+      {"wait-idle 1 2", "at most one number"},
+      {"key", "needs a key name"},
+      {"key Hyperspace", "no key is named \"Hyperspace\""},
+      {"key D E", "one key name"},
+      {"expect-value", "needs a node path"},
+      {"expect-value //hpBar", "needs a number after the path"},
+      {"expect-value //hpBar half", "takes a number, not \"half\""},
+      {"expect-value //hpBar nan", "takes a number"},
+      {"expect-value //hpBar 1 -0.1", "tolerance is a number, 0 or more"},
+      {"expect-value //hpBar 1 0.1 2", "a path, a number and a tolerance"},
+      {"expect-panel", "needs a panel name"},
+      {"expect-panel titlePanel gamePanel", "one panel name"},
+      {"try", "try needs a command"},
+      {"try press //ok", "try: unknown command \"press\""},
+      {"try wait soon", "try: wait takes seconds"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);

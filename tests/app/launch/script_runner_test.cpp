@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/node_properties.h"
 #include "platform/context/game_context.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/ui_mgr.h"
@@ -19,7 +22,7 @@ namespace {
 // A headless engine with a small hand-made scene:
 //   panel/ok (button)  panel/sound (toggle)  panel/label (marked-up text)
 //   panel/off (button, not pressable)  panel/box/deep/inner (nested)
-//   hidden/button (under an inactive parent)
+//   panel/health (bar at 37.5 of 100)  hidden/button (under an inactive parent)
 class ScriptRunnerTest : public ::testing::Test {
  protected:
   ScriptRunnerTest()
@@ -39,6 +42,9 @@ class ScriptRunnerTest : public ::testing::Test {
     button("off", panel, {150, 0}).button()->pressable = false;
     engine::Node& deep = scene.create("deep", scene.create("box", panel));
     scene.create("inner", deep).addText().text = "found";
+    engine::ValueBar& health = scene.create("health", panel).addBar();
+    health.max = 100.0f;
+    health.value = 37.5f;
     engine::Node& hidden = scene.create("hidden");
     hidden.setActive(false);
     button("button", hidden, {0, 0});
@@ -93,6 +99,20 @@ TEST_F(ScriptRunnerTest, EachCommandHoldsOrSaysWhy) {
       {"shot out.png", false, "headless"},
       {"show titlePanel", false, "no screen manager"},
       {"dump //gone", false, "no node"},
+      {"expect-value //health 37.5", true, ""},
+      {"expect-value //health 37.5004", true, ""},
+      {"expect-value //health 37.6", false, "panel/health holds 37.5, not 37.6"},
+      {"expect-value //health 37.6 0.15", true, ""},
+      {"expect-value panel/sound 0", true, ""},
+      {"expect-value panel/sound 1", false, "holds 0, not 1"},
+      {"expect-value //label 1", false, "has no value bar or toggle"},
+      {"expect-value //gone 1", false, "no node"},
+      {"expect-panel titlePanel", false, "no screen manager"},
+      {"key D", false, "no handler took the key D"},
+      {"wait-idle", true, ""},
+      {"try tap //nothing", true, ""},
+      {"try tap //ok", true, ""},
+      {"try expect //label 99", true, ""},
   };
   for (const Expectation& c : cases) {
     SCOPED_TRACE(c.line);
@@ -104,7 +124,94 @@ TEST_F(ScriptRunnerTest, EachCommandHoldsOrSaysWhy) {
       EXPECT_NE(result.why.find(c.mentions), std::string::npos) << result.why;
     }
   }
-  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(presses, 3);
+}
+
+TEST_F(ScriptRunnerTest, TryHoldsWhenItsCommandFailsAndNotesWhy) {
+  const std::optional<ScriptFailure> failure = runner.runScript(
+      "try tap hidden/button\n"
+      "tap //ok\n");
+  EXPECT_FALSE(failure.has_value()) << failure->text();
+  EXPECT_EQ(presses, 1) << "the script went on";
+  EXPECT_EQ(log.countHolding("script: line 1: try tap hidden/button: hidden/button is not shown"),
+            1);
+  EXPECT_TRUE(log.warnings().empty()) << "a note, not a warning";
+}
+
+// A screen stacks its alerts under one layer, each with a backdrop that
+// takes every press: only the newest one's OK can be pressed.
+TEST_F(ScriptRunnerTest, APathByNameTapsTheOkOfTheAlertOnTop) {
+  engine::Scene& scene = engine.scene();
+  engine::Node& layer = scene.create("alertLayer");
+  std::vector<int> closed;
+  for (int which = 1; which <= 2; ++which) {
+    engine::Node& alert = scene.create("alert", layer);
+    alert.setStretch(true);
+    alert.setSize({0, 0});
+    alert.setBlocksInput(true);
+    engine::Node& ok = button("ok", scene.create("content", alert), {0, 0});
+    ok.button()->clicks.add([&scene, &closed, &alert, which] {
+      closed.push_back(which);
+      scene.destroy(alert);
+    });
+  }
+  ASSERT_TRUE(runner.tap("//ok")) << "the newer alert";
+  ASSERT_TRUE(runner.tap("//content/ok")) << "then the older one, now on top";
+  EXPECT_EQ(closed, (std::vector<int>{2, 1}));
+  EXPECT_TRUE(runner.tap("//ok")) << "then the panel's own";
+  EXPECT_EQ(presses, 1);
+}
+
+TEST_F(ScriptRunnerTest, WaitIdleWaitsFrameByFrameUntilNothingMoves) {
+  engine::Node& ok = *engine.scene().find("panel/ok");
+  Lifetime lifetime;
+  int ticks = 0;
+  engine.time().timers().repeating(lifetime.owner(), "tick", 0.25, 0.25, [&] { ++ticks; });
+  ASSERT_TRUE(runner.waitIdle());
+  EXPECT_EQ(engine.time().now(), 0.0) << "timers are not waited for";
+
+  // A move, and a fade that waits in its delay while nothing else moves.
+  engine::moveTo(engine.scene(), ok.id(), {0, 300}, 0.25);
+  float fade = 0.0f;
+  engine.time().tweens().play(
+      tweenTo(lifetime.owner(), FloatProperty{[&] { return fade; }, [&](float v) { fade = v; }},
+              1.0f, 0.125)
+          .withDelay(0.375));
+  ASSERT_TRUE(runner.waitIdle());
+  EXPECT_EQ(ok.position(), (Vec2{0, 300}));
+  EXPECT_EQ(fade, 1.0f);
+  EXPECT_NEAR(engine.time().now(), 0.5, 1.0 / 60 + 1e-9) << "no longer than a frame past it";
+  EXPECT_EQ(ticks, 2);
+
+  const double before = engine.time().now();
+  engine::moveTo(engine.scene(), ok.id(), {0, -300}, 20.0);
+  const CommandResult stuck = runner.waitIdle(2.0);
+  EXPECT_FALSE(stuck);
+  EXPECT_NE(stuck.why.find("something still moves after 2 s (tweens playing: 1)"),
+            std::string::npos)
+      << stuck.why;
+  EXPECT_NEAR(engine.time().now() - before, 2.0, 1e-9) << "and no longer";
+  const ParsedScript script = parseScript("wait-idle 1");
+  EXPECT_FALSE(runner.run(script.commands.at(0)));
+}
+
+TEST_F(ScriptRunnerTest, KeyReachesTheHandlerAScreenAddedThroughTheEngine) {
+  Lifetime screen;
+  std::vector<std::string> keys;
+  engine.addKeyHandler(screen.owner(), "D", [&] {
+    keys.push_back("draw");
+    return true;
+  });
+  engine.addKeyHandler(screen.owner(), "AC Back", [&] {
+    keys.push_back("back");
+    return true;
+  });
+  EXPECT_FALSE(runner.runScript("key D\nkey AC_Back\nkey d\n").has_value());
+  EXPECT_EQ(keys, (std::vector<std::string>{"draw", "back", "draw"}));
+  const CommandResult none = runner.key("E");
+  EXPECT_FALSE(none);
+  EXPECT_NE(none.why.find("no handler took the key E"), std::string::npos) << none.why;
+  EXPECT_NE(runner.key("Hyperspace").why.find("no key is named"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, TapFlipsAToggleAndRefusesACoveredButton) {
@@ -139,14 +246,25 @@ TEST_F(ScriptRunnerTest, WaitLetsTheGameRunThatLong) {
 TEST_F(ScriptRunnerTest, DumpPrintsTheShownTreeWithWidgetsAndTexts) {
   ASSERT_TRUE(runner.dump("panel"));
   EXPECT_EQ(out.str(),
-            "panel\n"
-            "  ok [button]\n"
-            "  sound [toggle off]\n"
-            "  label \"12.5/60\"\n"
-            "  off [button, not pressable]\n"
-            "  box\n"
-            "    deep\n"
-            "      inner \"found\"\n");
+            "panel none\n"
+            "panel @0,0,450,800\n"
+            "  ok [button] @0,-200,120,60\n"
+            "  sound [toggle off] @0,100,100,100\n"
+            "  label \"12.5/60\" @0,0,100,100\n"
+            "  off [button, not pressable] @150,0,120,60\n"
+            "  box @0,0,100,100\n"
+            "    deep @0,0,100,100\n"
+            "      inner \"found\" @0,0,100,100\n"
+            "  health [bar 37.5] @0,0,100,100\n");
+  // Scaled and moved: the centre and the size as the canvas has them, a
+  // half tenth rounded away from 0.
+  engine::Node& box = *engine.scene().find("panel/box");
+  box.setScale({0.5f, 0.5f});
+  box.setPosition({-100.0f, 0.0f});
+  box.find("deep")->setPosition({25.5f, -10.04f});
+  out.str("");
+  ASSERT_TRUE(runner.dump("//inner"));
+  EXPECT_EQ(out.str(), "panel none\ninner \"found\" @-87.3,-5,50,50\n");
   out.str("");
   ASSERT_TRUE(runner.dump());
   EXPECT_EQ(out.str().find("hidden"), std::string::npos) << "hidden nodes are left out";
@@ -189,8 +307,17 @@ TEST_F(ScriptRunnerTest, ShowSwitchesThroughTheScreenManager) {
   engine.scene().clear();
   MainScene main(engine.scene(), engine.layouts(), engine.scene().root());
   ASSERT_TRUE(main.ok()) << main.report();
+  ASSERT_TRUE(runner.expectPanel("titlePanel"));
   ASSERT_TRUE(runner.show("rankPanel"));
   EXPECT_EQ(UIMgr::instance()->curPanel->content()->name(), "rankPanel");
+  ASSERT_TRUE(runner.expectPanel("rankPanel"));
+  const CommandResult other = runner.expectPanel("titlePanel");
+  EXPECT_FALSE(other);
+  EXPECT_NE(other.why.find("the current panel is rankPanel, not titlePanel"), std::string::npos)
+      << other.why;
+  // The title slid away above is still shown; the dump says which is current.
+  ASSERT_TRUE(runner.dump("//rankPanel/heading"));
+  EXPECT_EQ(out.str().rfind("panel rankPanel\nheading \"Records\" @", 0), 0u) << out.str();
   const CommandResult unknown = runner.show("nowhere");
   EXPECT_FALSE(unknown);
   EXPECT_NE(unknown.why.find("\"nowhere\""), std::string::npos);
