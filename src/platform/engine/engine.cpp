@@ -66,6 +66,9 @@ bool Engine::start(std::string* why) {
   if (options_.mode == RunMode::headless) return true;
   if (sdl_) return true;
   if (options_.mode == RunMode::offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  // A phone's back button comes as the key "AC Back" for the screens to
+  // close their dialogs with, instead of closing the game.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   std::string reason;
   sdl_ = SdlSession::open(SDL_INIT_VIDEO | SDL_INIT_EVENTS, &reason);
   if (sdl_) {
