@@ -127,6 +127,7 @@ CommandResult ScriptRunner::wait(double seconds) {
 }
 
 CommandResult ScriptRunner::waitIdle(double seconds) {
+  if (!(seconds >= 0.0)) seconds = 0.0;  // a NaN would never be passed
   const TimeSource& time = engine_.time();
   const double start = time.now();
   while (time.isSettling()) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -193,6 +194,7 @@ TEST_F(ScriptRunnerTest, WaitIdleWaitsFrameByFrameUntilNothingMoves) {
   EXPECT_NEAR(engine.time().now() - before, 2.0, 1e-9) << "and no longer";
   const ParsedScript script = parseScript("wait-idle 1");
   EXPECT_FALSE(runner.run(script.commands.at(0)));
+  EXPECT_FALSE(runner.waitIdle(std::nan(""))) << "fails at once instead of waiting for ever";
 }
 
 TEST_F(ScriptRunnerTest, KeyReachesTheHandlerAScreenAddedThroughTheEngine) {
