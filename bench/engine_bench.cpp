@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/press.h"
 #include "platform/engine/scene_renderer.h"
 #include "support/fresh_game.h"
 
@@ -79,5 +82,38 @@ void BM_TextPanelFrameUncached(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextPanelFrameUncached)->Unit(benchmark::kMicrosecond);
+
+// A press of a button wired by a layout: three handlers, each a bound call
+// with its sender, too large for std::function to hold without the heap.
+void BM_ButtonPress(benchmark::State& state) {
+  castaway::testing::FreshGame fresh;
+  Scene scene;
+  Node& ok = scene.create("ok");
+  ok.addButton();
+  int presses = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::function<void(int)> call = [&presses](int n) { presses += n; };
+    const std::string sender = "handler" + std::to_string(i);
+    ok.button()->clicks.add([call, sender] { call(static_cast<int>(sender.size())); });
+  }
+  const NodeId id = ok.id();
+  for (auto _ : state) press(scene, id);
+  benchmark::DoNotOptimize(presses);
+}
+BENCHMARK(BM_ButtonPress);
+
+// One frame of a headless engine with two frame listeners (the game's own
+// and a screen's), nothing else moving.
+void BM_FrameListeners(benchmark::State& state) {
+  castaway::testing::FreshGame fresh;
+  Engine engine;
+  double total = 0.0;
+  const std::array<double, 3> weights{1.0, 0.5, 0.25};
+  engine.addFrameListener([&total](double dt) { total += dt; });
+  engine.addFrameListener([&total, weights](double dt) { total += dt * weights[1]; });
+  for (auto _ : state) engine.runFor(1.0 / 60.0);
+  benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_FrameListeners);
 
 }  // namespace
