@@ -2,19 +2,23 @@
 
 #include <cstddef>
 #include <functional>
-#include <vector>
+#include <utility>
+
+#include "platform/core/signal.h"
 
 namespace castaway::engine {
 
 // The handlers a button runs when it is pressed, in the order they were
-// added. A press runs the list as it stood when the press began: handlers
-// added, cleared or replaced by a running handler take effect from the next
-// press (see Scene::click for what happens when a handler destroys the button).
+// added. A press runs the list as it stood when the press began: a handler
+// added by a running handler waits for the next press, and one removed
+// meanwhile (the list cleared or replaced) does not run in this press. A
+// handler that destroys the button ends the press (see press()).
 class ClickList {
  public:
   using Handler = std::function<void()>;
 
-  void add(Handler handler);
+  // An empty handler is not kept.
+  void add(Handler handler) { handlers_.add(std::move(handler)); }
   void clear() { handlers_.clear(); }
   // Drops every handler and keeps only this one.
   void replace(Handler handler);
@@ -22,11 +26,16 @@ class ClickList {
   std::size_t size() const { return handlers_.size(); }
   bool empty() const { return handlers_.empty(); }
 
-  // A copy to run from, so the list may change while it runs.
-  std::vector<Handler> snapshot() const { return handlers_; }
+  // Runs the handlers in order while `keepGoing()` holds, asked before each.
+  // Nothing of the list is touched after a handler ran, so a handler may
+  // destroy the button that holds it.
+  template <class KeepGoing>
+  void run(KeepGoing&& keepGoing) const {
+    handlers_.callWhile(std::forward<KeepGoing>(keepGoing));
+  }
 
  private:
-  std::vector<Handler> handlers_;
+  Signal<> handlers_;
 };
 
 }  // namespace castaway::engine

@@ -123,12 +123,12 @@ void Engine::setTargetFrameRate(int fps) {
 
 int Engine::addFrameListener(std::function<void(double)> listener) {
   const int id = nextListenerId_++;
-  if (listener) frameListeners_.push_back(FrameListener{id, std::move(listener)});
+  frameListeners_.add(ListenerKey::numbered(static_cast<std::uint64_t>(id)), std::move(listener));
   return id;
 }
 
 void Engine::removeFrameListener(int id) {
-  std::erase_if(frameListeners_, [id](const FrameListener& l) { return l.id == id; });
+  frameListeners_.remove(ListenerKey::numbered(static_cast<std::uint64_t>(id)));
 }
 
 void Engine::whenIdle(Owner owner, std::function<void()> work) {
@@ -243,8 +243,7 @@ void Engine::advanceBy(double dt) {
   // A hand-moved game clock follows virtual time; the device clock does not.
   if (virtual_) game().clock().followVirtualTime(dt);
   time_.advance(dt);
-  const std::vector<FrameListener> listeners = frameListeners_;
-  for (const FrameListener& l : listeners) l.call(dt);
+  frameListeners_(dt);
   particlesAlive_ = false;
   const std::vector<NodeId> effects(scene_.particleNodes().begin(), scene_.particleNodes().end());
   for (const NodeId id : effects) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/signal.h"
 #include "platform/engine/app_notices.h"
 #include "platform/engine/keys.h"
 #include "platform/engine/layout_loader.h"
@@ -104,7 +105,9 @@ class Engine {
   int targetFrameRate() const { return fps_; }
   // Code that runs every frame with the frame's time step. It does not keep
   // the loop awake: something that needs frames should move through tweens
-  // or ask for a redraw.
+  // or ask for a redraw. Listeners run in the order added; one added during
+  // a frame first runs in the next, one removed during a frame does not run
+  // in it any more.
   int addFrameListener(std::function<void(double dt)> listener);
   void removeFrameListener(int id);
   // Work that can wait for a quiet moment (filling a cache ahead of need):
@@ -215,11 +218,7 @@ class Engine {
   double lastRealTime_ = -1.0;
 
   NodeId pressTarget_;
-  struct FrameListener {
-    int id;
-    std::function<void(double)> call;
-  };
-  std::vector<FrameListener> frameListeners_;
+  Signal<double> frameListeners_;  // keyed by the ids handed out
   int nextListenerId_ = 1;
   struct KeyListener {
     int id;

@@ -36,11 +36,8 @@ bool press(Scene& scene, NodeId id) {
   Node* node = scene.find(id);
   if (node == nullptr || !canPress(*node)) return false;
   if (const Button* button = static_cast<const Node*>(node)->button()) {
-    const std::vector<ClickList::Handler> handlers = button->clicks.snapshot();
-    for (const ClickList::Handler& handler : handlers) {
-      if (!scene.alive(id)) break;
-      handler();
-    }
+    // Handlers after one that destroyed the button belong to a button that is gone.
+    button->clicks.run([&scene, id] { return scene.alive(id); });
     return true;
   }
   const Toggle& toggle = *static_cast<const Node*>(node)->toggle();

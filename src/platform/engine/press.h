@@ -10,9 +10,10 @@ namespace castaway::engine {
 bool canPress(const Node& node);
 
 // A completed press (pointer released over the node, or a script's tap).
-// A button runs its click list as it stood when the press began, in order;
-// if a handler destroys the button (or anything above it), the handlers
-// after it do not run, since they belong to a button that is gone. A toggle
+// A button runs its click list as it stood when the press began, in order,
+// leaving out handlers removed meanwhile; if a handler destroys the button
+// (or anything above it), the handlers after it do not run, since they
+// belong to a button that is gone. A toggle
 // flips (see setToggleValue). Returns false, doing nothing, when the node
 // cannot be pressed.
 bool press(Scene& scene, NodeId id);

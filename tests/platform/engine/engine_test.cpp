@@ -62,6 +62,34 @@ TEST_F(HeadlessEngineTest, RunForStepsTweensFrameByFrame) {
   EXPECT_FALSE(engine.time().isAnimating());
 }
 
+// A frame runs its listeners as they stood when it began, less those
+// removed meanwhile: a screen that stops listening during a frame (it was
+// closed by an earlier listener) gets no step of that frame.
+TEST_F(HeadlessEngineTest, FrameListenersChangedDuringAFrame) {
+  std::vector<std::string> calls;
+  int closing = 0;
+  int added = 0;
+  const int first = engine.addFrameListener([&](double) {
+    calls.push_back("first");
+    engine.removeFrameListener(closing);
+    engine.removeFrameListener(first);
+    added = engine.addFrameListener([&](double) { calls.push_back("added"); });
+  });
+  closing = engine.addFrameListener([&](double) { calls.push_back("closing"); });
+  engine.addFrameListener([&](double) { calls.push_back("last"); });
+  EXPECT_EQ(engine.addFrameListener(nullptr), 4);  // an id, and nothing kept
+
+  engine.time().timers().schedule(lifetime.owner(), "tick", 0.5, [] {});
+  engine.frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
+  calls.clear();
+  engine.time().timers().schedule(lifetime.owner(), "tick", 0.5, [] {});
+  engine.frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"last", "added"}));
+  engine.removeFrameListener(added);
+  engine.removeFrameListener(added);  // gone already: nothing happens
+}
+
 TEST_F(HeadlessEngineTest, PressesGoThroughHitTestingAndFeedback) {
   std::vector<std::string> calls;
   Node& draw = button("actDraw", engine.scene().root(), {0, -300});

@@ -65,18 +65,48 @@ TEST_F(PressTest, NotPressableOrHiddenTakesNoPress) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
-TEST_F(PressTest, ListChangedDuringAPressAppliesNextTime) {
-  Node& ok = button("ok", scene.root(), {0, 0, 10, 10});
-  ClickList& clicks = ok.button()->clicks;
-  clicks.add([&] {
-    calls.push_back("a");
-    ok.button()->clicks.replace([&] { calls.push_back("b"); });
-  });
-  clicks.add([&] { calls.push_back("a2"); });
-  press(scene, ok.id());
-  EXPECT_EQ(calls, (std::vector<std::string>{"a", "a2"}));
-  press(scene, ok.id());
-  EXPECT_EQ(calls, (std::vector<std::string>{"a", "a2", "b"}));
+// A handler that changes its own button's list: what it adds waits for the
+// next press, what it removes does not run in this one (a replaced "close"
+// of an old alert must not close what replaced it).
+TEST_F(PressTest, ListChangedDuringAPress) {
+  struct Case {
+    const char* what;
+    void (*change)(ClickList& clicks, std::vector<std::string>& calls);
+    std::vector<std::string> first, second;
+  };
+  const Case cases[] = {
+      {"replaced",
+       [](ClickList& clicks, std::vector<std::string>& calls) {
+         clicks.replace([&calls] { calls.push_back("b"); });
+       },
+       {"a"},
+       {"b"}},
+      {"cleared", [](ClickList& clicks, std::vector<std::string>&) { clicks.clear(); }, {"a"}, {}},
+      {"added to",
+       [](ClickList& clicks, std::vector<std::string>& calls) {
+         clicks.add([&calls] { calls.push_back("b"); });
+       },
+       {"a", "a2"},
+       {"a", "a2", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node& ok = button(std::string("ok ") + c.what, scene.root(), {0, 0, 10, 10});
+    ClickList& clicks = ok.button()->clicks;
+    bool changed = false;
+    clicks.add([&, change = c.change] {
+      calls.push_back("a");
+      if (!changed) change(ok.button()->clicks, calls);
+      changed = true;
+    });
+    clicks.add([&] { calls.push_back("a2"); });
+    calls.clear();
+    press(scene, ok.id());
+    EXPECT_EQ(calls, c.first);
+    calls.clear();
+    press(scene, ok.id());
+    EXPECT_EQ(calls, c.second);
+  }
 }
 
 TEST_F(PressTest, HandlersStopOnceTheButtonIsDestroyed) {
