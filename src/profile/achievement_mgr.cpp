@@ -166,7 +166,7 @@ void AchievementMgr::completePlatinumIfDue() {
 }
 
 void AchievementMgr::announceUnlock(const std::string& id) {
-  callListeners(achievementUnlock, id);
+  achievementUnlock(id);
 }
 
 bool AchievementMgr::getBonus(std::string_view achievementID, int rewardOffset) {
@@ -174,7 +174,7 @@ bool AchievementMgr::getBonus(std::string_view achievementID, int rewardOffset) 
   if (record == nullptr || record->received) return false;
   record->received = true;
   changed(*record);
-  callListeners(achievementBonus, record->bonus + rewardOffset);
+  achievementBonus(record->bonus + rewardOffset);
   saveToLocal();
   return true;
 }
@@ -241,52 +241,28 @@ void AchievementMgr::fillStoredForm(TagMap& tags) {
 
 // Listeners ------------------------------------------------------------------
 
-template <class F>
-void AchievementMgr::addListener(std::vector<Listener<F>>& list, const void* owner, F listener) {
+void AchievementMgr::addUnlockListener(const void* owner, AchievementUnlock listener) {
   if (!listener) {
     log::warning("AchievementMgr: an empty listener was not added");
     return;
   }
-  const std::uint64_t id = nextListenerId_++;
-  for (Listener<F>& entry : list) {
-    if (entry.owner == owner) {
-      entry.id = id;
-      entry.fn = std::move(listener);
-      return;
-    }
-  }
-  list.push_back(Listener<F>{owner, id, std::move(listener)});
-}
-
-template <class F, class... Args>
-void AchievementMgr::callListeners(const std::vector<Listener<F>>& list, const Args&... args) {
-  if (list.empty()) return;
-  // Called from a copy: a listener may add or remove listeners, itself
-  // included, without pulling the list from under this loop. One removed
-  // (or replaced) meanwhile is skipped.
-  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the point
-  const std::vector<Listener<F>> snapshot = list;
-  for (const Listener<F>& entry : snapshot) {
-    const bool live = std::any_of(list.begin(), list.end(),
-                                  [&](const Listener<F>& l) { return l.id == entry.id; });
-    if (live) entry.fn(args...);
-  }
-}
-
-void AchievementMgr::addUnlockListener(const void* owner, AchievementUnlock listener) {
-  addListener(achievementUnlock, owner, std::move(listener));
+  achievementUnlock.add(ListenerKey::of(owner), std::move(listener));
 }
 
 void AchievementMgr::removeUnlockListener(const void* owner) {
-  std::erase_if(achievementUnlock, [&](const auto& l) { return l.owner == owner; });
+  achievementUnlock.remove(ListenerKey::of(owner));
 }
 
 void AchievementMgr::addBonusListener(const void* owner, AchievementBonus listener) {
-  addListener(achievementBonus, owner, std::move(listener));
+  if (!listener) {
+    log::warning("AchievementMgr: an empty listener was not added");
+    return;
+  }
+  achievementBonus.add(ListenerKey::of(owner), std::move(listener));
 }
 
 void AchievementMgr::removeBonusListener(const void* owner) {
-  std::erase_if(achievementBonus, [&](const auto& l) { return l.owner == owner; });
+  achievementBonus.remove(ListenerKey::of(owner));
 }
 
 // Leaderboards ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/signal.h"
 #include "platform/save/save_store.h"
 #include "profile/achievement_data.h"
 #include "profile/achievement_file.h"
@@ -70,9 +71,10 @@ class AchievementMgr {
   const AchievementMap& dumpData() const { return achiData; }
 
   // Listeners, one per owner and list, called in the order they were added.
-  // Adding again for the same owner replaces its listener. A listener added
-  // during a call is first called by the next one; one removed during a call
-  // is not called again, also not later in that call.
+  // Adding again for the same owner replaces its listener in its place; an
+  // empty listener is refused. A listener added during a call is first
+  // called by the next one; one removed during a call is not called again,
+  // also not later in that call.
   void addUnlockListener(const void* owner, AchievementUnlock listener);
   void removeUnlockListener(const void* owner);
   void addBonusListener(const void* owner, AchievementBonus listener);
@@ -88,13 +90,6 @@ class AchievementMgr {
   bool isLogin = false;
 
  private:
-  template <class F>
-  struct Listener {
-    const void* owner = nullptr;
-    std::uint64_t id = 0;  // a fresh id per registration, so a replaced one is told apart
-    F fn;
-  };
-
   // Loading: the stored registry, or the default table when there is none
   // or it cannot be used (then the failure is recorded for the title screen).
   AchievementMap loadRegistry();
@@ -118,15 +113,9 @@ class AchievementMgr {
   void announceUnlock(const std::string& id);
   void completePlatinumIfDue();
 
-  template <class F>
-  void addListener(std::vector<Listener<F>>& list, const void* owner, F listener);
-  template <class F, class... Args>
-  static void callListeners(const std::vector<Listener<F>>& list, const Args&... args);
-
   AchievementMap achiData;
-  std::vector<Listener<AchievementUnlock>> achievementUnlock;
-  std::vector<Listener<AchievementBonus>> achievementBonus;
-  std::uint64_t nextListenerId_ = 1;
+  Signal<const std::string&> achievementUnlock;
+  Signal<int> achievementBonus;
 
   // Keeping the stored form in step. Every change of a record gets the next
   // change number; each of the last writes remembers the token of the map

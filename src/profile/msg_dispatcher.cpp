@@ -1,7 +1,5 @@
 #include "profile/msg_dispatcher.h"
 
-#include <algorithm>
-
 #include "platform/context/game_context.h"
 
 namespace castaway {
@@ -12,16 +10,15 @@ void MsgDispatcher::addListener(std::string_view eventName, Function func) {
     it = listers.emplace(std::string(eventName), std::make_shared<List>()).first;
   }
   List& list = *it->second;
-  if (std::find(list.begin(), list.end(), func) != list.end()) return;
-  list.push_back(std::move(func));
+  if (list.contains(func.key())) return;
+  list.add(func.key(), func.call());
 }
 
 void MsgDispatcher::removeListener(std::string_view eventName, const Function& func) {
   const auto it = listers.find(eventName);
   if (it == listers.end()) return;
   List& list = *it->second;
-  const auto found = std::find(list.begin(), list.end(), func);
-  if (found != list.end()) list.erase(found);
+  list.remove(func.key());
   if (list.empty()) listers.erase(it);
 }
 
@@ -32,11 +29,11 @@ void MsgDispatcher::dispatch(Message& msg) {
   if (it == listers.end()) return;
   // Hold the list itself: it stays alive, and is walked to its end, even if
   // its name leaves the map during the dispatch.
+  // The walk is by position over the live list, not over a copy: one added
+  // meanwhile is reached, and a removal moves the later ones down past the
+  // position just called. The running listener stays alive if it is removed.
   const std::shared_ptr<List> list = it->second;
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const Function listener = (*list)[i];  // the list may change during the call
-    listener(msg);
-  }
+  for (std::size_t i = 0; i < list->size(); ++i) list->callAt(i, msg);
 }
 
 std::size_t MsgDispatcher::listenerCount(std::string_view eventName) const {

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <array>
-#include <cstring>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <vector>
+#include <utility>
 
+#include "platform/core/signal.h"
 #include "profile/message.h"
 
 namespace castaway {
@@ -19,38 +18,30 @@ namespace castaway {
 // a fresh one made from the same pair removes what an earlier one added.
 class Function {
  public:
+  using Call = std::function<void(Message&)>;
+
   template <class T>
   static Function bind(T* object, void (T::*method)(Message&)) {
-    Function f;
-    f.object_ = object;
-    f.methodType_ = typeid(method);
-    static_assert(sizeof(method) <= sizeof(f.methodBytes_));
-    std::memcpy(f.methodBytes_.data(), &method, sizeof(method));
-    f.call_ = [object, method](Message& m) { (object->*method)(m); };
-    return f;
+    return Function(ListenerKey::of(static_cast<const T*>(object), method),
+                    [object, method](Message& m) { (object->*method)(m); });
   }
 
   // A listener without an object: equal to another made with the same key.
-  static Function plain(const void* key, std::function<void(Message&)> call) {
-    Function f;
-    f.object_ = key;
-    f.call_ = std::move(call);
-    return f;
+  static Function plain(const void* key, Call call) {
+    return Function(ListenerKey::of(key), std::move(call));
   }
 
   void operator()(Message& m) const { call_(m); }
-  bool operator==(const Function& other) const {
-    return object_ == other.object_ && methodType_ == other.methodType_ &&
-           methodBytes_ == other.methodBytes_;
-  }
+  bool operator==(const Function& other) const { return key_ == other.key_; }
+
+  const ListenerKey& key() const { return key_; }
+  const Call& call() const { return call_; }
 
  private:
-  Function() = default;
+  Function(ListenerKey key, Call call) : key_(key), call_(std::move(call)) {}
 
-  const void* object_ = nullptr;
-  std::type_index methodType_ = typeid(void);
-  std::array<unsigned char, 2 * sizeof(void*)> methodBytes_{};
-  std::function<void(Message&)> call_;
+  ListenerKey key_;
+  Call call_;
 };
 
 // Named events delivered synchronously to the listeners of each name, in
@@ -71,7 +62,7 @@ class MsgDispatcher {
   std::size_t listenerCount(std::string_view eventName) const;
 
  private:
-  using List = std::vector<Function>;
+  using List = Signal<Message&>;
   // A name is present only while its list holds at least one listener.
   std::map<std::string, std::shared_ptr<List>, std::less<>> listers;
 };
