@@ -191,8 +191,13 @@ void Scheduler::runDue() {
     } else {
       // A repeat stays pending while it runs; it is armed again afterwards
       // unless its callback cancelled or replaced it.
+      // Its next moment counts from the moment this run stood for, even when
+      // the run came late (held from the last step): a positive interval
+      // then lands inside this step again and catches up, and only an
+      // interval of 0 or less waits for the next step.
       Call call = std::move(e.call);
       const std::uint64_t seq = e.seq;
+      const double ranFor = e.due;
       const double nextDue = e.due + e.interval;
       pruneTop();
       call();
@@ -200,7 +205,7 @@ void Scheduler::runDue() {
       if (again.seq == seq) {
         again.call = std::move(call);
         again.due = nextDue;
-        again.scheduledAt = now;
+        again.scheduledAt = ranFor;
         again.seq = nextSeq_++;
         push(slot);
       }

@@ -22,7 +22,11 @@ namespace castaway {
 //   for that owner replaces the pending call (its timer starts over).
 // - Calls due in the same step run in due-time order, ties in the order they
 //   were scheduled. A repeat keeps its own cadence (due + interval), so it
-//   never drifts, and a long step runs every repeat that fell inside it.
+//   never drifts, and a long step runs every repeat that fell inside it,
+//   each at its own moment: a headless run with long steps sees the same
+//   calls as a player at 60 fps. A repeat that ran late (it first fell due
+//   at its own scheduling moment, so it waited for the next step) catches
+//   up on the moments it missed at once.
 // - A call whose owner is gone when it falls due is dropped quietly.
 // - From inside a callback anything may be scheduled or cancelled, the
 //   running call included. A one-shot call is no longer pending while it

@@ -61,12 +61,19 @@ void TimeSource::advance(double dt) {
   const double start = clock_.now();
   const double target = start + dt;
   timers_.beginAdvance();
-  // Stop at each delayed call's moment: bring everything there, then run it.
-  while (timers_.nextRunnable() <= target) {
-    stepAnimated(std::max(timers_.nextRunnable(), clock_.now()));
-    timers_.runDue();
-  }
-  stepAnimated(target);
+  // Stop at each delayed call's moment: bring everything there, then run it
+  // (calls held from the last step stand for this step's start). A call
+  // that a tween or an animation event schedules on the way may fall due
+  // inside the step too, even before the moment everything was brought to:
+  // it still runs at its own moment, and the step is then brought to its
+  // end once more.
+  do {
+    while (timers_.nextRunnable() <= target) {
+      stepAnimated(std::max(timers_.nextRunnable(), start));
+      timers_.runDue();
+    }
+    stepAnimated(target);
+  } while (timers_.nextRunnable() <= target);
   clock_.countStep(dt);
   advancing_ = false;
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,110 @@ TEST_F(SchedulerTest, RepeatKeepsItsCadenceThroughOneLongStep) {
   for (std::size_t i = 0; i < ran.size(); ++i) EXPECT_NEAR(ran[i].at, 0.2 + 2.0 * i, 1e-9);
   EXPECT_TRUE(time.timers().isPending(screen.owner(), "logo"));
 }
+
+// A repeat runs at each of its moments whatever the frame length, so a
+// headless run with long steps sees what a player at 60 fps sees: a 0.5 s
+// repeat runs at 0.5, 1.0, 1.5 ..., each run seeing the clock at its own
+// moment. That holds for one started between steps and for one started by
+// a tween's callback in the middle of a step.
+struct RepeatCase {
+  const char* name;
+  double frame;
+  bool fromATween;  // started by a sequence's callback at 0.3 s, else at 0
+  double delay;
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
+
+class RepeatFrames : public SchedulerTest, public ::testing::WithParamInterface<RepeatCase> {
+ protected:
+  static constexpr double kEnd = 3.25;  // no moment falls on it
+
+  // Starts `start()` at 0, or from a callback 0.3 s into a sequence.
+  void startAt(bool fromATween, std::function<void()> start) {
+    if (!fromATween) {
+      start();
+      return;
+    }
+    Sequence sequence(screen.owner());
+    sequence.interval(0.3).callback(std::move(start));
+    time.tweens().play(std::move(sequence));
+  }
+
+  void runToTheEnd(double frame) {
+    while (time.now() + frame <= kEnd + 1e-9) time.advance(frame);
+    time.advance(std::max(kEnd - time.now(), 0.0));
+  }
+};
+
+TEST_P(RepeatFrames, RepeatRunsAtEachIntervalWithinAStep) {
+  const RepeatCase& c = GetParam();
+  startAt(c.fromATween, [&] {
+    time.timers().repeating(screen.owner(), "blink", c.delay, 0.5, record("blink"));
+  });
+  runToTheEnd(c.frame);
+  ASSERT_NEAR(time.now(), kEnd, 1e-9);
+  std::vector<double> expected;
+  for (double at = (c.fromATween ? 0.3 : 0.0) + c.delay; at < kEnd; at += 0.5) {
+    expected.push_back(at);
+  }
+  ASSERT_EQ(ran.size(), expected.size());
+  for (std::size_t i = 0; i < ran.size(); ++i) EXPECT_NEAR(ran[i].at, expected[i], 1e-9) << i;
+  EXPECT_TRUE(time.timers().isPending(screen.owner(), "blink"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameLengths, RepeatFrames,
+    ::testing::Values(RepeatCase{"OneSecondSteps", 1.0, false, 0.5},
+                      RepeatCase{"OneSecondStepsFromNow", 1.0, false, 0.0},
+                      RepeatCase{"OneSecondStepsFromATween", 1.0, true, 0.2},
+                      RepeatCase{"SixtyFps", 1.0 / 60.0, false, 0.5},
+                      RepeatCase{"SixtyFpsFromNow", 1.0 / 60.0, false, 0.0},
+                      RepeatCase{"SixtyFpsFromATween", 1.0 / 60.0, true, 0.2},
+                      RepeatCase{"ThirdOfASecond", 0.3, false, 0.5},
+                      RepeatCase{"ThirdOfASecondFromATween", 0.3, true, 0.2},
+                      RepeatCase{"OneLongStep", 3.25, false, 0.5},
+                      RepeatCase{"OneLongStepFromATween", 3.25, true, 0.2}),
+    [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+
+// The same for a one-shot call: scheduled by a tween's callback at 0.3 s, a
+// long step still runs it at 0.5 s, not at the step's end or in the next.
+TEST_P(RepeatFrames, OneShotFromATweenRunsAtItsMoment) {
+  startAt(true, [&] { time.timers().schedule(screen.owner(), "hide", 0.2, record("hide")); });
+  runToTheEnd(GetParam().frame);
+  ASSERT_EQ(names(), std::vector<std::string>{"hide"});
+  EXPECT_NEAR(ran[0].at, 0.5, 1e-9);
+}
+
+// A repeat whose first moment is its own scheduling moment, from inside a
+// step, waits for the next step (nothing may spin within one). It then
+// catches up: by the end it has run as often as at 60 fps, and every later
+// moment is exact.
+class LateRepeat : public RepeatFrames {};
+
+TEST_P(LateRepeat, CatchesUpOnTheMomentsItMissed) {
+  const RepeatCase& c = GetParam();
+  startAt(true, [&] {
+    time.timers().repeating(screen.owner(), "blink", 0.0, 0.5, record("blink"));
+  });
+  runToTheEnd(c.frame);
+  ASSERT_EQ(ran.size(), 6u);  // the late first run, then 0.8, 1.3, 1.8, 2.3, 2.8
+  const double first = ran[0].at;
+  EXPECT_GE(first, 0.3 - 1e-9);
+  EXPECT_LE(first, 0.3 + c.frame + 1e-9);  // the start of the next step
+  for (std::size_t i = 1; i < ran.size(); ++i) {
+    EXPECT_NEAR(ran[i].at, std::max(0.3 + 0.5 * static_cast<double>(i), first), 1e-9) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, LateRepeat,
+                         ::testing::Values(RepeatCase{"OneSecondSteps", 1.0, true, 0.0},
+                                           RepeatCase{"SixtyFps", 1.0 / 60.0, true, 0.0},
+                                           RepeatCase{"ThirdOfASecond", 0.3, true, 0.0},
+                                           RepeatCase{"TwoSecondSteps", 2.0, true, 0.0}),
+                         [](const ::testing::TestParamInfo<RepeatCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(SchedulerTest, RepeatCancelledFromItsOwnCallbackStops) {
   int logoIndex = 0;
