@@ -50,6 +50,20 @@ TEST_F(TotalTimeTest, QuitFromTheBackgroundCountsNothingTwice) {
   EXPECT_EQ(stored(), 20);
 }
 
+// Each quit takes only the time since the one before: two quits count the
+// first stretch once, not twice.
+TEST_F(TotalTimeTest, TwoQuitsCountEachStretchOnce) {
+  TotalTime& t = TotalTime::instance();
+  t.initTime();
+  fresh.clock().advance(10);
+  t.onQuit();
+  EXPECT_EQ(stored(), 10);
+  fresh.clock().advance(5);
+  t.onQuit();
+  EXPECT_EQ(t.secondTime(), 15);
+  EXPECT_EQ(stored(), 15);
+}
+
 TEST_F(TotalTimeTest, TotalCarriesOverToTheNextProgramStart) {
   TotalTime::instance().initTime();
   fresh.clock().advance(100);

@@ -86,6 +86,39 @@ TEST_F(RulesTest, StarvingEndsTheNightBeforeTheMarketAndTheMorning) {
   EXPECT_EQ(progress(AchievementMgr::DAILY_DRAW_50), 4);  // reported before the death
 }
 
+// A need that lands on exactly 0 is a death, just as below 0. The cost
+// ranges are pinned to one value, so the night lands there every time.
+TEST_F(RulesTest, ANeedLeftAtExactlyZeroIsADeath) {
+  struct Case {
+    std::string_view what;
+    std::int32_t hp, water;
+    std::int32_t cause;  // -1: survives
+  };
+  const Case cases[] = {
+      {"hp lands on 0", 9, 100, PlayerData::DIE_HUNGER},
+      {"hp lands on 1", 10, 100, -1},
+      {"water lands on 0", 100, 9, PlayerData::DIE_THIRST},
+      {"water lands on 1", 100, 10, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerData& pd = plainRun();
+    pd.costHp = {9.0f, 9.0f};
+    pd.costWater = {9.0f, 9.0f};
+    pd.perDisease = 0.0f;
+    pd.hp = c.hp;
+    pd.water = c.water;
+    const std::int32_t result = pd.turnEnd();
+    EXPECT_EQ(pd.hp, c.hp - 9);
+    EXPECT_EQ(pd.water, c.water - 9);
+    EXPECT_EQ(pd.isDie, c.cause >= 0);
+    EXPECT_EQ(result == -1, c.cause >= 0);
+    if (c.cause >= 0) {
+      EXPECT_EQ(pd.dieReason, c.cause);
+    }
+  }
+}
+
 TEST_F(RulesTest, TheFirstCauseOfDeathWins) {
   struct Case {
     std::string_view what;
@@ -168,6 +201,24 @@ TEST_F(RulesTest, SurviveModeHasNoDeadlineAndItsOwnAchievement) {
   ASSERT_NE(survive, nullptr);
   EXPECT_TRUE(survive->complete());
   EXPECT_EQ(progress(AchievementMgr::SURVIVAL_10), 0);
+}
+
+// The 60-day survive achievement completes on the night that ends day 59,
+// when the day count becomes 60; the night before reports nothing.
+TEST_F(RulesTest, SurviveModeCompletesItsAchievementOnTheSixtiethDay) {
+  PlayerData& pd = plainRun(eGameMode::survive);
+  pd.days = 58;
+  ASSERT_GE(pd.turnEnd(), 0);
+  EXPECT_EQ(progress(AchievementMgr::SURVIVAL_MODE_60), 0);
+  pd.hp = 100;
+  pd.water = 100;
+  ASSERT_GE(pd.turnEnd(), 0);
+  EXPECT_EQ(pd.days, 60);
+  const AchievementData* survive =
+      AchievementMgr::instance().dumpData().find(AchievementMgr::SURVIVAL_MODE_60);
+  ASSERT_NE(survive, nullptr);
+  EXPECT_EQ(survive->cur, 60);
+  EXPECT_TRUE(survive->complete());
 }
 
 TEST_F(RulesTest, TradeNightsCostNothingAndNeverSicken) {

@@ -204,6 +204,23 @@ TEST_F(PressTest, HitTestFollowsScaleAndTemplates) {
   EXPECT_EQ(hitTest(scene.root(), {60, 60}), nullptr);
   panel.setTemplate(true);
   EXPECT_EQ(hitTest(scene.root(), {40, 40}), nullptr);
+
+  // A template is only there to be copied: an input-blocking backdrop
+  // template stretched over a button (an alert box's) does not swallow the
+  // press, and neither does anything under it.
+  Node& start = button("start", scene.root(), {0, 0, 100, 100});
+  Node& alert = scene.create("alertPrb");
+  alert.setStretch(true);
+  alert.setSize({0, 0});
+  alert.setBlocksInput(true);
+  Node& box = scene.create("content", alert);
+  box.setStretch(true);
+  box.setSize({0, 0});
+  box.setBlocksInput(true);
+  alert.setTemplate(true);
+  EXPECT_EQ(hitTest(scene.root(), {40, 40}), &start);
+  alert.setTemplate(false);
+  EXPECT_EQ(hitTest(scene.root(), {40, 40}), nullptr);  // a shown backdrop does
 }
 
 TEST_F(PressTest, TogglesFlipAndGroupsAreExclusive) {

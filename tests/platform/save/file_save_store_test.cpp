@@ -142,6 +142,8 @@ const DamagedCase kDamagedEntries[] = {
     {"unknown type", R"({"format": 1, "type": "int16", "value": 5})"},
     {"int32 as text", R"({"format": 1, "type": "int32", "value": "5"})"},
     {"int32 too large", R"({"format": 1, "type": "int32", "value": 2147483648})"},
+    {"int32 too small", R"({"format": 1, "type": "int32", "value": -2147483649})"},
+    {"int32 list item too small", R"({"format": 1, "type": "int32[]", "value": [-2147483649]})"},
     {"int32 fraction", R"({"format": 1, "type": "int32", "value": 5.5})"},
     {"int64 too large", R"({"format": 1, "type": "int64", "value": 9223372036854775808})"},
     {"float as number", R"({"format": 1, "type": "float", "value": 0.1})"},
