@@ -36,7 +36,8 @@ class ListenerKey {
     ListenerKey key;
     key.owner_ = owner;
     key.methodType_ = typeid(method);
-    static_assert(sizeof(method) <= sizeof(key.method_), "a method pointer this large is not keyed");
+    static_assert(sizeof(method) <= sizeof(key.method_),
+                  "a method pointer this large is not keyed");
     std::memcpy(key.method_.data(), &method, sizeof(method));
     return key;
   }

@@ -89,8 +89,8 @@ TEST_F(SignalTest, ACallWalksTheListAsItStoodAndSkipsTheRemoved) {
   int late = 0;
   signal.add(ListenerKey::of(&a), [&](int v) {
     calls.push_back("a:" + std::to_string(v));
-    signal.remove(ListenerKey::of(&a));  // itself: it finishes this call
-    signal.remove(ListenerKey::of(&b));  // a later one: not called now
+    signal.remove(ListenerKey::of(&a));                  // itself: it finishes this call
+    signal.remove(ListenerKey::of(&b));                  // a later one: not called now
     signal.add(ListenerKey::of(&late), record("late"));  // waits for the next call
     calls.push_back("a still runs");
   });
@@ -116,7 +116,8 @@ TEST_F(SignalTest, AReplacedOrClearedListenerIsNotCalledLaterInTheCall) {
        },
        {"a:1"},
        {"a:2", "B:2"}},
-      {"cleared", [](Signal<int>& s, const ListenerKey&, Signal<int>::Listener) { s.clear(); },
+      {"cleared",
+       [](Signal<int>& s, const ListenerKey&, Signal<int>::Listener) { s.clear(); },
        {"a:1"},
        {}},
   };

@@ -135,7 +135,9 @@ struct RepeatCase {
   double delay;
 };
 
-void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RepeatCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RepeatFrames : public SchedulerTest, public ::testing::WithParamInterface<RepeatCase> {
  protected:
@@ -160,9 +162,8 @@ class RepeatFrames : public SchedulerTest, public ::testing::WithParamInterface<
 
 TEST_P(RepeatFrames, RepeatRunsAtEachIntervalWithinAStep) {
   const RepeatCase& c = GetParam();
-  startAt(c.fromATween, [&] {
-    time.timers().repeating(screen.owner(), "blink", c.delay, 0.5, record("blink"));
-  });
+  startAt(c.fromATween,
+          [&] { time.timers().repeating(screen.owner(), "blink", c.delay, 0.5, record("blink")); });
   runToTheEnd(c.frame);
   ASSERT_NEAR(time.now(), kEnd, 1e-9);
   std::vector<double> expected;
@@ -174,19 +175,20 @@ TEST_P(RepeatFrames, RepeatRunsAtEachIntervalWithinAStep) {
   EXPECT_TRUE(time.timers().isPending(screen.owner(), "blink"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FrameLengths, RepeatFrames,
-    ::testing::Values(RepeatCase{"OneSecondSteps", 1.0, false, 0.5},
-                      RepeatCase{"OneSecondStepsFromNow", 1.0, false, 0.0},
-                      RepeatCase{"OneSecondStepsFromATween", 1.0, true, 0.2},
-                      RepeatCase{"SixtyFps", 1.0 / 60.0, false, 0.5},
-                      RepeatCase{"SixtyFpsFromNow", 1.0 / 60.0, false, 0.0},
-                      RepeatCase{"SixtyFpsFromATween", 1.0 / 60.0, true, 0.2},
-                      RepeatCase{"ThirdOfASecond", 0.3, false, 0.5},
-                      RepeatCase{"ThirdOfASecondFromATween", 0.3, true, 0.2},
-                      RepeatCase{"OneLongStep", 3.25, false, 0.5},
-                      RepeatCase{"OneLongStepFromATween", 3.25, true, 0.2}),
-    [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FrameLengths, RepeatFrames,
+                         ::testing::Values(RepeatCase{"OneSecondSteps", 1.0, false, 0.5},
+                                           RepeatCase{"OneSecondStepsFromNow", 1.0, false, 0.0},
+                                           RepeatCase{"OneSecondStepsFromATween", 1.0, true, 0.2},
+                                           RepeatCase{"SixtyFps", 1.0 / 60.0, false, 0.5},
+                                           RepeatCase{"SixtyFpsFromNow", 1.0 / 60.0, false, 0.0},
+                                           RepeatCase{"SixtyFpsFromATween", 1.0 / 60.0, true, 0.2},
+                                           RepeatCase{"ThirdOfASecond", 0.3, false, 0.5},
+                                           RepeatCase{"ThirdOfASecondFromATween", 0.3, true, 0.2},
+                                           RepeatCase{"OneLongStep", 3.25, false, 0.5},
+                                           RepeatCase{"OneLongStepFromATween", 3.25, true, 0.2}),
+                         [](const ::testing::TestParamInfo<RepeatCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The same for a one-shot call: scheduled by a tween's callback at 0.3 s, a
 // long step still runs it at 0.5 s, not at the step's end or in the next.
@@ -205,9 +207,8 @@ class LateRepeat : public RepeatFrames {};
 
 TEST_P(LateRepeat, CatchesUpOnTheMomentsItMissed) {
   const RepeatCase& c = GetParam();
-  startAt(true, [&] {
-    time.timers().repeating(screen.owner(), "blink", 0.0, 0.5, record("blink"));
-  });
+  startAt(true,
+          [&] { time.timers().repeating(screen.owner(), "blink", 0.0, 0.5, record("blink")); });
   runToTheEnd(c.frame);
   ASSERT_EQ(ran.size(), 6u);  // the late first run, then 0.8, 1.3, 1.8, 2.3, 2.8
   const double first = ran[0].at;
