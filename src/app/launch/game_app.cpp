@@ -148,7 +148,7 @@ void GameApp::enterMainScene() {
   overlay_.reset();
   main_.reset();
   const engine::LayoutLoad layout = engine_.loadScene(name);
-  main_ = std::make_unique<MainScene>(engine_.scene(), layout);
+  main_ = std::make_unique<MainScene>(engine_.scene(), engine_.layouts(), layout);
   overlay_ =
       std::make_unique<AdOverlayView>(engine_.scene(), engine_.loadLayout(AdOverlayView::kLayout));
   ADMgr& ads = ADMgr::instance();

@@ -1,62 +1,40 @@
 #include "screens/run/main_scene.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
-#include "screens/run/panel_names.h"
-#include "screens/run/ui_game_main.h"
-#include "screens/run/ui_game_over.h"
 #include "screens/run/ui_mgr.h"
-#include "screens/run/ui_openning.h"
-#include "screens/run/ui_rank_panel.h"
-#include "screens/run/ui_title_panel.h"
-#include "screens/run/ui_win_panel.h"
 
 namespace castaway {
 
-std::unique_ptr<UIPanel> makePanel(std::string_view name, engine::Scene& scene,
-                                   engine::NodeId root) {
-  if (name == panels::kTitle) return std::make_unique<UITitlePanel>(scene, root);
-  if (name == panels::kGame) return std::make_unique<UIGameMain>(scene, root);
-  if (name == panels::kGameOver) return std::make_unique<UIGameOver>(scene, root);
-  if (name == panels::kOpening) return std::make_unique<UIOpenning>(scene, root);
-  if (name == panels::kRecords) return std::make_unique<UIRankPanel>(scene, root);
-  if (name == panels::kEnding) return std::make_unique<UIWinPanel>(scene, root);
-  return nullptr;
-}
+MainScene::MainScene(engine::Scene& scene, const engine::LayoutLoader& loader, engine::Node& parent,
+                     const PanelRegistry& registry)
+    : MainScene(scene, loader, loader.load(kLayout, parent), registry) {}
 
-MainScene::MainScene(engine::Scene& scene, const engine::LayoutLoader& loader, engine::Node& parent)
-    : MainScene(scene, loader.load(kLayout, parent)) {}
-
-MainScene::MainScene(engine::Scene& scene, const engine::LayoutLoad& layout)
+MainScene::MainScene(engine::Scene& scene, const engine::LayoutLoader& loader,
+                     const engine::LayoutLoad& layout, const PanelRegistry& registry)
     : scene_(scene), file_(layout.file) {
   errors_ = layout.errors;
+  for (const std::string& problem : registry.problems()) fail(file_, std::string(kLayout), problem);
   std::vector<std::unique_ptr<I_UIPanel>> panelAry;
   std::vector<UIPanel*> controllers;
   if (layout.root != nullptr) {
     root_ = layout.root->id();
+    std::vector<std::string> seen;
     for (const std::string& name : panelOrder(*layout.root)) {
-      const std::string file = "layouts/" + name + ".json";
-      engine::Node* panelRoot = nullptr;
-      for (engine::Node* child : layout.root->children()) {
-        if (child->name() == name) {
-          panelRoot = child;
-          break;
-        }
-      }
-      if (panelRoot == nullptr) {
-        errors_.push_back({layout.file, layout.root->name(), "has no panel \"" + name + "\""});
-        log::error("layout: ", errors_.back().text());
+      if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+        fail(file_, layout.root->name(), "'panelAry' lists \"" + name + "\" twice");
         continue;
       }
-      std::unique_ptr<UIPanel> panel = makePanel(name, scene, panelRoot->id());
-      if (panel == nullptr) {
-        errors_.push_back({file, name, "no screen controller drives a panel of that name"});
-        log::error("layout: ", errors_.back().text());
+      seen.push_back(name);
+      const PanelKind* kind = registry.find(name);
+      if (kind == nullptr) {
+        fail(file_, layout.root->name(),
+             "'panelAry' lists \"" + name + "\", which no screen controller registers");
         continue;
       }
-      engine::LayoutBinder binder(*panelRoot, file);
-      panel->bind(binder);
-      binder.connect();
-      errors_.insert(errors_.end(), binder.errors().begin(), binder.errors().end());
+      std::unique_ptr<UIPanel> panel = makePanel(*kind, loader, *layout.root);
+      if (panel == nullptr) continue;
       controllers.push_back(panel.get());
       panelAry.push_back(std::move(panel));
     }
@@ -70,24 +48,53 @@ MainScene::~MainScene() {
   UIMgr::destroy();
 }
 
+std::unique_ptr<UIPanel> MainScene::makePanel(const PanelKind& kind,
+                                              const engine::LayoutLoader& loader,
+                                              engine::Node& parent) {
+  const std::string file = "layouts/" + kind.layout + ".json";
+  if (kind.layout.empty()) {
+    fail(file_, kind.name, "the panel is registered without a layout (" + kind.registeredAt + ")");
+    return nullptr;
+  }
+  const engine::LayoutLoad layout = loader.load(kind.layout, parent);
+  errors_.insert(errors_.end(), layout.errors.begin(), layout.errors.end());
+  if (layout.root == nullptr) {
+    fail(file, kind.name, "the layout of panel \"" + kind.name + "\" cannot be loaded");
+    return nullptr;
+  }
+  if (layout.root->name() != kind.name) {
+    fail(file, layout.root->name(),
+         "the root of panel \"" + kind.name + "\" must be named \"" + kind.name + "\"");
+  }
+  std::unique_ptr<UIPanel> panel = kind.make(scene_, layout.root->id());
+  engine::LayoutBinder binder(*layout.root, file);
+  panel->bind(binder);
+  binder.connect();
+  errors_.insert(errors_.end(), binder.errors().begin(), binder.errors().end());
+  const std::vector<engine::LayoutIssue> motion = panel->bindMotion(file);
+  errors_.insert(errors_.end(), motion.begin(), motion.end());
+  return panel;
+}
+
 std::vector<std::string> MainScene::panelOrder(const engine::Node& root) {
   std::vector<std::string> order;
   const nlohmann::json& props = root.props();
-  if (props.is_object() && props.contains("panelAry")) {
-    const nlohmann::json& list = props["panelAry"];
-    bool good = list.is_array() && !list.empty();
-    for (std::size_t i = 0; good && i < list.size(); ++i) {
-      good = list[i].is_string();
-      if (good) order.push_back(list[i].get<std::string>());
-    }
-    if (good) return order;
-    order.clear();
-    errors_.push_back(
-        {file_, root.name(), "'panelAry' must be a list of panel names; using the usual six"});
-    log::error("layout: ", errors_.back().text());
+  const nlohmann::json* list = props.is_object() && props.contains("panelAry")
+                                   ? &props["panelAry"]
+                                   : nullptr;
+  bool good = list != nullptr && list->is_array() && !list->empty();
+  for (std::size_t i = 0; good && i < list->size(); ++i) {
+    good = (*list)[i].is_string();
+    if (good) order.push_back((*list)[i].get<std::string>());
   }
-  for (const std::string_view name : panels::kAll) order.emplace_back(name);
-  return order;
+  if (good) return order;
+  fail(file_, root.name(), "'panelAry' must be a list of panel names, the first one shown at start");
+  return {};
+}
+
+void MainScene::fail(std::string file, std::string path, std::string message) {
+  errors_.push_back({std::move(file), std::move(path), std::move(message)});
+  log::error("layout: ", errors_.back().text());
 }
 
 std::string MainScene::report() const {

@@ -1,33 +1,40 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
+#include "screens/run/panel_registry.h"
 #include "screens/run/ui_panel.h"
 
 namespace castaway {
 
-// The main scene: the "main" layout with its six panels, each bound to its
-// controller, handed in order to the screen manager, which then starts.
+// The main scene: the "main" layout, whose props list its panels by name
+// ("panelAry", title first), each built from the layout file its registered
+// kind names, bound to its controller, and handed in that order to the
+// screen manager, which then starts.
 //
-// The main layout names the panel order in its props ("panelAry": the names
-// of its panel children, title first, game second); without it the six
-// panels go in their usual order. Anything missing (a layout, a node a
-// controller needs, a panel without a controller) is logged and kept in
-// errors(), naming the layout file and the path; the scene still starts
-// with what it has, and the script runner treats such errors as a failed
-// start-up.
+// Anything missing is a start-up error, logged and kept in errors() with the
+// file it concerns: a name in panelAry that no controller registers or that
+// comes twice (layouts/main.json), a panel whose layout file cannot be
+// loaded or whose root has another name, a node or a movement a controller
+// needs, a registration the registry refused. The scene still starts with
+// what it has, and the script runner treats such errors as a failed start-up.
 class MainScene {
  public:
   static constexpr std::string_view kLayout = "main";
 
   // Loads the main layout under `parent` and starts the screen manager.
-  MainScene(engine::Scene& scene, const engine::LayoutLoader& loader, engine::Node& parent);
-  // The same on a layout already loaded (the engine's scene change).
-  MainScene(engine::Scene& scene, const engine::LayoutLoad& layout);
+  MainScene(engine::Scene& scene, const engine::LayoutLoader& loader, engine::Node& parent,
+            const PanelRegistry& registry = PanelRegistry::shared());
+  // The same on a main layout already loaded (the engine's scene change);
+  // `loader` loads the panels' layouts.
+  MainScene(engine::Scene& scene, const engine::LayoutLoader& loader,
+            const engine::LayoutLoad& layout,
+            const PanelRegistry& registry = PanelRegistry::shared());
   // The screen manager goes with its scene.
   ~MainScene();
   MainScene(const MainScene&) = delete;
@@ -41,15 +48,14 @@ class MainScene {
 
  private:
   std::vector<std::string> panelOrder(const engine::Node& root);
+  std::unique_ptr<UIPanel> makePanel(const PanelKind& kind, const engine::LayoutLoader& loader,
+                                     engine::Node& parent);
+  void fail(std::string file, std::string path, std::string message);
 
   engine::Scene& scene_;
   engine::NodeId root_;
   std::string file_;
   std::vector<engine::LayoutIssue> errors_;
 };
-
-// The controller for a panel name; null for a name that is not a panel.
-std::unique_ptr<UIPanel> makePanel(std::string_view name, engine::Scene& scene,
-                                   engine::NodeId root);
 
 }  // namespace castaway

@@ -3,11 +3,17 @@
 #include <vector>
 
 #include "platform/engine/particles.h"
+#include "screens/run/panel_names.h"
+#include "screens/run/panel_registry.h"
 
 namespace castaway {
 
+namespace {
+const RegisterPanel<UIGameMain> registered{panels::kGame};
+}  // namespace
+
 void UIGameMain::open() {
-  setShown(rootId(), true);
+  UIPanel::open();
   if (engine::Node* effect = node(newRecordPt)) engine::hideParticles(*effect);
 }
 
@@ -19,7 +25,7 @@ void UIGameMain::close() {
     for (const engine::NodeId alert : alerts) scene().destroy(alert);
   }
   setShown(tipsSSRObj, false);
-  setShown(rootId(), false);
+  UIPanel::close();
 }
 
 void UIGameMain::bind(engine::LayoutBinder& binder) {

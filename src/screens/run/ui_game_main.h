@@ -5,16 +5,16 @@
 namespace castaway {
 
 // The game panel ("gamePanel"), on which every run is played. It appears
-// and disappears at once (no slide); closing it clears what it left on top:
-// the record effect, open alerts and the SSR notice.
+// and disappears at once (its layout's movements); closing it clears what it
+// left on top: the record effect, open alerts and the SSR notice.
 class UIGameMain : public UIPanel {
  public:
   using UIPanel::UIPanel;
 
-  // Shows the panel and hides the record effect.
+  // Shows the panel (movement "open") and hides the record effect.
   void open() override;
   // Hides the record effect, destroys every alert under alertLayer, hides
-  // the SSR notice and the panel.
+  // the SSR notice, then hides the panel (movement "close").
   void close() override;
   void bind(engine::LayoutBinder& binder) override;
 

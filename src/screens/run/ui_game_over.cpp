@@ -1,20 +1,14 @@
 #include "screens/run/ui_game_over.h"
 
 #include "screens/run/panel_names.h"
+#include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
 
 namespace castaway {
 
-void UIGameOver::open() {
-  setShown(rootId(), true);
-  setShown(closeBtn, true);
-  slideRoot({0.0f, 0.0f});
-}
-
-void UIGameOver::close() {
-  setShown(closeBtn, false);
-  slideRoot({0.0f, -panels::kSlideAway});
-}
+namespace {
+const RegisterPanel<UIGameOver> registered{panels::kGameOver};
+}  // namespace
 
 void UIGameOver::bind(engine::LayoutBinder& binder) {
   UIPanel::bind(binder);

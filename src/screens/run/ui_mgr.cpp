@@ -3,8 +3,8 @@
 #include "platform/engine/engine.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
+#include "screens/run/panel_names.h"
 #include "screens/run/ui_game_main.h"
-#include "screens/run/ui_title_panel.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 
@@ -29,9 +29,9 @@ void UIMgr::start(std::vector<std::unique_ptr<I_UIPanel>> panels) {
   panelAry.clear();
   curPanel = nullptr;
   for (const auto& panel : panels_) panelAry.push_back(panel.get());
-  for (std::size_t i = 0; i < panelAry.size(); ++i) {
-    I_UIPanel* panel = panelAry[i];
-    if (i == 0) {
+  // The first panel of the list opens; every other one closes.
+  for (I_UIPanel* panel : panelAry) {
+    if (curPanel == nullptr) {
       panel->open();
       panel->initData();
       curPanel = panel;
@@ -44,24 +44,26 @@ void UIMgr::start(std::vector<std::unique_ptr<I_UIPanel>> panels) {
 
 bool UIMgr::showPanel(std::string_view objName) {
   if (curPanel != nullptr) curPanel->close();
-  for (I_UIPanel* panel : panelAry) {
-    const engine::Node* root = panel->content();
-    if (root == nullptr || root->name() != objName) continue;
-    panel->open();
-    panel->initData();
-    curPanel = panel;
+  if (I_UIPanel* next = panel(objName)) {
+    next->open();
+    next->initData();
+    curPanel = next;
     return true;
   }
   log::warning("UIMgr: no panel named \"", objName, "\"; the current panel stays closed");
   return false;
 }
 
-UIGameMain* UIMgr::gameMain() const {
-  return panelAry.size() > 1 ? dynamic_cast<UIGameMain*>(panelAry[1]) : nullptr;
+I_UIPanel* UIMgr::panel(std::string_view name) const {
+  for (I_UIPanel* panel : panelAry) {
+    const engine::Node* root = panel->content();
+    if (root != nullptr && root->name() == name) return panel;
+  }
+  return nullptr;
 }
 
-UITitlePanel* UIMgr::titlePanel() const {
-  return panelAry.empty() ? nullptr : dynamic_cast<UITitlePanel*>(panelAry[0]);
+UIGameMain* UIMgr::gameMain() const {
+  return dynamic_cast<UIGameMain*>(panel(panels::kGame));
 }
 
 void UIMgr::closeObj(engine::Node* obj) {

@@ -12,9 +12,9 @@ namespace castaway {
 class UIGameMain;
 class UITitlePanel;
 
-// The screen manager of the main scene: it holds the six panels in order
-// and makes exactly one of them current; every switch between screens goes
-// through showPanel by the panel's name.
+// The screen manager of the main scene: it holds the panels in the order of
+// the main layout and makes exactly one of them current; every switch
+// between screens goes through showPanel by the panel's name.
 //
 // One per game: made by create() when the main scene starts, reached through
 // instance(), which is null before that and after destroy().
@@ -32,9 +32,9 @@ class UIMgr {
   UIMgr& operator=(const UIMgr&) = delete;
 
   // Manager start-up: asks the game's engine (when there is one) for 60
-  // frames per second, takes the panels in order (position 0 the title,
-  // position 1 the game), opens the first with its initData and makes it
-  // current, and closes every other one.
+  // frames per second, takes the panels in order (the main layout lists the
+  // title first), opens the first with its initData and makes it current,
+  // and closes every other one.
   void start(std::vector<std::unique_ptr<I_UIPanel>> panels);
 
   // Closes the current panel, then opens the first panel whose root is named
@@ -43,8 +43,12 @@ class UIMgr {
   // Returns whether a panel of that name was opened.
   bool showPanel(std::string_view objName);
 
-  // The game screen (position 1) and the title (position 0); null when the
-  // panel there is not of that kind.
+  // The first panel whose root is named exactly `name`; null when none is.
+  I_UIPanel* panel(std::string_view name) const;
+  // The game screen ("gamePanel") and the title ("titlePanel"); null when
+  // there is no panel of that name or it is not of that kind. titlePanel()
+  // is defined with the title's controller (screens/meta), which the run
+  // screens do not link.
   UIGameMain* gameMain() const;
   UITitlePanel* titlePanel() const;
 

@@ -1,18 +1,14 @@
 #include "screens/run/ui_openning.h"
 
 #include "screens/run/panel_names.h"
+#include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
 
 namespace castaway {
 
-void UIOpenning::open() {
-  setShown(rootId(), true);
-  slideRoot({0.0f, 0.0f});
-}
-
-void UIOpenning::close() {
-  slideAwayAndHide();
-}
+namespace {
+const RegisterPanel<UIOpenning> registered{panels::kOpening};
+}  // namespace
 
 void UIOpenning::bind(engine::LayoutBinder& binder) {
   UIPanel::bind(binder);

@@ -5,13 +5,12 @@
 namespace castaway {
 
 // The opening story ("openningPanel"), played before a new normal run. It
-// slides up from below and, when it closes, slides back down and hides.
+// slides up from below and, when it closes, slides back down and hides (its
+// layout's movements).
 class UIOpenning : public UIPanel {
  public:
   using UIPanel::UIPanel;
 
-  void open() override;
-  void close() override;
   void bind(engine::LayoutBinder& binder) override;
 
   // The skip button: straight to the game.

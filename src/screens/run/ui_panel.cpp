@@ -1,19 +1,25 @@
 #include "screens/run/ui_panel.h"
 
-#include "platform/engine/node_properties.h"
-#include "platform/time/time_source.h"
-#include "platform/time/tween_presets.h"
-#include "screens/run/panel_names.h"
+#include "platform/core/log.h"
 #include "screens/run/ui_mgr.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 
 namespace castaway {
 
-UIPanel::UIPanel(engine::Scene& scene, engine::NodeId root) : scene_(scene), root_(root) {}
+UIPanel::UIPanel(engine::Scene& scene, engine::NodeId root)
+    : scene_(scene), root_(root), motion_(scene, root, lifetime_.owner(), operations_) {}
 
 engine::Node* UIPanel::content() {
   return scene_.find(root_);
+}
+
+void UIPanel::open() {
+  playMovement("open");
+}
+
+void UIPanel::close() {
+  playMovement("close");
 }
 
 void UIPanel::initData() {
@@ -27,6 +33,22 @@ void UIPanel::bind(engine::LayoutBinder& binder) {
   });
 }
 
+std::vector<engine::LayoutIssue> UIPanel::bindMotion(const std::string& file) {
+  std::vector<engine::LayoutIssue> issues = motion_.load(file);
+  const engine::Node* root = content();
+  const std::string path = root != nullptr ? root->name() : std::string();
+  for (const std::string& name : movementsNeeded()) {
+    if (motion_.hasMovement(name)) continue;
+    issues.push_back({file, path, "needs a movement \"" + name + "\", which the layout lacks"});
+    log::error("layout: ", issues.back().text());
+  }
+  return issues;
+}
+
+void UIPanel::operation(std::string name, std::function<void()> run) {
+  operations_.add(std::move(name), std::move(run));
+}
+
 void UIPanel::startIfActive() {
   const engine::Node* root = content();
   if (started_ || root == nullptr || !root->activeInHierarchy()) return;
@@ -36,22 +58,6 @@ void UIPanel::startIfActive() {
 
 void UIPanel::setShown(engine::NodeId id, bool shown) const {
   if (engine::Node* n = scene_.find(id)) n->setActive(shown);
-}
-
-void UIPanel::slideRoot(Vec2 to, std::function<void()> then) {
-  const engine::Node* root = content();
-  if (root == nullptr) return;
-  stopRootMoves();
-  // In a sequence of the panel's own, so the ending never outlives the panel.
-  Sequence move(owner());
-  move.append(localMove(root->owner(), engine::positionOf(scene_, root_), to, panels::kMoveSeconds,
-                        Ease::linear));
-  if (then) move.onComplete(std::move(then));
-  move_ = gameTime().tweens().play(std::move(move));
-}
-
-void UIPanel::slideAwayAndHide() {
-  slideRoot({0.0f, -panels::kSlideAway}, [this] { setShown(root_, false); });
 }
 
 void UIPanel::playButtonSound() {

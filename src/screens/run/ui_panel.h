@@ -1,18 +1,24 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/layout_binder.h"
 #include "platform/engine/scene.h"
 #include "platform/time/owner.h"
-#include "platform/time/tween_runner.h"
-#include "platform/time/vec2.h"
 #include "screens/run/i_ui_panel.h"
+#include "screens/run/panel_motion.h"
+#include "screens/run/panel_operations.h"
 
 namespace castaway {
 
-// What the six panels share: the root they drive, their one-time set-up and
-// the root's movements.
+// What the panels share: the root they drive, their one-time set-up, their
+// named operations and the movements their layout describes.
+//
+// open() and close() play the layout's movements "open" and "close"; a
+// controller adds what is not movement (particles, dialogs) around them.
 //
 // A panel's set-up (start) runs once, the first time the panel is active:
 // for a panel active at start-up when the main scene starts it, otherwise
@@ -24,21 +30,40 @@ class UIPanel : public I_UIPanel {
   UIPanel& operator=(const UIPanel&) = delete;
 
   engine::Node* content() override;
+  void open() override;
+  void close() override;
   // refresh(), then the set-up if this is the first time the panel is active.
   void initData() final;
 
   // Asks the layout for the nodes the panel drives and registers its button
-  // handlers; every panel offers "closeObj" for its sub-dialogs.
+  // handlers and its operations; every panel offers "closeObj" for its
+  // sub-dialogs.
   virtual void bind(engine::LayoutBinder& binder);
+  // Reads the movements and animators of the panel's layout `file` and
+  // checks that each movement the controller names is there.
+  std::vector<engine::LayoutIssue> bindMotion(const std::string& file);
   // Runs the set-up now if the panel is active and has not set up yet.
   void startIfActive();
   bool started() const { return started_; }
+
+  // What the panel's data drives: its operations (called by clip events),
+  // its movements and animators.
+  const PanelOperations& operations() const { return operations_; }
+  const PanelMotion& motion() const { return motion_; }
+  PanelMotion& motion() { return motion_; }
 
  protected:
   // Fills the panel from the current state (initData).
   virtual void refresh() {}
   // One-time set-up.
   virtual void start() {}
+  // The movements the controller plays by name; the layout must have each.
+  virtual std::vector<std::string> movementsNeeded() const { return {"open", "close"}; }
+
+  // Offers an operation by name to the panel's clips.
+  void operation(std::string name, std::function<void()> run);
+  bool playMovement(std::string_view name) { return motion_.play(name); }
+  AnimationController* animator(std::string_view name) const { return motion_.animator(name); }
 
   engine::Scene& scene() const { return scene_; }
   engine::NodeId rootId() const { return root_; }
@@ -47,14 +72,6 @@ class UIPanel : public I_UIPanel {
   // Owner of the panel's delayed calls.
   Owner owner() const { return lifetime_.owner(); }
 
-  // Slides the root to `to` over half a second, linearly, then runs `then`.
-  // A movement of the root still running stops first, without its ending:
-  // a close that is still sliding away must not hide a panel opened again.
-  void slideRoot(Vec2 to, std::function<void()> then = {});
-  // Slides the root below the screen and hides it when it gets there.
-  void slideAwayAndHide();
-  // Stops the root's movement where it is, without its ending.
-  void stopRootMoves() { move_.kill(); }
   // The button click effect, when the sound player exists.
   static void playButtonSound();
 
@@ -62,8 +79,9 @@ class UIPanel : public I_UIPanel {
   engine::Scene& scene_;
   engine::NodeId root_;
   bool started_ = false;
-  TweenHandle move_;
   Lifetime lifetime_;
+  PanelOperations operations_;
+  PanelMotion motion_;
 };
 
 }  // namespace castaway

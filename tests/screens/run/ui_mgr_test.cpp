@@ -34,8 +34,8 @@ class RecordingPanel final : public I_UIPanel {
   std::vector<std::string>& calls_;
 };
 
-// A manager started on recording panels named as the game names them (and
-// a seventh whose name repeats the records panel's).
+// A manager started on recording panels named as the game names them, and
+// one more whose name repeats the records panel's.
 class UIMgrTest : public ::testing::Test {
  protected:
   UIMgrTest() {
@@ -115,9 +115,11 @@ TEST_F(UIMgrTest, APanelWhoseRootIsGoneIsSkipped) {
   EXPECT_EQ(mgr->curPanel, mgr->panelAry[3]);
 }
 
-TEST_F(UIMgrTest, GameAndTitleControllersAreNullForOtherKinds) {
+TEST_F(UIMgrTest, PanelsAreFoundByNameAndTheGameControllerIsNullForOtherKinds) {
+  EXPECT_EQ(mgr->panel("gamePanel"), mgr->panelAry[1]);
+  EXPECT_EQ(mgr->panel("rankPanel"), mgr->panelAry[4]) << "the first of that name";
+  EXPECT_EQ(mgr->panel("nowhere"), nullptr);
   EXPECT_EQ(mgr->gameMain(), nullptr);
-  EXPECT_EQ(mgr->titlePanel(), nullptr);
   UIMgr::destroy();
   EXPECT_EQ(UIMgr::instance(), nullptr);
 }
@@ -130,7 +132,7 @@ TEST(UIMgrEmpty, StartsWithoutPanelsAndShowsNothing) {
   EXPECT_EQ(mgr.curPanel, nullptr);
   EXPECT_FALSE(mgr.showPanel("titlePanel"));
   EXPECT_EQ(mgr.gameMain(), nullptr);
-  EXPECT_EQ(mgr.titlePanel(), nullptr);
+  EXPECT_EQ(mgr.panel("titlePanel"), nullptr);
   EXPECT_EQ(log.countHolding("started without panels"), 1);
 }
 

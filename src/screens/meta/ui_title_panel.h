@@ -6,7 +6,8 @@ namespace castaway {
 
 // The title panel ("titlePanel"): the first screen of the program. It
 // slides in from above, starts the title music, and on its first start
-// loads the profile and the sound player.
+// loads the profile and the sound player. Its movements ("open", "close"
+// and the music's "music") are in its layout.
 class UITitlePanel : public UIPanel {
  public:
   using UIPanel::UIPanel;
@@ -28,6 +29,12 @@ class UITitlePanel : public UIPanel {
   // First start: the profile, the sound player with 5 effect channels, the
   // music, the version label and the app-services check.
   void start() override;
+  std::vector<std::string> movementsNeeded() const override { return {"open", "close", "music"}; }
+
+ private:
+  // The title music, once the sound player has its players: the first open
+  // comes before the title's start has made them.
+  void playMusic();
 };
 
 }  // namespace castaway

@@ -1,18 +1,14 @@
-#include "screens/run/ui_rank_panel.h"
+#include "screens/meta/ui_rank_panel.h"
 
 #include "screens/run/panel_names.h"
+#include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
 
 namespace castaway {
 
-void UIRankPanel::open() {
-  setShown(rootId(), true);
-  slideRoot({0.0f, 0.0f});
-}
-
-void UIRankPanel::close() {
-  slideAwayAndHide();
-}
+namespace {
+const RegisterPanel<UIRankPanel> registered{panels::kRecords};
+}  // namespace
 
 void UIRankPanel::bind(engine::LayoutBinder& binder) {
   UIPanel::bind(binder);

@@ -1,5 +1,7 @@
-// The six panels on the shipped layouts: start-up, every switch and its
-// movements, the buttons that switch, and the title's first start.
+// The panels of the shipped main layout: start-up, every switch and its
+// movements, the buttons that switch, and the title's first start. The
+// positions, lengths and curves expected here are the screens' own table;
+// the layouts must reproduce them.
 
 #include <gtest/gtest.h>
 
@@ -22,10 +24,9 @@
 #include "platform/time/time_source.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/outside_address.h"
-#include "screens/run/panel_names.h"
+#include "screens/meta/ui_title_panel.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
-#include "screens/run/ui_title_panel.h"
 #include "screens/run/ui_win_panel.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
@@ -36,6 +37,19 @@ namespace castaway {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where a panel that has slid away sits: just past the 800-unit canvas.
+constexpr float kSlideAway = 805.0f;
+
+// The panel names of the shipped main layout, in its order.
+std::vector<std::string> shippedPanels() {
+  std::ifstream in(paths::assetsDir() + "/layouts/main.json");
+  const nlohmann::json main = nlohmann::json::parse(in, nullptr, false);
+  std::vector<std::string> names;
+  if (main.is_discarded()) return names;
+  for (const nlohmann::json& name : main["props"]["panelAry"]) names.push_back(name.get<std::string>());
+  return names;
+}
 
 // Moves the game on in frames of 1/60 s, as the main loop does.
 void playFor(double seconds) {
@@ -68,7 +82,7 @@ class PanelsTest : public ::testing::Test {
   // The panels a player sees now.
   std::set<std::string> shown() {
     std::set<std::string> out;
-    for (const std::string_view name : panels::kAll) {
+    for (const std::string& name : shippedPanels()) {
       if (onScreen(name)) out.emplace(name);
     }
     return out;
@@ -91,9 +105,11 @@ TEST_F(PanelsTest, TheShippedLayoutsBindWithoutAnError) {
   EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
   UIMgr* mgr = UIMgr::instance();
   ASSERT_NE(mgr, nullptr);
-  ASSERT_EQ(mgr->panelAry.size(), 6u);
-  for (std::size_t i = 0; i < panels::kAll.size(); ++i) {
-    EXPECT_EQ(mgr->panelAry[i]->content()->name(), panels::kAll[i]);
+  const std::vector<std::string> names = shippedPanels();
+  ASSERT_FALSE(names.empty());
+  ASSERT_EQ(mgr->panelAry.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(mgr->panelAry[i]->content()->name(), names[i]) << "in the order of main.json";
   }
   EXPECT_NE(mgr->titlePanel(), nullptr);
   EXPECT_NE(mgr->gameMain(), nullptr);
@@ -107,7 +123,7 @@ TEST_F(PanelsTest, AtStartUpOnlyTheTitleShowsAndGameOverWaitsBelow) {
   EXPECT_EQ(panel("titlePanel").position(), (Vec2{0, 0}));
   const engine::Node& over = panel("gameOverPanel");
   EXPECT_TRUE(over.active()) << "slid away, not hidden";
-  EXPECT_EQ(over.position(), (Vec2{0, -panels::kSlideAway}));
+  EXPECT_EQ(over.position(), (Vec2{0, -kSlideAway}));
   EXPECT_LT(over.canvasRect().y + over.canvasRect().h, -400.0f) << "wholly below the canvas";
   EXPECT_FALSE(scene.find("//gameOverPanel/closeBtn")->active());
 }
@@ -125,9 +141,9 @@ TEST_F(PanelsTest, AnotherPanelSlidesTheTitleUpAndComesToTheCentre) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(show(c.name));
     playFor(0.25);
-    EXPECT_NEAR(panel("titlePanel").position().y, panels::kSlideAway / 2, 1.0) << "half way up";
+    EXPECT_NEAR(panel("titlePanel").position().y, kSlideAway / 2, 1.0) << "half way up";
     playFor(0.3);
-    EXPECT_EQ(panel("titlePanel").position(), (Vec2{0, panels::kSlideAway}));
+    EXPECT_EQ(panel("titlePanel").position(), (Vec2{0, kSlideAway}));
     EXPECT_TRUE(panel("titlePanel").active()) << "the title stays active above";
     EXPECT_EQ(panel(c.name).position(), c.endsAt);
     EXPECT_EQ(shown(), std::set<std::string>{std::string(c.name)});
@@ -145,9 +161,9 @@ TEST_F(PanelsTest, EachPanelLeavesAsItsTableSays) {
     bool activeAfter;
     Vec2 positionAfter;
   } cases[] = {{"gamePanel", false, {0, 0}},
-               {"gameOverPanel", true, {0, -panels::kSlideAway}},
-               {"openningPanel", false, {0, -panels::kSlideAway}},
-               {"rankPanel", false, {0, -panels::kSlideAway}},
+               {"gameOverPanel", true, {0, -kSlideAway}},
+               {"openningPanel", false, {0, -kSlideAway}},
+               {"rankPanel", false, {0, -kSlideAway}},
                {"WinPanel", false, {0, 0}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,9 +185,9 @@ TEST_F(PanelsTest, EachPanelLeavesAsItsTableSays) {
 // Switching to the current panel closes and reopens it: it must end up
 // shown, not hidden by the end of the close it interrupted.
 TEST_F(PanelsTest, SwitchingToTheCurrentPanelReopensItAndFillsItAgain) {
-  auto* ending = dynamic_cast<UIWinPanel*>(UIMgr::instance()->panelAry[5]);
+  auto* ending = dynamic_cast<UIWinPanel*>(UIMgr::instance()->panel("WinPanel"));
   ASSERT_NE(ending, nullptr);
-  for (const std::string_view name : panels::kAll) {
+  for (const std::string& name : shippedPanels()) {
     SCOPED_TRACE(name);
     show(name);
     playFor(1.1);
@@ -210,7 +226,8 @@ TEST_F(PanelsTest, AnUnknownNameClosesTheCurrentPanelAndOpensNothing) {
 TEST_F(PanelsTest, TheEndingFadesItsBackgroundAndStopsTheMusic) {
   SoundMgr& sound = *SoundMgr::instance();
   ASSERT_TRUE(sound.bgm()->isPlaying());
-  auto* ending = dynamic_cast<UIWinPanel*>(UIMgr::instance()->panelAry[5]);
+  auto* ending = dynamic_cast<UIWinPanel*>(UIMgr::instance()->panel("WinPanel"));
+  ASSERT_NE(ending, nullptr);
   const auto alpha = [&] { return scene.find("//WinPanel/bg")->image()->color.a; };
   show("WinPanel");
   EXPECT_FALSE(sound.bgm()->isPlaying());
@@ -316,8 +333,8 @@ TEST_F(PanelsTest, HeadingsAreLocalised) {
     engine::Scene other;
     UIMgr::destroy();
     MainScene translated(other, loader, other.root());
-    for (const std::string_view name : panels::kAll) {
-      const engine::Node* heading = other.find("main/" + std::string(name) + "/heading");
+    for (const std::string& name : shippedPanels()) {
+      const engine::Node* heading = other.find("main/" + name + "/heading");
       ASSERT_NE(heading, nullptr) << name;
       ASSERT_NE(heading->text(), nullptr) << name;
       EXPECT_EQ(heading->text()->text, game().localization().get(heading->text()->key)) << name;

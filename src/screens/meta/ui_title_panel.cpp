@@ -1,10 +1,11 @@
-#include "screens/run/ui_title_panel.h"
+#include "screens/meta/ui_title_panel.h"
 
 #include <string>
 
 #include "profile/gdata.h"
-#include "screens/run/app_services.h"
+#include "screens/meta/app_services.h"
 #include "screens/run/panel_names.h"
+#include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
 #include "services/sound_mgr.h"
 
@@ -14,23 +15,23 @@ namespace {
 
 constexpr int kEffectChannels = 5;
 
-// Only once the sound player has its players: the first open comes before
-// the title's start has made them.
-void playMusic() {
-  SoundMgr* sound = SoundMgr::instance();
-  if (sound != nullptr && sound->bgm() != nullptr) sound->playTitleMusic();
-}
+const RegisterPanel<UITitlePanel> registered{panels::kTitle};
 
 }  // namespace
 
+// The screen manager's typed way to the title, kept with the title so the
+// run screens need not know it.
+UITitlePanel* UIMgr::titlePanel() const {
+  return dynamic_cast<UITitlePanel*>(panel(panels::kTitle));
+}
+
 void UITitlePanel::open() {
-  setShown(rootId(), true);
-  slideRoot({0.0f, 0.0f});
+  UIPanel::open();
   playMusic();
 }
 
 void UITitlePanel::close() {
-  slideRoot({0.0f, panels::kSlideAway});
+  UIPanel::close();
   setShown(fateObj, false);
 }
 
@@ -47,6 +48,11 @@ void UITitlePanel::start() {
   playMusic();
   if (engine::Node* label = node(versionTxt)) label->setText("v" + std::string(GData::version));
   checkAppServices();
+}
+
+void UITitlePanel::playMusic() {
+  SoundMgr* sound = SoundMgr::instance();
+  if (sound != nullptr && sound->bgm() != nullptr) playMovement("music");
 }
 
 void UITitlePanel::showRankPanel() {

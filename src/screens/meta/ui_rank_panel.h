@@ -4,14 +4,12 @@
 
 namespace castaway {
 
-// The records screen ("rankPanel"), opened from the title. It slides up from
-// below and, when it closes, slides back down and hides.
+// The records screen ("rankPanel"), opened from the title. Its layout makes
+// it slide up from below and, when it closes, slide back down and hide.
 class UIRankPanel : public UIPanel {
  public:
   using UIPanel::UIPanel;
 
-  void open() override;
-  void close() override;
   void bind(engine::LayoutBinder& binder) override;
 
   // The back button.

@@ -1,4 +1,4 @@
-#include "screens/run/app_services.h"
+#include "screens/meta/app_services.h"
 
 #include "platform/core/log.h"
 
