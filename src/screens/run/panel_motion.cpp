@@ -25,9 +25,9 @@ bool hasPath(Kind kind) {
          kind == Kind::fade;
 }
 
-std::string clipFile(std::string name) {
+std::string withJson(std::string name) {
   if (!name.ends_with(".json")) name += ".json";
-  return "animations/" + name;
+  return name;
 }
 
 }  // namespace
@@ -41,7 +41,8 @@ std::string PanelMotion::rootPath() const {
   return root != nullptr ? root->name() : std::string();
 }
 
-std::vector<engine::LayoutIssue> PanelMotion::load(const std::string& file) {
+std::vector<engine::LayoutIssue> PanelMotion::load(const std::string& file,
+                                                   const std::string& clipsDir) {
   std::vector<engine::LayoutIssue> issues;
   movements_.clear();
   animators_.clear();
@@ -49,7 +50,8 @@ std::vector<engine::LayoutIssue> PanelMotion::load(const std::string& file) {
   if (root == nullptr || !root->props().is_object()) return issues;
   const nlohmann::json& props = root->props();
   if (const auto it = props.find("animators"); it != props.end()) {
-    loadAnimators(*it, file, issues);
+    loadAnimators(*it, file, clipsDir.empty() ? paths::assetsDir() + "/animations" : clipsDir,
+                  issues);
   }
   if (const auto it = props.find("movements"); it != props.end()) {
     std::vector<std::string> errors;
@@ -62,6 +64,7 @@ std::vector<engine::LayoutIssue> PanelMotion::load(const std::string& file) {
 }
 
 void PanelMotion::loadAnimators(const nlohmann::json& animators, const std::string& file,
+                                const std::string& clipsDir,
                                 std::vector<engine::LayoutIssue>& issues) {
   if (!animators.is_object()) {
     issues.push_back({file, rootPath(), "'animators' must be an object: name → {path, file}"});
@@ -85,8 +88,9 @@ void PanelMotion::loadAnimators(const nlohmann::json& animators, const std::stri
       issues.push_back({file, rootPath(), where + " is bound to \"" + path + "\", which the layout lacks"});
       continue;
     }
-    const std::string clips = clipFile(spec["file"].get<std::string>());
-    std::ifstream in(paths::assetsDir() + "/" + clips, std::ios::binary);
+    const std::string clipName = withJson(spec["file"].get<std::string>());
+    const std::string clips = "animations/" + clipName;
+    std::ifstream in(clipsDir + "/" + clipName, std::ios::binary);
     if (!in) {
       issues.push_back({clips, rootPath() + "/" + path, "the clip file of " + where + " cannot be read"});
       continue;
@@ -208,7 +212,7 @@ bool PanelMotion::play(std::string_view name) {
   Sequence sequence(owner_);
   for (; i < steps.size(); ++i) {
     const Bound& b = steps[i];
-    if (b.step.kind == Kind::wait) {
+    if (b.step.kind == Kind::pause) {
       sequence.interval(b.step.seconds);
     } else if (b.step.holds()) {
       sequence.append(tweenOf(b));
@@ -235,7 +239,7 @@ void PanelMotion::runNow(const Bound& b, int movement, const std::vector<Target>
     case Kind::fade:
       running_.push_back({movement, targets, gameTime().tweens().play(tweenOf(b))});
       return;
-    case Kind::wait:
+    case Kind::pause:
       return;
     case Kind::music:
       if (music) {

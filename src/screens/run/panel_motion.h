@@ -33,8 +33,9 @@ class PanelMotion {
   PanelMotion& operator=(const PanelMotion&) = delete;
 
   // Reads the root's props; every problem names `file` (the panel's layout)
-  // or the clip file, and the node path. What is bad is left out.
-  std::vector<engine::LayoutIssue> load(const std::string& file);
+  // or the clip file, and the node path. What is bad is left out. Clip
+  // files are read from `clipsDir`, assets/animations when empty.
+  std::vector<engine::LayoutIssue> load(const std::string& file, const std::string& clipsDir = {});
 
   bool hasMovement(std::string_view name) const;
   const Movement* movement(std::string_view name) const;
@@ -73,7 +74,7 @@ class PanelMotion {
   };
 
   void loadAnimators(const nlohmann::json& animators, const std::string& file,
-                     std::vector<engine::LayoutIssue>& issues);
+                     const std::string& clipsDir, std::vector<engine::LayoutIssue>& issues);
   void bindMovement(Movement movement, const std::string& file,
                     std::vector<engine::LayoutIssue>& issues);
   void runNow(const Bound& step, int movement, const std::vector<Target>& targets);

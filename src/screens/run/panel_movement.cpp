@@ -25,7 +25,7 @@ const KindName kKinds[] = {
     {"move", Kind::move, {"from", "to", "seconds", "ease", "wait"}},
     {"scale", Kind::scale, {"from", "to", "seconds", "ease", "wait"}},
     {"fade", Kind::fade, {"from", "to", "seconds", "ease", "wait"}},
-    {"wait", Kind::wait, {}},
+    {"pause", Kind::pause, {}},
     {"music", Kind::music, {"loop", "volume", "pitch"}},
     {"musicVolume", Kind::musicVolume, {"from", "seconds", "ease"}},
     {"stopMusic", Kind::stopMusic, {}},
@@ -64,7 +64,7 @@ class StepReader {
       }
       kind = &k;
     }
-    if (kind == nullptr) return fail("names no kind (show, hide, move, scale, fade, wait, …)");
+    if (kind == nullptr) return fail("names no kind (show, hide, move, scale, fade, pause, music, musicVolume, stopMusic, play)");
     for (const auto& [key, value] : object_.items()) {
       if (key == kind->key || key == "comment") continue;
       if (std::find(kind->fields.begin(), kind->fields.end(), key) == kind->fields.end()) {
@@ -86,9 +86,9 @@ class StepReader {
       case Kind::fade:
         return text(value, kind->key, step.path) && number("to", true, step.to) &&
                number("from", false, step.from) && timing(step);
-      case Kind::wait:
+      case Kind::pause:
         if (!isNumber(value) || value.get<double>() < 0.0) {
-          return fail("\"wait\" must be a number of seconds, 0 or more");
+          return fail("\"pause\" must be a number of seconds, 0 or more");
         }
         step.seconds = value.get<double>();
         return true;
@@ -175,7 +175,7 @@ bool MovementStep::tweensNode() const {
 }
 
 bool MovementStep::holds() const {
-  return kind == Kind::wait || (tweensNode() && wait);
+  return kind == Kind::pause || (tweensNode() && wait);
 }
 
 std::optional<Ease> easeNamed(std::string_view name) {

@@ -21,7 +21,7 @@ struct MovementStep {
     move,         // tweens its local position to `to` (from `from`, or where it is)
     scale,        // tweens its scale from `from` to `to` (or to the scale it has)
     fade,         // tweens its image's alpha (its text's without an image) to `to.x`
-    wait,         // a pause of `seconds`
+    pause,        // a pause of `seconds`
     music,        // plays the music `name` from its start (`loop`, `volume`, `pitch`)
     musicVolume,  // sets the music volume to `from.x` if given, then fades it to `to.x`
     stopMusic,    // stops the music

@@ -246,6 +246,21 @@ TEST_F(PanelsTest, TheEndingFadesItsBackgroundAndStopsTheMusic) {
   EXPECT_FALSE(panel("WinPanel").active());
 }
 
+// The ending's clip, bound to its root by the layout: the clip's event
+// "comicPlay" runs the controller's operation of that name.
+TEST_F(PanelsTest, TheEndingsClipEventRunsTheControllersOperation) {
+  auto* ending = dynamic_cast<UIWinPanel*>(UIMgr::instance()->panel("WinPanel"));
+  ASSERT_NE(ending, nullptr);
+  EXPECT_TRUE(ending->operations().has("comicPlay"));
+  AnimationController* clip = ending->motion().animator("ending");
+  ASSERT_NE(clip, nullptr);
+  ASSERT_TRUE(clip->play("comic"));
+  EXPECT_EQ(ending->comicPlays(), 0) << "events fire as time moves";
+  playFor(1.0 / 60.0);
+  EXPECT_EQ(ending->comicPlays(), 1);
+  EXPECT_EQ(log.countHolding("no operation"), 0);
+}
+
 TEST_F(PanelsTest, TheTitleStartsItsMusicSilentAndFadesItUp) {
   SoundMgr& sound = *SoundMgr::instance();
   ASSERT_NE(sound.bgm(), nullptr) << "the title's first start made the players";
