@@ -79,20 +79,23 @@ void PanelMotion::loadAnimators(const nlohmann::json& animators, const std::stri
                           return kv.key() == "file" || kv.key() == "path" || kv.key() == "comment";
                         });
     if (!shaped) {
-      issues.push_back({file, rootPath(), where + " must be {\"path\": node path, \"file\": clip file}"});
+      issues.push_back(
+          {file, rootPath(), where + " must be {\"path\": node path, \"file\": clip file}"});
       continue;
     }
     const std::string path = spec.value("path", std::string());
     const engine::Node* node = root->find(path);
     if (node == nullptr) {
-      issues.push_back({file, rootPath(), where + " is bound to \"" + path + "\", which the layout lacks"});
+      issues.push_back(
+          {file, rootPath(), where + " is bound to \"" + path + "\", which the layout lacks"});
       continue;
     }
     const std::string clipName = withJson(spec["file"].get<std::string>());
     const std::string clips = "animations/" + clipName;
     std::ifstream in(clipsDir + "/" + clipName, std::ios::binary);
     if (!in) {
-      issues.push_back({clips, rootPath() + "/" + path, "the clip file of " + where + " cannot be read"});
+      issues.push_back(
+          {clips, rootPath() + "/" + path, "the clip file of " + where + " cannot be read"});
       continue;
     }
     std::ostringstream text;
@@ -126,7 +129,8 @@ void PanelMotion::bindMovement(Movement movement, const std::string& file,
     if (hasPath(step.kind)) {
       const engine::Node* node = root->find(step.path);
       if (node == nullptr) {
-        issues.push_back({file, rootPath(), where + " acts on \"" + step.path + "\", which the layout lacks"});
+        issues.push_back(
+            {file, rootPath(), where + " acts on \"" + step.path + "\", which the layout lacks"});
         good = false;
         continue;
       }
@@ -136,15 +140,16 @@ void PanelMotion::bindMovement(Movement movement, const std::string& file,
       const auto it = std::find_if(animators_.begin(), animators_.end(),
                                    [&](const NamedAnimator& a) { return a.name == step.animator; });
       if (it == animators_.end()) {
-        issues.push_back({file, rootPath(), where + " plays on the animator \"" + step.animator +
-                                                "\", which 'animators' does not declare"});
+        issues.push_back({file, rootPath(),
+                          where + " plays on the animator \"" + step.animator +
+                              "\", which 'animators' does not declare"});
         good = false;
         continue;
       }
       if (!it->controller->hasState(step.name)) {
-        issues.push_back({file, rootPath(), where + " plays the state \"" + step.name +
-                                                "\", which the animator \"" + step.animator +
-                                                "\" does not have"});
+        issues.push_back({file, rootPath(),
+                          where + " plays the state \"" + step.name + "\", which the animator \"" +
+                              step.animator + "\" does not have"});
         good = false;
         continue;
       }

@@ -50,7 +50,7 @@ class PanelMotion {
  private:
   struct Bound {
     MovementStep step;
-    engine::NodeId node;  // for steps with a path
+    engine::NodeId node;                            // for steps with a path
     std::shared_ptr<AnimationController> animator;  // for play
   };
   struct BoundMovement {

@@ -64,7 +64,10 @@ class StepReader {
       }
       kind = &k;
     }
-    if (kind == nullptr) return fail("names no kind (show, hide, move, scale, fade, pause, music, musicVolume, stopMusic, play)");
+    if (kind == nullptr)
+      return fail(
+          "names no kind (show, hide, move, scale, fade, pause, music, musicVolume, stopMusic, "
+          "play)");
     for (const auto& [key, value] : object_.items()) {
       if (key == kind->key || key == "comment") continue;
       if (std::find(kind->fields.begin(), kind->fields.end(), key) == kind->fields.end()) {
@@ -123,8 +126,8 @@ class StepReader {
   bool vec(const char* key, bool single, bool required, std::optional<Vec2>& out) {
     if (!object_.contains(key)) return !required || fail(std::string("needs \"") + key + "\"");
     out = readVec(object_[key], single);
-    return out.has_value() || fail(std::string("\"") + key + "\" must be [x, y]" +
-                                   (single ? " or a number" : ""));
+    return out.has_value() ||
+           fail(std::string("\"") + key + "\" must be [x, y]" + (single ? " or a number" : ""));
   }
   bool number(const char* key, bool required, std::optional<Vec2>& out) {
     if (!object_.contains(key)) return !required || fail(std::string("needs \"") + key + "\"");
@@ -135,7 +138,8 @@ class StepReader {
   }
   bool flag(const char* key, bool& out) {
     if (!object_.contains(key)) return true;
-    if (!object_[key].is_boolean()) return fail(std::string("\"") + key + "\" must be true or false");
+    if (!object_[key].is_boolean())
+      return fail(std::string("\"") + key + "\" must be true or false");
     out = object_[key].get<bool>();
     return true;
   }

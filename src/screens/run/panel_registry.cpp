@@ -30,8 +30,8 @@ bool PanelRegistry::add(PanelKind kind) {
 }
 
 const PanelKind* PanelRegistry::find(std::string_view name) const {
-  const auto it =
-      std::find_if(kinds_.begin(), kinds_.end(), [&](const PanelKind& k) { return k.name == name; });
+  const auto it = std::find_if(kinds_.begin(), kinds_.end(),
+                               [&](const PanelKind& k) { return k.name == name; });
   return it != kinds_.end() ? &*it : nullptr;
 }
 

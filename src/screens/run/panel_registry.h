@@ -64,12 +64,12 @@ class RegisterPanel {
  public:
   explicit RegisterPanel(std::string_view name, std::string_view layout = {},
                          std::source_location where = std::source_location::current()) {
-    PanelRegistry::shared().add(PanelKind{
-        std::string(name), std::string(layout.empty() ? name : layout),
-        [](engine::Scene& scene, engine::NodeId root) -> std::unique_ptr<UIPanel> {
-          return std::make_unique<Controller>(scene, root);
-        },
-        where.file_name()});
+    PanelRegistry::shared().add(
+        PanelKind{std::string(name), std::string(layout.empty() ? name : layout),
+                  [](engine::Scene& scene, engine::NodeId root) -> std::unique_ptr<UIPanel> {
+                    return std::make_unique<Controller>(scene, root);
+                  },
+                  where.file_name()});
   }
 };
 
