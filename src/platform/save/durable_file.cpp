@@ -43,7 +43,8 @@ bool ensureFolder(const std::string& folder, std::string& why) {
 }  // namespace
 
 ReadOutcome readWhole(const std::string& path, std::string& out, std::string& why) {
-  const savefile::FileOutcome read = savefile::readWholeFile(path, out, kMaxBytes);
+  const savefile::FileOutcome read =
+      savefile::retryPassing([&] { return savefile::readWholeFile(path, out, kMaxBytes); });
   if (read.ok()) return ReadOutcome::ok;
   if (read.error == ENOENT) return ReadOutcome::notFound;
   why = read.detail;
@@ -53,8 +54,8 @@ ReadOutcome readWhole(const std::string& path, std::string& out, std::string& wh
 bool replaceWhole(const std::string& path, std::string_view bytes, std::string& why) {
   const Split where = split(path);
   if (!ensureFolder(where.folder, why)) return false;
-  const savefile::FileOutcome written =
-      savefile::writeFileAtomically(where.folder, where.name, bytes);
+  const savefile::FileOutcome written = savefile::retryPassing(
+      [&] { return savefile::writeFileAtomically(where.folder, where.name, bytes); });
   if (!written.ok()) why = written.detail;
   return written.ok();
 }

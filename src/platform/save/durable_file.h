@@ -11,7 +11,8 @@ namespace castaway::durable {
 
 enum class ReadOutcome { ok, notFound, failed };
 
-// Reads a whole file into `out`.
+// Reads a whole file into `out`. A passing error (too many open files, a
+// device that failed once) is tried again before it counts as failed.
 ReadOutcome readWhole(const std::string& path, std::string& out, std::string& why);
 
 // Replaces the file with `bytes` so that a crash at any moment leaves either

@@ -78,9 +78,17 @@ SaveStatus FileSaveStore::writeDocument(const std::string& subfolder, std::strin
                                         std::string_view name, std::string_view bytes) {
   const savefile::WriteStop stop = stopNextWrite_;
   stopNextWrite_ = savefile::WriteStop::none;
-  savefile::FileOutcome outcome = savefile::writeFileAtomically(subfolder, fileName, bytes, stop);
-  if (outcome.error == ENOENT && stop == savefile::WriteStop::none && paths::ensureDir(subfolder)) {
-    outcome = savefile::writeFileAtomically(subfolder, fileName, bytes);
+  if (stop != savefile::WriteStop::none) {
+    // A test's crash: one attempt, stopped where it was told.
+    const savefile::FileOutcome outcome =
+        savefile::writeFileAtomically(subfolder, fileName, bytes, stop);
+    if (!outcome.ok()) return ioError(name, outcome);
+    return {};
+  }
+  const auto write = [&] { return savefile::writeFileAtomically(subfolder, fileName, bytes); };
+  savefile::FileOutcome outcome = savefile::retryPassing(write);
+  if (outcome.error == ENOENT && paths::ensureDir(subfolder)) {
+    outcome = savefile::retryPassing(write);
   }
   if (!outcome.ok()) return ioError(name, outcome);
   return {};
@@ -91,7 +99,11 @@ SaveResult<std::string> FileSaveStore::readDocument(const std::string& subfolder
                                                     std::string_view name) {
   std::string text;
   const std::string path = subfolder + "/" + std::string(fileName);
-  const savefile::FileOutcome outcome = savefile::readWholeFile(path, text, kMaxDocumentBytes);
+  // A passing error (too many open files, a device that failed once) is
+  // tried again; whatever it stays, it says nothing about the bytes, so the
+  // document stays where it is.
+  const savefile::FileOutcome outcome = savefile::retryPassing(
+      [&] { return savefile::readWholeFile(path, text, kMaxDocumentBytes); });
   if (outcome.ok()) return text;
   if (outcome.error == ENOENT) return fail(SaveErrorCode::notFound, name, "no such entry or file");
   if (outcome.error == EFBIG) return keepDamaged(subfolder, fileName, name, "document too large");
@@ -102,8 +114,8 @@ SaveError FileSaveStore::keepDamaged(const std::string& subfolder, std::string_v
                                      std::string_view name, std::string why) {
   SaveError e = fail(SaveErrorCode::damaged, name, std::move(why));
   std::string kept;
-  const savefile::FileOutcome moved =
-      savefile::moveAside(subfolder, fileName, "damaged", stamp(), kept);
+  const savefile::FileOutcome moved = savefile::retryPassing(
+      [&] { return savefile::moveAside(subfolder, fileName, "damaged", stamp(), kept); });
   if (moved.ok()) {
     e.keptAside = subfolder + "/" + kept;
   } else {
@@ -119,8 +131,8 @@ SaveResult<std::string> FileSaveStore::keepAside(const std::string& subfolder,
     return fail(SaveErrorCode::notFound, name, "no such entry or file");
   }
   std::string kept;
-  const savefile::FileOutcome moved =
-      savefile::moveAside(subfolder, fileName, "kept", stamp(), kept);
+  const savefile::FileOutcome moved = savefile::retryPassing(
+      [&] { return savefile::moveAside(subfolder, fileName, "kept", stamp(), kept); });
   if (!moved.ok()) return ioError(name, moved);
   std::string path = subfolder + "/" + kept;
   log::warning("Save store: \"", name, "\" kept aside as \"", path, "\"");
@@ -172,7 +184,7 @@ SaveResult<SaveValue> FileSaveStore::readEntry(std::string_view key, std::string
 
 SaveStatus FileSaveStore::writeEntry(std::string_view key, const SaveValue& value,
                                      std::string_view password) {
-  if (auto bad = checkSaveName(key)) return std::move(*bad);
+  if (auto bad = checkWritableSaveName(key)) return std::move(*bad);
   std::string document;
   if (password.empty()) {
     document = savedoc::plainEntryDocument(value);
@@ -186,8 +198,9 @@ SaveStatus FileSaveStore::writeEntry(std::string_view key, const SaveValue& valu
 }
 
 SaveStatus FileSaveStore::deleteEntry(std::string_view key) {
-  if (auto bad = checkSaveName(key)) return std::move(*bad);
-  const savefile::FileOutcome outcome = savefile::removeFile(entriesDir_, entryFileName(key));
+  if (auto bad = checkWritableSaveName(key)) return std::move(*bad);
+  const savefile::FileOutcome outcome = savefile::retryPassing(
+      [&] { return savefile::removeFile(entriesDir_, entryFileName(key)); });
   if (!outcome.ok()) return ioError(key, outcome);
   return {};
 }
@@ -216,7 +229,7 @@ SaveResult<TagMap> FileSaveStore::readFile(std::string_view name) {
 }
 
 SaveStatus FileSaveStore::writeFile(std::string_view name, TagMap&& tags) {
-  if (auto bad = checkSaveName(name)) return std::move(*bad);
+  if (auto bad = checkWritableSaveName(name)) return std::move(*bad);
   SaveStatus status = writeDocument(filesDir_, name, name, savedoc::fileDocument(tags));
   // The tags go back to the writer of the next save, which refills them in place.
   auto it = spare_.find(name);
@@ -226,8 +239,9 @@ SaveStatus FileSaveStore::writeFile(std::string_view name, TagMap&& tags) {
 }
 
 SaveStatus FileSaveStore::deleteFile(std::string_view name) {
-  if (auto bad = checkSaveName(name)) return std::move(*bad);
-  const savefile::FileOutcome outcome = savefile::removeFile(filesDir_, name);
+  if (auto bad = checkWritableSaveName(name)) return std::move(*bad);
+  const savefile::FileOutcome outcome =
+      savefile::retryPassing([&] { return savefile::removeFile(filesDir_, name); });
   if (!outcome.ok()) return ioError(name, outcome);
   return {};
 }
@@ -241,6 +255,20 @@ TagMap FileSaveStore::takeBuffer(std::string_view name) {
 SaveResult<std::string> FileSaveStore::keepFileAside(std::string_view name) {
   if (auto bad = checkSaveName(name)) return std::move(*bad);
   return keepAside(filesDir_, name, name);
+}
+
+SaveResult<std::string> FileSaveStore::copyFileAside(std::string_view name) {
+  if (auto bad = checkSaveName(name)) return std::move(*bad);
+  SaveResult<std::string> bytes = readDocument(filesDir_, name, name);
+  if (!bytes) return bytes.error();
+  std::string kept;
+  const savefile::FileOutcome copied = savefile::retryPassing([&] {
+    return savefile::copyAside(filesDir_, name, "kept", stamp(), bytes.value(), kept);
+  });
+  if (!copied.ok()) return ioError(name, copied);
+  std::string path = filesDir_ + "/" + kept;
+  log::warning("Save store: a copy of \"", name, "\" kept aside as \"", path, "\"");
+  return path;
 }
 
 }  // namespace castaway

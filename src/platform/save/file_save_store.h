@@ -45,6 +45,8 @@ class FileSaveStore final : public SaveStore {
   // (with "-2", "-3" ... when taken) and returns the new path.
   SaveResult<std::string> keepEntryAside(std::string_view key) override;
   SaveResult<std::string> keepFileAside(std::string_view name) override;
+  // Copies a file as "<name>.kept-<YYYYMMDD-HHMMSS>" (same rule), leaving it in place.
+  SaveResult<std::string> copyFileAside(std::string_view name) override;
 
   const std::string& folder() const { return folder_; }
   // Where an entry or a file lives; meaningful only for valid names.

@@ -32,6 +32,9 @@ class ForwardingSaveStore : public SaveStore {
   SaveResult<std::string> keepFileAside(std::string_view n) override {
     return inner_.keepFileAside(n);
   }
+  SaveResult<std::string> copyFileAside(std::string_view n) override {
+    return inner_.copyFileAside(n);
+  }
 
  protected:
   SaveStore& inner() { return inner_; }

@@ -19,6 +19,14 @@ std::optional<SaveError> checkUnlessKnown(const Record* record, std::string_view
   return checkSaveName(name);
 }
 
+// The same for a write or a removal, which also refuses kept-aside names
+// (a name written once passed this check).
+template <class Record>
+std::optional<SaveError> checkWritableUnlessKnown(const Record* record, std::string_view name) {
+  if (record != nullptr && record->validName) return std::nullopt;
+  return checkWritableSaveName(name);
+}
+
 }  // namespace
 
 template <class Map>
@@ -59,7 +67,7 @@ SaveResult<SaveValue> MemorySaveStore::readEntry(std::string_view key, std::stri
 SaveStatus MemorySaveStore::writeEntry(std::string_view key, const SaveValue& value,
                                        std::string_view password) {
   Entry* found = findEntry(key);
-  if (auto bad = checkUnlessKnown(found, key)) return std::move(*bad);
+  if (auto bad = checkWritableUnlessKnown(found, key)) return std::move(*bad);
   if (found == nullptr) found = &entries_.emplace(std::string(key), Entry{}).first->second;
   Entry& e = *found;
   e.validName = true;
@@ -71,7 +79,7 @@ SaveStatus MemorySaveStore::writeEntry(std::string_view key, const SaveValue& va
 }
 
 SaveStatus MemorySaveStore::deleteEntry(std::string_view key) {
-  if (auto bad = checkSaveName(key)) return std::move(*bad);
+  if (auto bad = checkWritableSaveName(key)) return std::move(*bad);
   const auto it = entries_.find(key);
   if (it != entries_.end()) eraseEntry(it);
   return {};
@@ -92,7 +100,7 @@ SaveResult<TagMap> MemorySaveStore::readFile(std::string_view name) {
 
 SaveStatus MemorySaveStore::writeFile(std::string_view name, TagMap&& tags) {
   File* found = findFile(name);
-  if (auto bad = checkUnlessKnown(found, name)) return std::move(*bad);
+  if (auto bad = checkWritableUnlessKnown(found, name)) return std::move(*bad);
   if (found == nullptr) found = &files_.emplace(std::string(name), File{}).first->second;
   File& f = *found;
   f.validName = true;
@@ -106,7 +114,7 @@ SaveStatus MemorySaveStore::writeFile(std::string_view name, TagMap&& tags) {
 
 SaveStatus MemorySaveStore::deleteFile(std::string_view name) {
   File* f = findFile(name);
-  if (auto bad = checkUnlessKnown(f, name)) return std::move(*bad);
+  if (auto bad = checkWritableUnlessKnown(f, name)) return std::move(*bad);
   if (f != nullptr) {
     f->exists = false;
     f->damaged = false;
@@ -139,12 +147,7 @@ SaveResult<std::string> MemorySaveStore::keepFileAside(std::string_view name) {
   if (it == files_.end() || !it->second.exists) {
     return fail(SaveErrorCode::notFound, name, "no such file");
   }
-  const auto taken = [this](const std::string& n) {
-    const auto f = files_.find(n);
-    return f != files_.end() && f->second.exists;
-  };
-  std::string aside = std::string(name) + ".kept";
-  for (int n = 2; taken(aside); ++n) aside = std::string(name) + ".kept-" + std::to_string(n);
+  const std::string aside = freeKeptFileName(name);
   File& kept = files_[aside];
   kept.tags() = it->second.tags();
   kept.exists = true;
@@ -152,6 +155,31 @@ SaveResult<std::string> MemorySaveStore::keepFileAside(std::string_view name) {
   ++kept.writes;
   it->second.exists = false;
   it->second.damaged = false;
+  return aside;
+}
+
+SaveResult<std::string> MemorySaveStore::copyFileAside(std::string_view name) {
+  if (auto bad = checkSaveName(name)) return std::move(*bad);
+  const auto it = files_.find(name);
+  if (it == files_.end() || !it->second.exists) {
+    return fail(SaveErrorCode::notFound, name, "no such file");
+  }
+  const std::string aside = freeKeptFileName(name);
+  File& kept = files_[aside];
+  kept.tags() = it->second.tags();
+  kept.exists = true;
+  kept.damaged = it->second.damaged;
+  ++kept.writes;
+  return aside;
+}
+
+std::string MemorySaveStore::freeKeptFileName(std::string_view name) const {
+  const auto taken = [this](const std::string& n) {
+    const auto f = files_.find(n);
+    return f != files_.end() && f->second.exists;
+  };
+  std::string aside = std::string(name) + ".kept";
+  for (int n = 2; taken(aside); ++n) aside = std::string(name) + ".kept-" + std::to_string(n);
   return aside;
 }
 

@@ -35,6 +35,7 @@ class MemorySaveStore final : public SaveStore {
   TagMap takeBuffer(std::string_view name) override;
   SaveResult<std::string> keepEntryAside(std::string_view key) override;
   SaveResult<std::string> keepFileAside(std::string_view name) override;
+  SaveResult<std::string> copyFileAside(std::string_view name) override;
 
   // Test hooks: the next reads of this entry or file fail as damaged,
   // until it is written again.
@@ -80,6 +81,8 @@ class MemorySaveStore final : public SaveStore {
   static typename Map::mapped_type* lookUp(Map& map, Recent<Map>& recent, std::string_view name);
   Entry* findEntry(std::string_view key) { return lookUp(entries_, recentEntries_, key); }
   File* findFile(std::string_view name) { return lookUp(files_, recentFiles_, name); }
+  // The first free name of "<name>.kept", "<name>.kept-2" ... among the files.
+  std::string freeKeptFileName(std::string_view name) const;
   // Erasing an entry forgets the entries found last.
   void eraseEntry(Entries::iterator it);
 

@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace castaway::savefile {
@@ -17,6 +19,20 @@ namespace castaway::savefile {
 namespace {
 
 constexpr std::string_view kTempMark = ".tmp-";
+
+// The test hook's failures still to come on this thread.
+struct InjectedFaults {
+  int error = 0;
+  int count = 0;
+};
+thread_local InjectedFaults injected;
+
+// The error a step must fail with now, or 0.
+int injectedFault() {
+  if (injected.count <= 0) return 0;
+  --injected.count;
+  return injected.error;
+}
 
 FileOutcome failure(int error, std::string_view step, std::string_view what) {
   return FileOutcome{error, std::string(step) + " " + std::string(what) + ": " +
@@ -92,6 +108,35 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// "<fileName>.<label>-<stamp>", or "<fileName>.<label>" with an empty stamp.
+std::string keptAsideBase(std::string_view fileName, std::string_view label,
+                          std::string_view stamp) {
+  std::string base(fileName);
+  base += '.';
+  base += label;
+  if (!stamp.empty()) {
+    base += '-';
+    base += stamp;
+  }
+  return base;
+}
+
+// Renames `from` to the first free name of base, base-2, base-3 ... in the
+// folder, never replacing a file, and syncs the folder.
+FileOutcome renameToFreeName(const std::string& folder, const std::string& from,
+                             const std::string& base, std::string& keptName) {
+  constexpr int kMaxTries = 1000;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    const int e = renameNoReplace(from, join(folder, name));
+    if (e == EEXIST) continue;
+    if (e != 0) return failure(e, "moving aside", from);
+    keptName = std::move(name);
+    return syncFolder(folder);
+  }
+  return failure(EEXIST, "moving aside", from);
+}
+
 }  // namespace
 
 bool isTempFileName(std::string_view fileName) {
@@ -106,12 +151,19 @@ bool regularFileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-FileOutcome writeFileAtomically(const std::string& folder, std::string_view fileName,
-                                std::string_view bytes, WriteStop stop) {
-  std::string temp = folder + "/.";
+namespace {
+
+// Writes `bytes` to a new temporary file ".<fileName>.tmp-XXXXXX" in the
+// folder, synced and closed; `temp` gets its path. A failure removes it.
+FileOutcome writeTemp(const std::string& folder, std::string_view fileName, std::string_view bytes,
+                      std::string& temp) {
+  temp = folder + "/.";
   temp += fileName;
   temp += kTempMark;
   temp += "XXXXXX";
+  if (const int e = injectedFault(); e != 0) {
+    return failure(e, "creating a temporary file in", folder);
+  }
   Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));
   if (file.get() < 0) return failure(errno, "creating a temporary file in", folder);
 
@@ -122,6 +174,21 @@ FileOutcome writeFileAtomically(const std::string& folder, std::string_view file
   if (const int e = writeAll(file.get(), bytes); e != 0) return abandon(e, "writing");
   if (::fsync(file.get()) != 0) return abandon(errno, "syncing");
   if (const int e = file.close(); e != 0) return abandon(e, "closing");
+  return {};
+}
+
+}  // namespace
+
+FileOutcome writeFileAtomically(const std::string& folder, std::string_view fileName,
+                                std::string_view bytes, WriteStop stop) {
+  std::string temp;
+  if (FileOutcome written = writeTemp(folder, fileName, bytes, temp); !written.ok()) {
+    return written;
+  }
+  const auto abandon = [&temp](int error, std::string_view step) {
+    ::unlink(temp.c_str());
+    return failure(error, step, temp);
+  };
 
   if (stop == WriteStop::afterTempWrite) {
     return FileOutcome{EINTR, "stopped after writing " + temp + " (test hook)"};
@@ -133,6 +200,7 @@ FileOutcome writeFileAtomically(const std::string& folder, std::string_view file
 }
 
 FileOutcome readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+  if (const int e = injectedFault(); e != 0) return failure(e, "opening", path);
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return failure(errno, "opening", path);
   struct stat st {};
@@ -157,6 +225,7 @@ FileOutcome readWholeFile(const std::string& path, std::string& out, std::size_t
 
 FileOutcome removeFile(const std::string& folder, std::string_view fileName) {
   const std::string path = join(folder, fileName);
+  if (const int e = injectedFault(); e != 0) return failure(e, "removing", path);
   if (::unlink(path.c_str()) != 0) {
     if (errno == ENOENT) return {};
     return failure(errno, "removing", path);
@@ -167,24 +236,45 @@ FileOutcome removeFile(const std::string& folder, std::string_view fileName) {
 FileOutcome moveAside(const std::string& folder, std::string_view fileName, std::string_view label,
                       std::string_view stamp, std::string& keptName) {
   const std::string from = join(folder, fileName);
-  std::string base(fileName);
-  base += '.';
-  base += label;
-  if (!stamp.empty()) {
-    base += '-';
-    base += stamp;
-  }
-  constexpr int kMaxTries = 1000;
-  for (int n = 1; n <= kMaxTries; ++n) {
-    std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    const int e = renameNoReplace(from, join(folder, name));
-    if (e == EEXIST) continue;
-    if (e != 0) return failure(e, "moving aside", from);
-    keptName = std::move(name);
-    return syncFolder(folder);
-  }
-  return failure(EEXIST, "moving aside", from);
+  if (const int e = injectedFault(); e != 0) return failure(e, "moving aside", from);
+  return renameToFreeName(folder, from, keptAsideBase(fileName, label, stamp), keptName);
 }
+
+FileOutcome copyAside(const std::string& folder, std::string_view fileName, std::string_view label,
+                      std::string_view stamp, std::string_view bytes, std::string& keptName) {
+  std::string temp;
+  if (FileOutcome written = writeTemp(folder, fileName, bytes, temp); !written.ok()) {
+    return written;
+  }
+  FileOutcome moved =
+      renameToFreeName(folder, temp, keptAsideBase(fileName, label, stamp), keptName);
+  if (!moved.ok()) ::unlink(temp.c_str());
+  return moved;
+}
+
+bool isPassingError(int error) {
+  switch (error) {
+    case EMFILE:
+    case ENFILE:
+    case EIO:
+    case EAGAIN:
+    case EBUSY:
+    case ENOMEM:
+    case ENOSPC:
+    case EDQUOT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void pauseBeforeAttempt(int attempt) {
+  // 4 ms, then 9 ms: long enough for a descriptor or a block to be freed,
+  // short enough not to be seen.
+  std::this_thread::sleep_for(std::chrono::milliseconds(attempt * attempt));
+}
+
+void failNextSteps(int error, int count) { injected = InjectedFaults{error, count}; }
 
 int removeLeftoverTemps(const std::string& folder) {
   std::vector<std::string> leftovers;

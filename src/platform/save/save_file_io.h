@@ -43,10 +43,44 @@ FileOutcome removeFile(const std::string& folder, std::string_view fileName);
 FileOutcome moveAside(const std::string& folder, std::string_view fileName, std::string_view label,
                       std::string_view stamp, std::string& keptName);
 
+// Writes `bytes` as a new file "<fileName>.<label>-<stamp>" beside
+// folder/fileName (with "-2", "-3" ... when taken), never replacing any
+// file: written to a temporary file, synced, then given the free name.
+// keptName gets the new file name.
+FileOutcome copyAside(const std::string& folder, std::string_view fileName, std::string_view label,
+                      std::string_view stamp, std::string_view bytes, std::string& keptName);
+
 // Removes the temporary files a crash left in the folder; returns how many.
 int removeLeftoverTemps(const std::string& folder);
 
 bool isTempFileName(std::string_view fileName);
+
+// An error that may pass when the step is tried again: too many open files,
+// a device that is busy or failed once, a full disk that something may have
+// just freed. A missing file, a refused permission or a read-only file
+// system are answers, not passing errors.
+bool isPassingError(int error);
+
+// Runs a step, and again up to kAttempts times in all, after a short pause,
+// while it fails with a passing error. The last outcome comes back.
+inline constexpr int kAttempts = 3;
+void pauseBeforeAttempt(int attempt);
+template <class Step>
+FileOutcome retryPassing(Step&& step) {
+  FileOutcome outcome = step();
+  for (int attempt = 2; attempt <= kAttempts && !outcome.ok() && isPassingError(outcome.error);
+       ++attempt) {
+    pauseBeforeAttempt(attempt);
+    outcome = step();
+  }
+  return outcome;
+}
+
+// Test hook: the next `count` file steps of this thread (opening a file to
+// read, creating a temporary file, moving or removing a file) fail with
+// `error` before they touch anything, as a device refusing them would.
+// A count of 0 ends it.
+void failNextSteps(int error, int count);
 bool regularFileExists(const std::string& path);
 
 }  // namespace castaway::savefile

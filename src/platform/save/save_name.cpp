@@ -46,4 +46,27 @@ std::optional<SaveError> checkSaveName(std::string_view name) {
   return SaveError{SaveErrorCode::invalidName, std::move(shown), {}, {}, why};
 }
 
+bool isKeptAsideName(std::string_view name) {
+  for (const std::string_view label : {std::string_view(".damaged"), std::string_view(".kept")}) {
+    for (std::size_t at = name.find(label); at != std::string_view::npos;
+         at = name.find(label, at + 1)) {
+      if (at == 0) continue;  // the name itself must come first
+      const std::string_view rest = name.substr(at + label.size());
+      if (rest.empty()) return true;
+      if (rest.size() >= 2 && rest.front() == '-' &&
+          rest.substr(1).find_first_not_of("0123456789-") == std::string_view::npos) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::optional<SaveError> checkWritableSaveName(std::string_view name) {
+  if (auto bad = checkSaveName(name)) return bad;
+  if (!isKeptAsideName(name)) return std::nullopt;
+  return SaveError{SaveErrorCode::invalidName, std::string(name), {}, {},
+                   "the name of a document kept aside, which is never replaced"};
+}
+
 }  // namespace castaway

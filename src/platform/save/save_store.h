@@ -47,6 +47,12 @@ class SaveStore {
   virtual SaveResult<std::string> keepFileAside(std::string_view name) {
     return SaveError{SaveErrorCode::io, std::string(name), {}, {}, "cannot keep aside"};
   }
+  // Keeps a copy of a named file under a kept-aside name and leaves the file
+  // where it is: a well-formed file whose contents the game cannot use all
+  // of, before the game writes over it. Returns the name of the copy.
+  virtual SaveResult<std::string> copyFileAside(std::string_view name) {
+    return SaveError{SaveErrorCode::io, std::string(name), {}, {}, "cannot keep a copy aside"};
+  }
 
   // A tag map to fill for the next write of this file. The memory backend
   // hands back the storage of an earlier write so that steady saving does

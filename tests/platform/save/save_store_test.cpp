@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 
 #include "platform/save/file_save_store.h"
 #include "platform/save/memory_save_store.h"
+#include "platform/save/save_name.h"
 #include "save_test_support.h"
 
 namespace castaway {
@@ -303,6 +305,63 @@ TEST_P(SaveStoreTest, AFileCanBeKeptAside) {
   ASSERT_TRUE(kept.ok()) << kept.error().message();
   EXPECT_FALSE(store().fileExists("playerDataSurvive.txt"));
   EXPECT_EQ(store().keepFileAside("playerDataSurvive.txt").error().code, SaveErrorCode::notFound);
+}
+
+// A kept file is never replaced: names of the kept-aside form may be read,
+// never written or removed.
+TEST_P(SaveStoreTest, NamesOfKeptAsideFilesAreNeverWrittenOrRemoved) {
+  const auto refused = [](const SaveError& e) { return e.code == SaveErrorCode::invalidName; };
+  const auto oneTag = [](std::int32_t v) {
+    TagMap tags;
+    tags.set("money", v);
+    return tags;
+  };
+  ASSERT_TRUE(store().writeFile("playerData.txt", oneTag(1)).ok());
+  SaveResult<std::string> kept = store().keepFileAside("playerData.txt");
+  ASSERT_TRUE(kept.ok()) << kept.error().message();
+  const std::string keptName = std::filesystem::path(kept.value()).filename();
+  EXPECT_TRUE(refused(store().writeFile(keptName, oneTag(2)).error())) << keptName;
+  EXPECT_TRUE(refused(store().deleteFile(keptName).error())) << keptName;
+  ASSERT_TRUE(store().fileExists(keptName)) << keptName;
+  const auto* money = std::get_if<std::int32_t>(store().readFile(keptName).value().find("money"));
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(*money, 1);
+
+  for (const char* name :
+       {"playerData.txt.damaged-20260305-120000", "playerData.txt.damaged-20260305-120000-2",
+        "run.txt.kept-20260305-120000", "achievementData.txt.kept", "achievementData.txt.kept-2",
+        "ttime.damaged"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(refused(store().writeFile(name, oneTag(3)).error()));
+    EXPECT_TRUE(refused(store().writeEntry(name, std::int32_t{3}, {}).error()));
+    EXPECT_TRUE(refused(store().deleteEntry(name).error()));
+    EXPECT_FALSE(store().fileExists(name));
+  }
+  // Names that only look alike are ordinary names.
+  for (const char* name : {"kept", "damaged", "notes.kept.txt", "x.keptsake", "x.damaged-a",
+                           "x.kept-"}) {
+    EXPECT_TRUE(store().writeFile(name, oneTag(4)).ok()) << name;
+  }
+}
+
+TEST_P(SaveStoreTest, ACopyKeptAsideLeavesTheFileInPlace) {
+  TagMap tags;
+  tags.set("all", std::int32_t{7});
+  ASSERT_TRUE(store().writeFile("achievementData.txt", std::move(tags)).ok());
+  SaveResult<std::string> first = store().copyFileAside("achievementData.txt");
+  ASSERT_TRUE(first.ok()) << first.error().message();
+  SaveResult<std::string> second = store().copyFileAside("achievementData.txt");
+  ASSERT_TRUE(second.ok()) << second.error().message();
+  EXPECT_NE(first.value(), second.value());
+  EXPECT_TRUE(store().fileExists("achievementData.txt"));
+  for (const std::string& path : {first.value(), second.value()}) {
+    const std::string name = std::filesystem::path(path).filename();
+    EXPECT_TRUE(isKeptAsideName(name)) << name;
+    const SaveResult<TagMap> copy = store().readFile(name);
+    ASSERT_TRUE(copy.ok()) << copy.error().message();
+    EXPECT_EQ(std::get<std::int32_t>(*copy.value().find("all")), 7);
+  }
+  EXPECT_EQ(store().copyFileAside("nothing.txt").error().code, SaveErrorCode::notFound);
 }
 
 // ---- passwords ----
