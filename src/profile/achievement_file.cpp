@@ -1,6 +1,9 @@
 #include "profile/achievement_file.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "profile/achievement_table.h"
 
 namespace castaway {
 
@@ -54,16 +57,31 @@ bool decodeRecord(const std::string& id, const SaveRecord& record, AchievementDa
 
 }  // namespace
 
-bool decodeAchievements(const AchievementRecords& records, AchievementMap& out, std::string& why) {
+void decodeAchievements(const AchievementRecords& records, AchievementMap& out,
+                        std::vector<std::string>& problems) {
   AchievementMap map;
   for (const auto& [id, record] : records) {
-    if (map.find(id) != nullptr) return fail(why, id, "appears twice");
+    std::string why;
+    if (map.find(id) != nullptr) {
+      // The first record of an id is the one kept; a repeat is left out.
+      problems.push_back("record \"" + id + "\": appears twice; the repeat is left out");
+      continue;
+    }
     AchievementData data;
-    if (!decodeRecord(id, record, data, why)) return false;
-    map.add(std::move(data));
+    if (decodeRecord(id, record, data, why)) {
+      map.add(std::move(data));
+      continue;
+    }
+    const auto row = std::find_if(kDefaultAchievements.begin(), kDefaultAchievements.end(),
+                                  [&](const AchievementDefault& d) { return d.key == id; });
+    if (row == kDefaultAchievements.end()) {
+      problems.push_back(why + "; left out");
+      continue;
+    }
+    problems.push_back(why + "; it starts over");
+    map.add(AchievementData::Create(id, row->target, 0, row->bonus));
   }
   out = std::move(map);
-  return true;
 }
 
 void encodeAchievements(const AchievementMap& map, AchievementRecords& out) {
@@ -83,17 +101,6 @@ void encodeAchievement(const AchievementData& data, AchievementRecords::value_ty
   record[2] = std::int32_t{data.cur};
   record[3] = std::int32_t{data.bonus};
   record[4] = data.received;
-}
-
-SaveResult<std::string> copyFileAside(SaveStore& store, std::string_view name, const TagMap& tags) {
-  std::string aside = std::string(name) + ".kept";
-  for (int n = 2; store.fileExists(aside); ++n) {
-    aside = std::string(name) + ".kept-" + std::to_string(n);
-  }
-  TagMap copy = tags;
-  const SaveStatus written = store.writeFile(aside, std::move(copy));
-  if (!written) return written.error();
-  return aside;
 }
 
 }  // namespace castaway

@@ -37,25 +37,37 @@ AchievementMap AchievementMgr::loadRegistry() {
 
   SaveResult<SaveReader> reader = SaveReader::open(store, kAchievementFile);
   if (!reader) {
-    loadFailed(reader.error(), nullptr);
+    // Damaged: the save library moved it aside already. Refused by the
+    // device: it stays where it is and is not written over; the first save
+    // reads it again and takes its progress (see settleStoredFile).
+    if (reader.error().code == SaveErrorCode::io) storedFile_ = StoredFile::unread;
+    game().recordLoadFailure("achievements", reader.error());
     return defaultAchievements();
   }
   const SaveResult<AchievementRecords> records =
       reader.value().read<AchievementRecords>(kAchievementTag);
   if (!records) {
-    loadFailed(records.error(), &reader.value().tags());
+    // Well-formed, but without a registry in it: a copy goes aside before
+    // the first save writes the shipped table over it.
+    SaveError error = records.error();
+    keepCopyAside(error);
+    game().recordLoadFailure("achievements", error);
     return defaultAchievements();
   }
   AchievementMap loaded;
-  std::string why;
-  if (!decodeAchievements(records.value(), loaded, why)) {
-    loadFailed(SaveError{SaveErrorCode::wrongType,
-                         std::string(kAchievementFile),
-                         std::string(kAchievementTag),
-                         {},
-                         why},
-               &reader.value().tags());
-    return defaultAchievements();
+  std::vector<std::string> problems;
+  decodeAchievements(records.value(), loaded, problems);
+  if (!problems.empty()) {
+    // Only the bad records start over; the file as it was is copied aside.
+    std::string detail;
+    for (const std::string& problem : problems) {
+      if (!detail.empty()) detail += "; ";
+      detail += problem;
+    }
+    SaveError error{SaveErrorCode::wrongType, std::string(kAchievementFile),
+                    std::string(kAchievementTag), {}, std::move(detail)};
+    keepCopyAside(error);
+    game().recordLoadFailure("achievements", error);
   }
   // An empty map is a file with nothing to keep: the shipped table it is.
   if (loaded.empty()) return defaultAchievements();
@@ -63,30 +75,17 @@ AchievementMap AchievementMgr::loadRegistry() {
   return loaded;
 }
 
-void AchievementMgr::loadFailed(SaveError error, const TagMap* tags) {
-  // The registry starts from the default table, and the first save would
-  // write it over the player's old file. A document the save library could
-  // not parse was already moved aside by it; a well-formed file that holds
-  // the wrong things is copied aside here, before anything overwrites it.
-  if (error.code != SaveErrorCode::damaged && error.keptAside.empty()) {
-    if (tags != nullptr) {
-      SaveResult<std::string> aside = copyFileAside(game().store(), kAchievementFile, *tags);
-      if (aside) {
-        error.keptAside = aside.value();
-      } else {
-        log::error("Could not keep a copy of \"", kAchievementFile,
-                   "\": ", aside.error().message());
-        unusableFilePending_ = true;
-      }
-    } else {
-      // Not even readable (the device refused it): try again before the first write.
-      unusableFilePending_ = true;
-    }
+void AchievementMgr::keepCopyAside(SaveError& error) {
+  SaveResult<std::string> aside = game().store().copyFileAside(kAchievementFile);
+  if (aside) {
+    error.keptAside = aside.value();
+  } else {
+    log::error("Could not keep a copy of \"", kAchievementFile, "\": ", aside.error().message());
+    storedFile_ = StoredFile::notCopied;
   }
-  game().recordLoadFailure("achievements", error);
 }
 
-bool AchievementMgr::keepUnusableFileAside() {
+bool AchievementMgr::settleStoredFile() {
   SaveStore& store = game().store();
   SaveResult<TagMap> tags = store.readFile(kAchievementFile);
   if (!tags) {
@@ -98,7 +97,8 @@ bool AchievementMgr::keepUnusableFileAside() {
                "\" is still there and could not be kept aside (", tags.error().message(), ")");
     return false;
   }
-  SaveResult<std::string> aside = copyFileAside(store, kAchievementFile, tags.value());
+  if (storedFile_ == StoredFile::unread) takeStoredProgress(tags.value());
+  SaveResult<std::string> aside = store.copyFileAside(kAchievementFile);
   if (!aside) {
     log::error("Achievements not stored: could not keep a copy of the unusable \"",
                kAchievementFile, "\" (", aside.error().message(), ")");
@@ -106,6 +106,28 @@ bool AchievementMgr::keepUnusableFileAside() {
   }
   log::warning("The unusable \"", kAchievementFile, "\" was kept aside as \"", aside.value(), "\"");
   return true;
+}
+
+void AchievementMgr::takeStoredProgress(const TagMap& tags) {
+  // The file the device refused at start reads now: its progress and its
+  // collected rewards count, together with what this session did, so that a
+  // reward collected before cannot be collected again.
+  const auto* records = std::get_if<AchievementRecords>(tags.find(kAchievementTag));
+  if (records == nullptr) return;
+  AchievementMap stored;
+  std::vector<std::string> problems;
+  decodeAchievements(*records, stored, problems);
+  for (const AchievementData& old : stored.entries()) {
+    AchievementData* record = achiData.find(old.achievementKey);
+    if (record == nullptr) continue;
+    const int cur = std::min(std::max(record->cur, old.cur), record->target);
+    const bool received = record->received || old.received;
+    if (cur == record->cur && received == record->received) continue;
+    record->cur = cur;
+    record->received = received;
+    changed(*record);
+  }
+  log::info("Achievements: the progress stored before this session was taken back");
 }
 
 // Progress -------------------------------------------------------------------
@@ -194,9 +216,9 @@ int AchievementMgr::getUnlockAchievement() const {
 
 void AchievementMgr::saveToLocal() {
   SaveStore& store = game().store();
-  if (unusableFilePending_) {
-    if (!keepUnusableFileAside()) return;  // the registry stays in memory
-    unusableFilePending_ = false;
+  if (storedFile_ != StoredFile::settled) {
+    if (!settleStoredFile()) return;  // the registry stays in memory
+    storedFile_ = StoredFile::settled;
   }
   // The tags of an earlier write, refilled in place: the balance simulator
   // saves twice a night and after every trade, so steady saving builds no

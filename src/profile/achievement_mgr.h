@@ -93,10 +93,15 @@ class AchievementMgr {
   // Loading: the stored registry, or the default table when there is none
   // or it cannot be used (then the failure is recorded for the title screen).
   AchievementMap loadRegistry();
-  void loadFailed(SaveError error, const TagMap* tags);
-  // Keeps the unusable file that loading found out of the way before the
-  // first write replaces it; false while that is not possible.
-  bool keepUnusableFileAside();
+  // Copies the registry file aside, naming the copy in `error`; when that
+  // fails, the first save tries again before it writes.
+  void keepCopyAside(SaveError& error);
+  // Before the first write after a load that could not read the file or
+  // keep a copy of it: reads it again, takes its progress back when it
+  // could not be read at start, and keeps a copy aside. False while that is
+  // not possible; the file is then not written over.
+  bool settleStoredFile();
+  void takeStoredProgress(const TagMap& tags);
 
   // The record of an id; none (and a warning, once) for an id the registry lacks.
   AchievementData* lookUp(std::string_view id, std::string_view operation) {
@@ -133,8 +138,10 @@ class AchievementMgr {
   std::uint64_t changes_ = 0;
   std::array<Written, kWritesRemembered> written_{};
   std::size_t nextWritten_ = 0;
-  // Loading found a file it could not use and could not keep a copy of yet.
-  bool unusableFilePending_ = false;
+  // The registry file as loading left it: settled (nothing to do before a
+  // write), not copied aside yet, or not read (the device refused it).
+  enum class StoredFile { settled, notCopied, unread };
+  StoredFile storedFile_ = StoredFile::settled;
   // Ids reported that the registry lacks; each is warned about once.
   std::vector<std::string> warnedIds_;
 };

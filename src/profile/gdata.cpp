@@ -127,7 +127,9 @@ bool GData::dailyBonus() {
   if (!g.store().entryExists(kDailyBonusTime)) return grant();
   std::int64_t stored = 0;
   if (!loadProfileEntry<std::int64_t>(kDailyBonusTime, {}, "daily bonus time", stored)) {
-    // An unreadable time was kept aside; today counts as the first day.
+    // A time the device refused to read is still there: no bonus until it
+    // can be read. An unusable one was kept aside; today counts as the first day.
+    if (g.store().entryExists(kDailyBonusTime)) return false;
     return grant();
   }
   if (stored >= now.ticks) return false;  // the clock was set back, or no time passed

@@ -191,32 +191,98 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnusableCase{"TagOfAnotherType", withTag(kAchievementTag, std::string("all of them")),
                      SaveErrorCode::wrongType},
-        UnusableCase{"NoRegistryTag", withTag("some", std::int32_t{3}), SaveErrorCode::missingTag},
-        UnusableCase{"RecordOfFourFields",
-                     withRecords(tableWith(3, SaveRecord{std::string("dieType4"), std::int32_t{1},
-                                                         std::int32_t{0}, std::int32_t{1}})),
-                     SaveErrorCode::wrongType},
-        UnusableCase{"FieldsOfOtherTypes",
-                     withRecords(tableWith(3, SaveRecord{std::string("dieType4"), 1.0f,
-                                                         std::int32_t{0}, std::int32_t{1}, false})),
-                     SaveErrorCode::wrongType},
-        UnusableCase{"KeyThatIsNotItsId",
-                     withRecords(tableWith(3, record("dieType5", 1, 0, 1, false))),
-                     SaveErrorCode::wrongType},
-        UnusableCase{"ProgressBeyondTheTarget",
-                     withRecords(tableWith(12, record("daily_draw100", 100, 101, 1, false))),
-                     SaveErrorCode::wrongType},
-        UnusableCase{"NegativeProgress",
-                     withRecords(tableWith(12, record("daily_draw100", 100, -1, 1, false))),
-                     SaveErrorCode::wrongType},
-        UnusableCase{"TargetOfZero", withRecords(tableWith(0, record("dieType1", 0, 0, 1, false))),
-                     SaveErrorCode::wrongType},
-        UnusableCase{"TierSeven", withRecords(tableWith(0, record("dieType1", 1, 1, 7, false))),
-                     SaveErrorCode::wrongType},
-        UnusableCase{"AnIdTwice",
-                     withRecords(AchievementRecords{{"clear", record("clear", 1, 1, 2, false)},
-                                                    {"clear", record("clear", 1, 0, 2, false)}}),
-                     SaveErrorCode::wrongType}),
+        UnusableCase{"NoRegistryTag", withTag("some", std::int32_t{3}), SaveErrorCode::missingTag}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A well-formed registry with one record no registry can hold: the good
+// records are kept as they are (a reward collected stays collected), only
+// the bad one starts over, and the file as it was is copied aside.
+struct BadRecordCase {
+  const char* name;
+  std::size_t index;     // where the bad record goes; past the end: added
+  SaveRecord bad;        // stored under the id of the table row at `index`, or "mystery"
+  const char* startsOver;  // the id that starts over, or null when the record is left out
+};
+
+void PrintTo(const BadRecordCase& c, std::ostream* out) { *out << c.name; }
+
+// The shipped table with progress of the player's: "clear" complete and its
+// reward collected, 17 of 50 days of "survival_50".
+AchievementRecords playedTable() {
+  AchievementRecords records = storedTable(32);
+  records[6].second = record("clear", 1, 1, 2, true);
+  records[17].second = record("survival_50", 50, 17, 1, false);
+  return records;
+}
+
+class BadRecordTest : public AchievementFileTest,
+                      public ::testing::WithParamInterface<BadRecordCase> {};
+
+TEST_P(BadRecordTest, KeepsTheGoodRecordsAndStartsOnlyTheBadOneOver) {
+  const BadRecordCase& c = GetParam();
+  AchievementRecords records = playedTable();
+  if (c.index < records.size()) {
+    records[c.index].second = c.bad;
+  } else {
+    const auto* key = std::get_if<std::string>(&c.bad[0]);
+    records.emplace_back(key != nullptr ? *key : std::string("mystery"), c.bad);
+  }
+  const TagMap stored = withRecords(records);
+  writeRegistryFile(stored);
+  listen();
+
+  const AchievementMap& registry = mgr().dumpData();
+  ASSERT_EQ(registry.size(), 32u);
+  EXPECT_TRUE(registry.find(Mgr::CLEAR)->complete());
+  EXPECT_TRUE(registry.find(Mgr::CLEAR)->received);
+  EXPECT_FALSE(mgr().getBonus(Mgr::CLEAR, 0)) << "a collected reward cannot be collected again";
+  EXPECT_EQ(progress(Mgr::SURVIVAL_50), 17);
+  if (c.startsOver != nullptr) {
+    const AchievementData* reset = registry.find(c.startsOver);
+    ASSERT_NE(reset, nullptr);
+    const AchievementDefault& row = kDefaultAchievements[c.index];
+    EXPECT_EQ(reset->target, row.target);
+    EXPECT_EQ(reset->bonus, row.bonus);
+    EXPECT_EQ(reset->cur, 0);
+    EXPECT_FALSE(reset->received);
+  }
+
+  ASSERT_EQ(fresh.context().loadFailures().size(), 1u);
+  const LoadFailure& failure = fresh.context().loadFailures()[0];
+  EXPECT_EQ(failure.what, "achievements");
+  EXPECT_EQ(failure.error.code, SaveErrorCode::wrongType);
+  ASSERT_EQ(failure.error.keptAside, "achievementData.txt.kept");
+  EXPECT_EQ(fresh.store().readFile(failure.error.keptAside).value().items(), stored.items());
+  EXPECT_EQ(logs.countHolding("Could not load achievements"), 1);
+
+  // The next save stores the mended registry; a restart reads it cleanly.
+  mgr().unlockAchievement(Mgr::HARD_CLEAR);
+  restart();
+  EXPECT_TRUE(fresh.context().loadFailures().empty());
+  EXPECT_TRUE(mgr().dumpData().find(Mgr::CLEAR)->received);
+  EXPECT_TRUE(mgr().dumpData().find(Mgr::HARD_CLEAR)->complete());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BadRecordTest,
+    ::testing::Values(
+        BadRecordCase{"RecordOfFourFields", 3,
+                      SaveRecord{std::string("dieType4"), std::int32_t{1}, std::int32_t{0},
+                                 std::int32_t{1}},
+                      "dieType4"},
+        BadRecordCase{"FieldsOfOtherTypes", 3,
+                      SaveRecord{std::string("dieType4"), 1.0f, std::int32_t{0}, std::int32_t{1},
+                                 false},
+                      "dieType4"},
+        BadRecordCase{"KeyThatIsNotItsId", 3, record("dieType5", 1, 0, 1, false), "dieType4"},
+        BadRecordCase{"ProgressBeyondTheTarget", 12, record("daily_draw100", 100, 101, 1, true),
+                      "daily_draw100"},
+        BadRecordCase{"NegativeProgress", 12, record("daily_draw100", 100, -1, 1, false),
+                      "daily_draw100"},
+        BadRecordCase{"TargetOfZero", 0, record("dieType1", 0, 0, 1, false), "dieType1"},
+        BadRecordCase{"TierSeven", 0, record("dieType1", 1, 1, 7, true), "dieType1"},
+        BadRecordCase{"AnIdTwice", 99, record("clear", 1, 0, 2, false), nullptr},
+        BadRecordCase{"AnUnknownIdThatIsBad", 99, record("mystery", 0, 0, 1, false), nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A store whose reads of the registry file fail as the device refusing them.
@@ -267,6 +333,41 @@ TEST(AchievementUnreadableFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   const auto* records = std::get_if<AchievementRecords>(now.value().find(kAchievementTag));
   ASSERT_NE(records, nullptr);
   EXPECT_EQ((*records)[7].second, record("hard_clear", 1, 1, 3, false));
+  EXPECT_EQ((*records)[21].second, record("trade_1", 1, 1, 1, false));
+}
+
+TEST(AchievementUnreadableFileTest, ProgressStoredBeforeComesBackOnceTheFileReads) {
+  testing::LogCapture logs;
+  MemorySaveStore memory;
+  AchievementRecords old = storedTable(32);
+  old[6].second = record("clear", 1, 1, 2, true);
+  old[17].second = record("survival_50", 50, 17, 1, false);
+  memory.writeFile(kAchievementFile, withRecords(old));
+  auto refusing = std::make_unique<RefusingReads>(memory);
+  RefusingReads& store = *refusing;
+  GameContext::Services services = memoryServices();
+  services.store = std::move(refusing);
+  GameContext context(std::move(services));
+  ScopedGame scope(context);
+
+  AchievementMgr& mgr = AchievementMgr::instance();
+  ASSERT_EQ(context.loadFailures().size(), 1u);
+  EXPECT_EQ(context.loadFailures()[0].error.code, SaveErrorCode::io);
+  EXPECT_TRUE(context.loadFailures()[0].error.keptAside.empty()) << "an I/O error moves nothing";
+  mgr.reportProgess(Mgr::SURVIVAL_50, 12, false, false);
+  store.refuse = false;
+  mgr.unlockAchievement(Mgr::TRADE_1);
+
+  // The stored progress counts again, with this session's on top.
+  EXPECT_TRUE(mgr.dumpData().find(Mgr::CLEAR)->received);
+  EXPECT_FALSE(mgr.getBonus(Mgr::CLEAR, 0)) << "a collected reward cannot be collected again";
+  EXPECT_EQ(mgr.dumpData().find(Mgr::SURVIVAL_50)->cur, 17);
+  const SaveResult<TagMap> now = memory.readFile(kAchievementFile);
+  ASSERT_TRUE(now);
+  const auto* records = std::get_if<AchievementRecords>(now.value().find(kAchievementTag));
+  ASSERT_NE(records, nullptr);
+  EXPECT_EQ((*records)[6].second, record("clear", 1, 1, 2, true));
+  EXPECT_EQ((*records)[17].second, record("survival_50", 50, 17, 1, false));
   EXPECT_EQ((*records)[21].second, record("trade_1", 1, 1, 1, false));
 }
 

@@ -50,6 +50,8 @@ std::unique_ptr<GameContext> bootstrapGame(const LaunchOptions& options) {
   services.store = makeDefaultSaveStore();
   auto leaderboards = std::make_shared<LeaderboardService>(dataDir + "/leaderboards.json");
   const std::string leaderboardError = leaderboards->loadError();
+  const SaveErrorCode leaderboardCode =
+      leaderboards->unread() ? SaveErrorCode::io : SaveErrorCode::damaged;
   services.leaderboards = std::move(leaderboards);
   services.analytics = std::make_shared<AnalyticsSink>(dataDir + "/analytics.jsonl");
   services.clock = std::make_unique<SystemClock>();
@@ -58,7 +60,7 @@ std::unique_ptr<GameContext> bootstrapGame(const LaunchOptions& options) {
   auto context = std::make_unique<GameContext>(std::move(services));
   if (!leaderboardError.empty()) {
     context->recordLoadFailure("leaderboards",
-                               SaveError{SaveErrorCode::damaged, "leaderboards.json", {}, {},
+                               SaveError{leaderboardCode, "leaderboards.json", {}, {},
                                          leaderboardError});
   }
   return context;

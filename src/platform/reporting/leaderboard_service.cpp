@@ -62,16 +62,25 @@ void LeaderboardService::load() {
   std::string text;
   std::string why;
   const durable::ReadOutcome read = durable::readWhole(path_, text, why);
+  unread_ = false;
+  loadError_.clear();
   if (read == durable::ReadOutcome::notFound) return;  // nothing reported yet
-  if (read == durable::ReadOutcome::ok) {
-    const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-      why = "not valid JSON";
-    } else if (decodeBoards(doc, boards_, why)) {
-      return;
-    }
-    boards_.clear();
+  if (read == durable::ReadOutcome::failed) {
+    // The device refused the read: nothing is known of the bytes, so the
+    // file stays where it is, and no report writes over it until it reads.
+    unread_ = true;
+    loadError_ = why;
+    log::error("Leaderboards: \"", path_, "\" could not be read (", why,
+               "); reports wait until it can be");
+    return;
   }
+  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    why = "not valid JSON";
+  } else if (decodeBoards(doc, boards_, why)) {
+    return;
+  }
+  boards_.clear();
   // Unusable: the service starts empty, and the old file goes out of the way
   // so that the first report does not write over it.
   std::string moveWhy;
@@ -109,6 +118,10 @@ LeaderboardAnswer LeaderboardService::store() const {
 LeaderboardAnswer LeaderboardService::reportScore(std::string_view boardId,
                                                   std::string_view recordName, std::int64_t score) {
   if (boardId.empty()) return LeaderboardAnswer{false, "no board id"};
+  if (unread_) {
+    load();
+    if (unread_) return LeaderboardAnswer{false, "the leaderboard file could not be read: " + loadError_};
+  }
   if (!writable_) {
     return LeaderboardAnswer{false, "the unusable leaderboard file could not be kept aside"};
   }

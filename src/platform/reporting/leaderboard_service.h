@@ -32,10 +32,11 @@ struct LeaderboardBoard {
 // Our own leaderboard service: boards by id, kept in one JSON file in the
 // data directory. Every accepted report is on disk before the answer comes
 // back (written to a temporary file, synced, then renamed over the old one),
-// so a crash leaves either the old or the new file. A file that cannot be
-// read is renamed aside ("<file>.damaged", never overwriting anything) and
-// the service starts empty; if it cannot be moved, the service refuses
-// reports rather than write over it.
+// so a crash leaves either the old or the new file. A file whose contents
+// cannot be used is renamed aside ("<file>.damaged", never overwriting
+// anything) and the service starts empty; if it cannot be moved, the service
+// refuses reports rather than write over it. A file the device refuses to
+// read stays where it is, and reports wait until it reads.
 class LeaderboardService {
  public:
   // How many reports a board keeps unless told otherwise; beyond it the
@@ -58,6 +59,9 @@ class LeaderboardService {
   // Why the file found at construction could not be used (and where it was
   // kept), or empty. The game made later can record it for the title screen.
   const std::string& loadError() const { return loadError_; }
+  // The device refused to read the file (an I/O error, not damage): it was
+  // left where it is, and each report tries to read it again first.
+  bool unread() const { return unread_; }
 
  private:
   void load();
@@ -68,6 +72,7 @@ class LeaderboardService {
   std::size_t maxHistory_;
   std::string loadError_;
   bool writable_ = true;
+  bool unread_ = false;
 };
 
 }  // namespace castaway
