@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/engine/press.h"
 #include "platform/engine/scene.h"
 #include "platform/context/game_context.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -35,6 +39,19 @@ constexpr std::array<std::string_view, 6> kBarKeys = {"value",     "min",       
                                                       "fillColor", "backColor", "vertical"};
 constexpr std::array<std::string_view, 8> kParticleKeys = {
     "count", "lifetime", "speed", "gravity", "dotSize", "color", "endColor", "playOnShow"};
+
+// Nodes nested deeper than this (includes counted) are refused: each level
+// is a JSON object and its "children" list, within the JSON limit of 64.
+constexpr std::size_t kMaxNodeDepth = 32;
+
+// A JSON number as a float, or nothing when it is not one or lies beyond
+// the range of a float (which would make the conversion undefined).
+std::optional<float> asFloat(const json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double d = value.get<double>();
+  if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return std::nullopt;
+  return static_cast<float>(d);
+}
 
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& keys, std::string_view key) {
@@ -88,17 +105,21 @@ struct LayoutLoader::Context {
   bool number(const json& o, const char* key, float& out) {
     const auto it = o.find(key);
     if (it == o.end()) return false;
-    if (!it->is_number()) {
-      error(std::string("'") + key + "' must be a number");
+    const std::optional<float> value = asFloat(*it);
+    if (!value) {
+      error(std::string("'") + key + "' must be a number" +
+            (it->is_number() ? " within the range of a float" : ""));
       return false;
     }
-    out = it->get<float>();
+    out = *value;
     return true;
   }
   bool integer(const json& o, const char* key, int& out) {
     float value = static_cast<float>(out);
     if (!number(o, key, value)) return false;
-    out = static_cast<int>(value);
+    // Within int range before the conversion (beyond it the cast is undefined).
+    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+    out = static_cast<int>(std::clamp(value, -kLimit, kLimit));
     return true;
   }
   bool boolean(const json& o, const char* key, bool& out) {
@@ -126,14 +147,25 @@ struct LayoutLoader::Context {
     const auto it = o.find(key);
     if (it == o.end()) return false;
     if (single && it->is_number()) {
-      out = {it->get<float>(), it->get<float>()};
-      return true;
+      if (const std::optional<float> both = asFloat(*it)) {
+        out = {*both, *both};
+        return true;
+      }
     }
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-      error(std::string("'") + key + "' must be [x, y]");
+    std::optional<float> x;
+    std::optional<float> y;
+    if (it->is_array() && it->size() == 2) {
+      x = asFloat((*it)[0]);
+      y = asFloat((*it)[1]);
+    }
+    if (!x || !y) {
+      const bool numbers = (single && it->is_number()) || (it->is_array() && it->size() == 2 &&
+                                               (*it)[0].is_number() && (*it)[1].is_number());
+      error(std::string("'") + key + "' must be [x, y]" +
+            (numbers ? " within the range of a float" : ""));
       return false;
     }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    out = {*x, *y};
     return true;
   }
   bool color(const json& o, const char* key, Color& out) {
@@ -190,11 +222,12 @@ bool LayoutLoader::readFile(std::string_view name, json& out, std::string& file,
   }
   std::ostringstream text;
   text << in.rdbuf();
-  out = json::parse(text.str(), nullptr, false);
-  if (out.is_discarded()) {
-    why = "not valid JSON";
+  JsonText parsed = parseJsonText(text.str());
+  if (!parsed.ok()) {
+    why = std::move(parsed.error);
     return false;
   }
+  out = std::move(parsed.value);
   return true;
 }
 
@@ -222,13 +255,13 @@ LayoutLoad LayoutLoader::loadText(std::string_view text, std::string_view file,
   Context ctx;
   ctx.file = result.file;
   ctx.errors = &result.errors;
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    ctx.error("not valid JSON");
+  const JsonText doc = parseJsonText(text);
+  if (!doc.ok()) {
+    ctx.error(doc.error);
     return result;
   }
   ctx.includes.push_back(result.file);
-  result.root = build(doc, parent, ctx);
+  result.root = build(doc.value, parent, ctx);
   return result;
 }
 
@@ -237,7 +270,13 @@ Node* LayoutLoader::build(const json& object, Node& parent, Context& ctx) const 
     ctx.error("a node must be a JSON object");
     return nullptr;
   }
-  if (object.value("type", "") == "include") {
+  if (ctx.path.size() >= kMaxNodeDepth) {
+    ctx.error("nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+    return nullptr;
+  }
+  // A "type" that is not a string is reported with the node's other fields.
+  if (const auto type = object.find("type");
+      type != object.end() && type->is_string() && *type == "include") {
     std::string name;
     if (!ctx.string(object, "layout", name) || name.empty()) {
       ctx.error("an include needs \"layout\": the name of a layout file");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace castaway {
@@ -151,12 +152,11 @@ Error readState(const std::string& name, const json& value, AnimatorAsset::State
 }
 
 Error readAsset(std::string_view text, AnimatorAsset& asset) {
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    return std::string("not valid JSON (") + e.what() + ")";
-  }
+  // Never throws: a number too large ("1e999"), text that is not JSON and
+  // nesting deeper than the limit come back as errors naming where.
+  JsonText parsed = parseJsonText(text);
+  if (!parsed.ok()) return parsed.error;
+  const json& root = parsed.value;
   if (!root.is_object()) return "the file is not a JSON object";
   if (Error e = onlyFields(root, {"default", "states"}, "the file"); !e.empty()) return e;
   const auto states = root.find("states");

@@ -31,6 +31,9 @@ namespace castaway {
 //
 // Times lie within [0, duration]; a looping state needs a duration above 0.
 // Unknown fields are refused, so that a misspelt one is not silently lost.
+// Bad input of any kind (not JSON, a number that overflows, a value of the
+// wrong type, nesting deeper than 64 levels) is an error naming the file and
+// where in it; nothing is thrown.
 
 // What loading an animation file gave: the asset, or why there is none.
 struct AnimatorLoad {

@@ -160,6 +160,88 @@ TEST_F(LayoutTest, BadValuesAreErrorsAndKeepDefaults) {
   EXPECT_EQ(layout.root->find("b")->text()->color, Color::white());
 }
 
+// Bad input of any kind is an error that names the file and where in it;
+// nothing is thrown and nothing overflows the stack.
+struct HostileLayout {
+  const char* name;
+  std::string json;
+  const char* error;  // the whole text of the first error, or a part of it
+};
+
+void PrintTo(const HostileLayout& c, std::ostream* out) { *out << c.name; }
+
+std::string nestedNodes(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+  text += "{}";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+class HostileLayoutTest : public LayoutTest, public ::testing::WithParamInterface<HostileLayout> {};
+
+TEST_P(HostileLayoutTest, IsAnErrorNamingTheFileAndThePath) {
+  const HostileLayout& c = GetParam();
+  LayoutLoad layout;
+  EXPECT_NO_THROW(layout = loader.loadText(c.json, "layouts/p.json", scene.root()));
+  ASSERT_FALSE(layout.errors.empty());
+  const std::string text = layout.errors[0].text();
+  EXPECT_TRUE(text.starts_with("layouts/p.json: ")) << text;
+  EXPECT_NE(text.find(c.error), std::string::npos) << text;
+  // Written to disk and loaded by name, it gives the same error.
+  write("hostile", c.json);
+  const LayoutLoad fromFile = loader.load("hostile", scene.root());
+  ASSERT_FALSE(fromFile.errors.empty());
+  EXPECT_NE(fromFile.errors[0].text().find(c.error), std::string::npos) << fromFile.errors[0].text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HostileLayoutTest,
+    ::testing::Values(
+        HostileLayout{"TypeAsNumber", R"({"name": "p", "children": [{"name": "a", "type": 3}]})",
+                      "p/a: 'type' must be a string"},
+        HostileLayout{"TypeAsObject",
+                      R"({"name": "p", "children": [{"name": "a", "type": {"include": 1}}]})",
+                      "p/a: 'type' must be a string"},
+        HostileLayout{"TypeAsNullAtTheRoot", R"({"name": "p", "type": null})",
+                      "p: 'type' must be a string"},
+        HostileLayout{"NameAsList", R"({"name": ["p"]})", "'name' must be a string"},
+        HostileLayout{"OverflowingNumber",
+                      R"({"name": "p", "children": [{"name": "a", "position": [0, 1e999]}]})",
+                      "number out of range: number overflow parsing '1e999' (at "
+                      "children[0].position[1])"},
+        HostileLayout{"NumberBeyondAFloat",
+                      R"({"name": "p", "children": [{"name": "a", "type": "text", "fontSize": 1e300}]})",
+                      "p/a: 'fontSize' must be a number within the range of a float"},
+        HostileLayout{"ScaleBeyondAFloat", R"({"name": "p", "scale": -1e40})",
+                      "p: 'scale' must be [x, y] within the range of a float"},
+        HostileLayout{"CountBeyondAnInt",
+                      R"({"name": "p", "type": "particles", "count": 1e30, "opacity": "x"})",
+                      "p: 'opacity' must be a number"},
+        HostileLayout{"ChildrenAsText", R"({"name": "p", "children": "a, b"})",
+                      "p: 'children' must be a list of nodes"},
+        HostileLayout{"TwentyThousandDeep", nestedNodes(20000), "nested deeper than 64 levels"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Includes add up: a chain of files, each within the JSON limit, still
+// stops at 32 nodes deep.
+TEST_F(LayoutTest, NodesNestedDeeperThanTheLimitThroughIncludesAreRefused) {
+  const auto chain = [](int depth, const std::string& next) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += next.empty() ? "{}" : R"({"type": "include", "layout": ")" + next + R"("})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+  };
+  write("deep1", chain(20, "deep2"));
+  write("deep2", chain(20, ""));
+  const LayoutLoad layout = loader.load("deep1", scene.root());
+  ASSERT_FALSE(layout.errors.empty());
+  EXPECT_EQ(layout.errors[0].file, "layouts/deep2.json");
+  EXPECT_NE(layout.errors[0].text().find("nodes nested deeper than 32 levels"), std::string::npos)
+      << layout.errors[0].text();
+}
+
 TEST_F(LayoutTest, MissingOrBrokenFilesLoadNothing) {
   write("broken", "{ \"name\": ");
   const LayoutLoad missing = loader.load("nowhere", scene.root());

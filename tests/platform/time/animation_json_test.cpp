@@ -110,6 +110,19 @@ constexpr BadFile kBadFiles[] = {
     {R"({"states": {"a": {"duration": 1, "events": [{"time": 0.5, "call": ""}]}}})",
      "\"call\" must name an operation"},
     {R"({"default": "b", "states": {"a": {"duration": 1}}})", "\"default\" names no state"},
+    // Numbers that overflow, values of the wrong type anywhere, nesting too deep.
+    {R"({"states": {"a": {"duration": 1e999}}})",
+     "number out of range: number overflow parsing '1e999' (at states.a.duration)"},
+    {R"({"states": {"a": {"duration": 1, "curves": [{"property": "x", "keys": [[0, -1e999]]}]}}})",
+     "(at states.a.curves[0].keys[0][1])"},
+    {R"({"states": {"a": {"duration": 1, "speed": 1e400}}})", "number out of range"},
+    {R"({"states": {"a": {"duration": 1, "curves": [{"path": 3, "property": "x", "keys": [[0, 1]]}]}}})",
+     "\"path\" is not a text"},
+    {R"({"states": {"a": {"duration": 1, "events": [{"time": "0.5", "call": "x"}]}}})",
+     "event 1: \"time\" is not a number"},
+    {R"({"states": {"a": {"duration": 1}}, "default": 7})", "\"default\" is not a text"},
+    {R"({"states": {"a": {"duration": 1, "curves": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}}})",
+     "nested deeper than 64 levels (at states.a.curves[0]"},
 };
 
 TEST(AnimationJson, BadFilesGiveAClearErrorAndALogLine) {
