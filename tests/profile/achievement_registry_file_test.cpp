@@ -142,6 +142,8 @@ struct UnusableCase {
   SaveErrorCode code;
 };
 
+void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
+
 TagMap withTag(std::string_view tag, SaveValue value) {
   TagMap tags;
   std::visit([&](auto&& v) { tags.set(tag, std::move(v)); }, std::move(value));

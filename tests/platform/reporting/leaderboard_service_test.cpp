@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/save/save_file_io.h"
 #include "support/temp_dir.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
@@ -133,6 +134,34 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"ReportWithoutRecord",
                     R"({"boards": {"b": {"best": 1, "history": [{"date": "d", "score": 1}]}}})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The device refusing the read (too many open files, an I/O error) says
+// nothing of the bytes: the file stays, is not reported as damaged, and no
+// report writes over it until it reads again.
+TEST_F(LeaderboardTest, AFileTheDeviceRefusesStaysAndReportsWaitForIt) {
+  {
+    LeaderboardService first(file());
+    ASSERT_TRUE(first.reportScore("castaway_records", "record_survive", 40));
+  }
+  const std::string before = readText(file());
+  savefile::failNextSteps(EMFILE, 1000);
+  LeaderboardService service(file());
+  const LeaderboardAnswer refused = service.reportScore("castaway_records", "record_trade", 7);
+  savefile::failNextSteps(0, 0);
+  EXPECT_TRUE(service.unread());
+  EXPECT_NE(service.loadError().find("Too many open files"), std::string::npos)
+      << service.loadError();
+  EXPECT_EQ(service.loadError().find("damaged"), std::string::npos);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(readText(file()), before);
+  EXPECT_FALSE(std::filesystem::exists(file() + ".damaged"));
+
+  // Once it reads, the old boards are there and the report adds to them.
+  ASSERT_TRUE(service.reportScore("castaway_records", "record_trade", 7));
+  EXPECT_FALSE(service.unread());
+  EXPECT_EQ(LeaderboardService(file()).board("castaway_records")->history.size(), 2u);
+  EXPECT_EQ(LeaderboardService(file()).bestScore("castaway_records"), 40);
+}
 
 TEST_F(LeaderboardTest, RefusalsChangeNothing) {
   LeaderboardService service(file());

@@ -30,6 +30,8 @@ struct PassingCase {
   int error;
 };
 
+void PrintTo(const PassingCase& c, std::ostream* out) { *out << c.name; }
+
 const PassingCase kPassing[] = {
     {"TooManyOpenFiles", EMFILE},
     {"TooManyOpenFilesInTheSystem", ENFILE},
