@@ -64,7 +64,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::unique_ptr<GameContext> context = bootstrapGame(options);
+  BootstrapResult boot = bootstrapGame(options);
+  if (!boot.ok()) {
+    std::fprintf(stderr, "castaway: %s\n", boot.refusal.c_str());
+    return 3;
+  }
+  std::unique_ptr<GameContext> context = std::move(boot.context);
   ScopedGame scope(*context);
   int code = 0;
   {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "platform/reporting/analytics_sink.h"
 #include "platform/save/default_save_store.h"
@@ -17,9 +18,58 @@ std::string settingsOverridePath(const LaunchOptions& options) {
   return env != nullptr ? std::string(env) : std::string();
 }
 
-std::unique_ptr<GameContext> bootstrapGame(const LaunchOptions& options) {
+namespace {
+
+BootstrapResult refuse(std::string why) {
+  BootstrapResult result;
+  result.refusal = std::move(why) + ". The game did not start and touched no save.";
+  return result;
+}
+
+void logWarnings(const std::vector<std::string>& warnings) {
+  for (const std::string& w : warnings) log::warning("Settings: ", w);
+}
+
+}  // namespace
+
+BootstrapResult bootstrapGame(const LaunchOptions& options) {
   log::setLevel(options.logLevel);
-  if (!options.dataDir.empty()) paths::setDataDirOverride(options.dataDir);
+
+  // Settings first: they hold the save passwords, and without them every
+  // encrypted entry would read as tampered and be kept aside.
+  GameContext::Services services;
+  std::string why;
+  std::vector<std::string> warnings;
+  const std::string shipped = paths::assetsDir() + "/settings.json";
+  if (!services.settings.applyFile(shipped, &why, &warnings)) {
+    return refuse("The settings cannot be read (" + why + "); the file \"" + shipped +
+                  "\" holds the save passwords, so the installation is broken");
+  }
+  logWarnings(warnings);
+  const std::string extra = settingsOverridePath(options);
+  if (!extra.empty()) {
+    warnings.clear();
+    if (services.settings.applyFile(extra, &why, &warnings)) {
+      log::info("Settings overridden from ", extra);
+    } else {
+      log::error("Settings override ignored: ", why);
+    }
+    logWarnings(warnings);
+  }
+  if (const std::string missing = services.settings.missingPasswords(); !missing.empty()) {
+    return refuse("The save password setting " + missing + " is empty after reading \"" +
+                  shipped + "\"" + (extra.empty() ? "" : " and \"" + extra + "\"") +
+                  "; the installation is broken");
+  }
+
+  if (options.dataDir.empty()) {
+    const char* fromEnv = std::getenv("CASTAWAY_DATA_DIR");
+    if (fromEnv != nullptr && *fromEnv == '\0') {
+      return refuse("CASTAWAY_DATA_DIR is set but empty: name a folder, or unset it");
+    }
+  } else {
+    paths::setDataDirOverride(options.dataDir);
+  }
   const std::string dataDir = paths::dataDir();
   if (paths::ensureDir(dataDir)) {
     if (!log::attachFile(dataDir + "/castaway.log")) {
@@ -27,18 +77,6 @@ std::unique_ptr<GameContext> bootstrapGame(const LaunchOptions& options) {
     }
   } else {
     log::error("Cannot create the data directory ", dataDir, "; saves will not last");
-  }
-
-  GameContext::Services services;
-  std::string why;
-  const std::string shipped = paths::assetsDir() + "/settings.json";
-  if (!services.settings.applyFile(shipped, &why)) log::error("Settings: ", why);
-  if (const std::string extra = settingsOverridePath(options); !extra.empty()) {
-    if (services.settings.applyFile(extra, &why)) {
-      log::info("Settings overridden from ", extra);
-    } else {
-      log::error("Settings override ignored: ", why);
-    }
   }
 
   auto localization = std::make_shared<Localization>();
@@ -63,7 +101,9 @@ std::unique_ptr<GameContext> bootstrapGame(const LaunchOptions& options) {
                                SaveError{leaderboardCode, "leaderboards.json", {}, {},
                                          leaderboardError});
   }
-  return context;
+  BootstrapResult result;
+  result.context = std::move(context);
+  return result;
 }
 
 }  // namespace castaway

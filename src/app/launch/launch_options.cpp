@@ -51,9 +51,18 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
       o.mode = RunMode::offscreen;
     } else if (name == "--data-dir") {
       if (!value(v)) return parsed;
+      // An empty folder would quietly mean the default one: say so instead.
+      if (v.empty()) {
+        parsed.error = "--data-dir needs a folder, not an empty text";
+        return parsed;
+      }
       o.dataDir = v;
     } else if (name == "--settings") {
       if (!value(v)) return parsed;
+      if (v.empty()) {
+        parsed.error = "--settings needs a file, not an empty text";
+        return parsed;
+      }
       o.settingsFile = v;
     } else if (name == "--lang") {
       if (!value(v)) return parsed;

@@ -1,64 +1,119 @@
 #include "platform/core/settings.h"
 
 #include <fstream>
+#include <sstream>
+
+#include "platform/core/json_text.h"
 
 namespace castaway {
 
 namespace {
 
+// The kind of a JSON value, for messages.
+std::string_view kindOf(const nlohmann::json& value) {
+  if (value.is_string()) return "a text";
+  if (value.is_boolean()) return "true or false";
+  if (value.is_number()) return "a number";
+  if (value.is_null()) return "null";
+  if (value.is_array()) return "a list";
+  return "an object";
+}
+
+// Takes one key when it has the field's type; otherwise the field keeps its
+// value and a warning names the key and the type it needs (never the value:
+// some are passwords).
 template <class T>
-void take(const nlohmann::json& object, const char* key, T& field) {
+void take(const nlohmann::json& object, const char* key, T& field,
+          std::vector<std::string>& warnings) {
   const auto it = object.find(key);
   if (it == object.end()) return;
   if constexpr (std::is_same_v<T, std::string>) {
-    if (it->is_string()) field = it->template get<std::string>();
+    if (it->is_string()) {
+      field = it->template get<std::string>();
+      return;
+    }
+    warnings.push_back(std::string("\"") + key + "\" must be a text, not " +
+                       std::string(kindOf(*it)) + "; it keeps its earlier value");
   } else {
-    if (it->is_number()) field = it->template get<T>();
+    if (it->is_number()) {
+      field = it->template get<T>();
+      return;
+    }
+    warnings.push_back(std::string("\"") + key + "\" must be a number, not " +
+                       std::string(kindOf(*it)) + "; it keeps its earlier value");
   }
 }
 
 }  // namespace
 
 void Settings::apply(const nlohmann::json& object) {
-  if (!object.is_object()) return;
-  for (const auto& [key, value] : object.items()) raw[key] = value;
-  take(object, "adAppId", adAppId);
-  take(object, "adAppKey", adAppKey);
-  take(object, "adChannel", adChannel);
-  take(object, "placementId", placementId);
-  take(object, "scenarioFS", scenarioFS);
-  take(object, "scenarioACH", scenarioACH);
-  take(object, "scenarioRFS", scenarioRFS);
-  take(object, "scenarioFAK", scenarioFAK);
-  take(object, "userLocation", userLocation);
-  take(object, "consentLevel", consentLevel);
-  take(object, "adLoadSeconds", adLoadSeconds);
-  take(object, "adVideoSeconds", adVideoSeconds);
-  take(object, "leaderboardId", leaderboardId);
-  take(object, "leaderboardSurvive", leaderboardSurvive);
-  take(object, "leaderboardTrade", leaderboardTrade);
-  take(object, "leaderboardCombo", leaderboardCombo);
-  take(object, "leaderboardMinDays", leaderboardMinDays);
-  take(object, "storePage", storePage);
-  take(object, "feedbackMail", feedbackMail);
-  take(object, "fatesandPassword", fatesandPassword);
-  take(object, "gearPassword", gearPassword);
-  take(object, "fontPath", fontPath);
+  std::vector<std::string> ignored;
+  apply(object, ignored);
 }
 
-bool Settings::applyFile(const std::string& path, std::string* why) {
-  std::ifstream in(path);
+void Settings::apply(const nlohmann::json& object, std::vector<std::string>& warnings) {
+  if (!object.is_object()) return;
+  for (const auto& [key, value] : object.items()) raw[key] = value;
+  take(object, "adAppId", adAppId, warnings);
+  take(object, "adAppKey", adAppKey, warnings);
+  take(object, "adChannel", adChannel, warnings);
+  take(object, "placementId", placementId, warnings);
+  take(object, "scenarioFS", scenarioFS, warnings);
+  take(object, "scenarioACH", scenarioACH, warnings);
+  take(object, "scenarioRFS", scenarioRFS, warnings);
+  take(object, "scenarioFAK", scenarioFAK, warnings);
+  take(object, "userLocation", userLocation, warnings);
+  take(object, "consentLevel", consentLevel, warnings);
+  take(object, "adLoadSeconds", adLoadSeconds, warnings);
+  take(object, "adVideoSeconds", adVideoSeconds, warnings);
+  take(object, "leaderboardId", leaderboardId, warnings);
+  take(object, "leaderboardSurvive", leaderboardSurvive, warnings);
+  take(object, "leaderboardTrade", leaderboardTrade, warnings);
+  take(object, "leaderboardCombo", leaderboardCombo, warnings);
+  take(object, "leaderboardMinDays", leaderboardMinDays, warnings);
+  take(object, "storePage", storePage, warnings);
+  take(object, "feedbackMail", feedbackMail, warnings);
+  take(object, "fatesandPassword", fatesandPassword, warnings);
+  take(object, "gearPassword", gearPassword, warnings);
+  take(object, "fontPath", fontPath, warnings);
+}
+
+bool Settings::applyFile(const std::string& path, std::string* why,
+                         std::vector<std::string>* warnings) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (why) *why = "cannot open " + path;
     return false;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    if (why) *why = path + " is not a JSON object";
+  std::ostringstream text;
+  text << in.rdbuf();
+  const JsonText doc = parseJsonText(text.str());
+  if (!doc.ok()) {
+    if (why) *why = path + ": " + doc.error;
     return false;
   }
-  apply(doc);
+  if (!doc.value.is_object()) {
+    if (why) *why = path + " is not a JSON object (it holds " + std::string(kindOf(doc.value)) + ")";
+    return false;
+  }
+  std::vector<std::string> found;
+  apply(doc.value, found);
+  for (std::string& w : found) w = path + ": " + w;
+  if (warnings != nullptr) {
+    warnings->insert(warnings->end(), found.begin(), found.end());
+  }
   return true;
+}
+
+std::string Settings::missingPasswords() const {
+  std::string missing;
+  for (const auto& [key, value] : {std::pair{"fatesandPassword", &fatesandPassword},
+                                   std::pair{"gearPassword", &gearPassword}}) {
+    if (!value->empty()) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += std::string("\"") + key + "\"";
+  }
+  return missing;
 }
 
 }  // namespace castaway

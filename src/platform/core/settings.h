@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace castaway {
 
@@ -46,12 +47,23 @@ struct Settings {
   // Everything that was read, for keys that later parts of the game add.
   nlohmann::json raw = nlohmann::json::object();
 
-  // Applies the keys of a JSON object; unknown keys stay in `raw`.
+  // Applies the keys of a JSON object; unknown keys stay in `raw`. A known
+  // key of the wrong type keeps the field as it was and adds a warning that
+  // names the key and the type it needs.
   void apply(const nlohmann::json& object);
+  void apply(const nlohmann::json& object, std::vector<std::string>& warnings);
 
   // Reads a settings file and applies it. Returns false with a reason when
-  // the file is missing or not a JSON object; the settings then stay as they were.
-  bool applyFile(const std::string& path, std::string* why = nullptr);
+  // the file is missing, not JSON (the reason says what and where: a number
+  // that overflows, a syntax error) or not a JSON object; the settings then
+  // stay as they were. Keys of the wrong type go to `warnings`, each line
+  // starting with the file's path.
+  bool applyFile(const std::string& path, std::string* why = nullptr,
+                 std::vector<std::string>* warnings = nullptr);
+
+  // The settings the game cannot start without: the two save passwords.
+  // Empty when both are there, else which are missing.
+  std::string missingPasswords() const;
 };
 
 }  // namespace castaway

@@ -62,6 +62,9 @@ TEST(LaunchOptions, BadInputIsAClearError) {
       {{"--new-run", "easy"}, "easy"},
       {{"--new-run=Normal"}, "Normal"},
       {{"--new-run"}, "--new-run needs a value"},
+      {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--settings", ""}, "--settings needs a file"},
   };
   for (const auto& c : cases) {
     const ParsedLaunch p = parseLaunchOptions(c.args);
