@@ -40,6 +40,9 @@ void printTitleState(GameContext& g) {
   std::printf("records: runs %d, draws %d, SSR %d, longest %d days, play time %s\n",
               GData::deadCount(), GData::drawCount(), GData::ssrCount(), GData::maxDays(),
               TotalTime::instance().time().c_str());
+  if (const std::string why = g.store().sessionOnlyReason(); !why.empty()) {
+    std::printf("progress cannot be saved: %s\n", why.c_str());
+  }
   for (const LoadFailure& failure : g.loadFailures()) {
     std::printf("could not load %s: %s\n", failure.what.c_str(), failure.error.message().c_str());
   }

@@ -90,8 +90,11 @@ std::vector<TermGroup> makeGroups() {
   groups.push_back({"ad overlay",
                     {"ad_sponsored", "ad_countdown", "ad_reward", "ad_close", "ad_consent",
                      "ad_personalized", "ad_nonpersonalized"}});
-  // The title: paid-mode refusal, daily bonus, the web address of the site button.
-  groups.push_back({"title", {"tip_notfatesand", "dailybonus_des", "website2"}});
+  // The title: paid-mode refusal, daily bonus, the web address of the site
+  // button, and the notice that progress cannot be saved.
+  groups.push_back({"title",
+                    {"tip_notfatesand", "dailybonus_des", "website2", "tip_savesunavailable",
+                     "btn_ok"}});
   // The fate gear screen: gear descriptions, refusal, video reward, new-profile bonus.
   std::vector<std::string> gear = range("des_gear", 6);
   for (const char* key : {"fatesand", "tip_notfatesand", "dailybonus_des"}) gear.push_back(key);
@@ -114,6 +117,7 @@ constexpr std::pair<std::string_view, std::size_t> kFormats[] = {
     {"traderesult", 1},     // final money of a trade run
     {"tip_yousick", 1},     // the sickness
     {"dailybonus_des", 1},  // the daily fatesand
+    {"tip_savesunavailable", 1},  // why progress cannot be saved
 };
 
 }  // namespace

@@ -10,9 +10,10 @@ namespace castaway {
 // created when missing.
 SaveResult<std::unique_ptr<FileSaveStore>> openDefaultSaveStore();
 
-// The same, for the app's start-up: when the data directory cannot be made,
-// logs the reason and falls back to a store in memory, so the game still
-// runs (and says so) instead of stopping.
+// The same, for the app's start-up, inside a SessionSaveStore: when the data
+// directory cannot be made or written, the session goes on in memory (the
+// files there stay as they were and are still read), the reason is logged
+// once and the title screen tells the player, instead of the game stopping.
 std::unique_ptr<SaveStore> makeDefaultSaveStore();
 
 }  // namespace castaway

@@ -21,6 +21,7 @@ SaveError fail(SaveErrorCode code, std::string_view name, std::string detail) {
 
 SaveError ioError(std::string_view name, const savefile::FileOutcome& outcome) {
   SaveError e = fail(SaveErrorCode::io, name, outcome.detail);
+  e.systemError = outcome.error;
   log::error("Save store: ", e.message());
   return e;
 }
@@ -137,6 +138,15 @@ SaveResult<std::string> FileSaveStore::keepAside(const std::string& subfolder,
   std::string path = subfolder + "/" + kept;
   log::warning("Save store: \"", name, "\" kept aside as \"", path, "\"");
   return path;
+}
+
+SaveStatus FileSaveStore::checkWritable() {
+  for (const std::string* dir : {&entriesDir_, &filesDir_}) {
+    const savefile::FileOutcome probe =
+        savefile::retryPassing([&] { return savefile::writeProbe(*dir); });
+    if (!probe.ok()) return ioError(*dir, probe);
+  }
+  return {};
 }
 
 // ---- entries ----

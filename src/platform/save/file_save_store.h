@@ -48,6 +48,11 @@ class FileSaveStore final : public SaveStore {
   // Copies a file as "<name>.kept-<YYYYMMDD-HHMMSS>" (same rule), leaving it in place.
   SaveResult<std::string> copyFileAside(std::string_view name) override;
 
+  // Whether both folders take a new file now: writes a small temporary file
+  // in each and removes it. An io error names the folder and the reason
+  // (a read-only file system, no permission, a full disk).
+  SaveStatus checkWritable();
+
   const std::string& folder() const { return folder_; }
   // Where an entry or a file lives; meaningful only for valid names.
   std::string entryPath(std::string_view key) const;

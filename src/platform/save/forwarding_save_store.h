@@ -35,6 +35,7 @@ class ForwardingSaveStore : public SaveStore {
   SaveResult<std::string> copyFileAside(std::string_view n) override {
     return inner_.copyFileAside(n);
   }
+  std::string sessionOnlyReason() const override { return inner_.sessionOnlyReason(); }
 
  protected:
   SaveStore& inner() { return inner_; }

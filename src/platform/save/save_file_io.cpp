@@ -252,6 +252,13 @@ FileOutcome copyAside(const std::string& folder, std::string_view fileName, std:
   return moved;
 }
 
+FileOutcome writeProbe(const std::string& folder) {
+  std::string temp;
+  FileOutcome written = writeTemp(folder, "write-check", "{}", temp);
+  if (written.ok()) ::unlink(temp.c_str());
+  return written;
+}
+
 bool isPassingError(int error) {
   switch (error) {
     case EMFILE:

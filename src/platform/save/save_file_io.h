@@ -50,6 +50,10 @@ FileOutcome moveAside(const std::string& folder, std::string_view fileName, std:
 FileOutcome copyAside(const std::string& folder, std::string_view fileName, std::string_view label,
                       std::string_view stamp, std::string_view bytes, std::string& keptName);
 
+// Writes a small temporary file in the folder and removes it: whether the
+// folder takes new files now.
+FileOutcome writeProbe(const std::string& folder);
+
 // Removes the temporary files a crash left in the folder; returns how many.
 int removeLeftoverTemps(const std::string& folder);
 

@@ -27,6 +27,7 @@ struct SaveError {
   std::string tag;        // the tag, for tag errors
   std::string keptAside;  // where a damaged document was moved, if it was
   std::string detail;     // a short human-readable reason
+  int systemError = 0;    // for an io error: the system's error number, when known
 
   // One line for the log and the title screen: never holds a password.
   std::string message() const;

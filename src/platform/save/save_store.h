@@ -54,6 +54,10 @@ class SaveStore {
     return SaveError{SaveErrorCode::io, std::string(name), {}, {}, "cannot keep a copy aside"};
   }
 
+  // Why what is written now lasts only for this session (the device refuses
+  // to keep it), or empty when writes reach the device.
+  virtual std::string sessionOnlyReason() const { return {}; }
+
   // A tag map to fill for the next write of this file. The memory backend
   // hands back the storage of an earlier write so that steady saving does
   // not allocate; SaveWriter drops the tags that the new write did not set.

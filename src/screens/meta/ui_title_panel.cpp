@@ -5,6 +5,7 @@
 #include "profile/gdata.h"
 #include "screens/meta/app_services.h"
 #include "screens/run/panel_names.h"
+#include "screens/meta/save_notice.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
 #include "services/sound_mgr.h"
@@ -48,6 +49,7 @@ void UITitlePanel::start() {
   playMusic();
   if (engine::Node* label = node(versionTxt)) label->setText("v" + std::string(GData::version));
   checkAppServices();
+  if (engine::Node* root = node(rootId())) tellIfProgressCannotBeSaved(scene(), *root);
 }
 
 void UITitlePanel::playMusic() {

@@ -66,13 +66,14 @@ TEST(TermKeys, OnlyFormatTextsTakeArguments) {
   EXPECT_EQ(argumentCount("soldout"), 2u);
   EXPECT_EQ(argumentCount("freemoney"), 1u);
   EXPECT_EQ(argumentCount("dailybonus_des"), 1u);
+  EXPECT_EQ(argumentCount("tip_savesunavailable"), 1u);
   EXPECT_EQ(argumentCount("op1"), 0u);
   EXPECT_EQ(argumentCount("no such key"), 0u);
   // Every format key is one the game asks for.
   const std::vector<std::string> keys = allTermKeys();
   std::size_t formats = 0;
   for (const std::string& key : keys) formats += argumentCount(key) > 0;
-  EXPECT_EQ(formats, 11u);
+  EXPECT_EQ(formats, 12u);
 }
 
 }  // namespace
