@@ -1,5 +1,7 @@
 #include "platform/core/settings.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -82,7 +84,8 @@ bool Settings::applyFile(const std::string& path, std::string* why,
                          std::vector<std::string>* warnings) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (why) *why = "cannot open " + path;
+    const int error = errno;
+    if (why) *why = "cannot open " + path + ": " + std::strerror(error);
     return false;
   }
   std::ostringstream text;
