@@ -24,7 +24,10 @@ class RefusingReads final : public ForwardingSaveStore {
 
   SaveResult<SaveValue> readEntry(std::string_view key, std::string_view password) override {
     if (refused.contains(key)) {
-      return SaveError{SaveErrorCode::io, std::string(key), {}, {},
+      return SaveError{SaveErrorCode::io,
+                       std::string(key),
+                       {},
+                       {},
                        "opening entries/" + std::string(key) + ".json: Too many open files"};
     }
     return ForwardingSaveStore::readEntry(key, password);
@@ -99,7 +102,8 @@ TEST_F(ProfileIoErrorTest, FatesandThatCannotBeReadKeepsItsStoredBalance) {
 
 TEST_F(ProfileIoErrorTest, AGearLevelThatCannotBeReadIsNotWrittenOver) {
   start({});
-  ASSERT_TRUE(memory.writeEntry("fatessr", std::int32_t{6}, context().settings().gearPassword).ok());
+  ASSERT_TRUE(
+      memory.writeEntry("fatessr", std::int32_t{6}, context().settings().gearPassword).ok());
   start({"fatessr"});
   GData::init();
   GData::initMoney();
@@ -107,9 +111,9 @@ TEST_F(ProfileIoErrorTest, AGearLevelThatCannotBeReadIsNotWrittenOver) {
   EXPECT_EQ(FateGearData::fateData().ssr(), 0);
   expectOneIoFailure("fate gear");
   FateGearData::fateData().lvUpSSR();
-  EXPECT_EQ(readEntryAs<std::int32_t>(memory, "fatessr", context().settings().gearPassword)
-                .valueOr(-1),
-            6);
+  EXPECT_EQ(
+      readEntryAs<std::int32_t>(memory, "fatessr", context().settings().gearPassword).valueOr(-1),
+      6);
 }
 
 TEST_F(ProfileIoErrorTest, NoDailyBonusWhileItsTimeCannotBeRead) {

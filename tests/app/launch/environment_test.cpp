@@ -294,8 +294,8 @@ TEST_F(EnvironmentTest, TooFewFileDescriptorsMoveNothingAsideAndOverwriteNothing
       const auto& failures = game.context->loadFailures();
       v.expect(!failures.empty(), "the failures are recorded");
       for (const LoadFailure& f : failures) {
-        v.expect(f.error.code == SaveErrorCode::io, f.what + " is an I/O error: " +
-                                                       f.error.message());
+        v.expect(f.error.code == SaveErrorCode::io,
+                 f.what + " is an I/O error: " + f.error.message());
         v.expect(f.error.keptAside.empty(), f.what + " was not moved aside");
         v.expect(f.error.message().find("Too many open files") != std::string::npos,
                  f.what + " says why: " + f.error.message());
@@ -314,9 +314,9 @@ TEST_F(EnvironmentTest, TooFewFileDescriptorsMoveNothingAsideAndOverwriteNothing
     GData::initMoney();
     expectFirstSession(v);
     v.expect(later.context->loadFailures().empty(), "everything reads again");
-    v.expect(later.context->leaderboards()->bestScore(later.context->settings().leaderboardId) ==
-                 33,
-             "the leaderboard kept its record");
+    v.expect(
+        later.context->leaderboards()->bestScore(later.context->settings().leaderboardId) == 33,
+        "the leaderboard kept its record");
     log::detachFile();
   });
 }

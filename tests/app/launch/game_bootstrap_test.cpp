@@ -112,7 +112,9 @@ struct BrokenCase {
 
 constexpr const char* kNoFile = "(no file)";
 
-void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BrokenInstallationTest : public BootstrapTest,
                                public ::testing::WithParamInterface<BrokenCase> {};
@@ -141,21 +143,20 @@ TEST_P(BrokenInstallationTest, RefusesToStartNamingTheFileAndTouchesNoSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Installations, BrokenInstallationTest,
-    ::testing::Values(
-        BrokenCase{"MissingSettings", kNoFile, nullptr, "cannot open"},
-        BrokenCase{"GarbledSettings", "{\"fatesandPassword\": \"dev-fat", nullptr,
-                   "not valid JSON"},
-        BrokenCase{"SettingsThatAreNotAnObject", "[\"dev-fatesand-pass-23chr\"]", nullptr,
-                   "not a JSON object (it holds a list)"},
-        BrokenCase{"OverflowingNumber", R"({"adLoadSeconds": 1e999})", nullptr,
-                   "number out of range"},
-        BrokenCase{"NoPasswords", R"({"adAppId": "x"})", nullptr,
-                   "\"fatesandPassword\", \"gearPassword\" is empty"},
-        BrokenCase{"PasswordOfAnotherType",
-                   R"({"fatesandPassword": 23, "gearPassword": "dev-gear-13ch"})", nullptr,
-                   "\"fatesandPassword\" is empty"},
-        BrokenCase{"OverrideThatEmptiesAPassword", nullptr, R"({"gearPassword": ""})",
-                   "\"gearPassword\" is empty"}),
+    ::testing::Values(BrokenCase{"MissingSettings", kNoFile, nullptr, "cannot open"},
+                      BrokenCase{"GarbledSettings", "{\"fatesandPassword\": \"dev-fat", nullptr,
+                                 "not valid JSON"},
+                      BrokenCase{"SettingsThatAreNotAnObject", "[\"dev-fatesand-pass-23chr\"]",
+                                 nullptr, "not a JSON object (it holds a list)"},
+                      BrokenCase{"OverflowingNumber", R"({"adLoadSeconds": 1e999})", nullptr,
+                                 "number out of range"},
+                      BrokenCase{"NoPasswords", R"({"adAppId": "x"})", nullptr,
+                                 "\"fatesandPassword\", \"gearPassword\" is empty"},
+                      BrokenCase{"PasswordOfAnotherType",
+                                 R"({"fatesandPassword": 23, "gearPassword": "dev-gear-13ch"})",
+                                 nullptr, "\"fatesandPassword\" is empty"},
+                      BrokenCase{"OverrideThatEmptiesAPassword", nullptr, R"({"gearPassword": ""})",
+                                 "\"gearPassword\" is empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BootstrapTest, AShippedInstallationStartsAndKeepsTheBalance) {
@@ -211,7 +212,8 @@ TEST_F(BootstrapTest, AnOverrideThatOverflowsOrIsNotAnObjectSaysSo) {
     const char* text;
     const char* says;
   } cases[] = {
-      {R"({"adLoadSeconds": 1e999})", "number out of range: number overflow parsing '1e999' (at adLoadSeconds)"},
+      {R"({"adLoadSeconds": 1e999})",
+       "number out of range: number overflow parsing '1e999' (at adLoadSeconds)"},
       {"[1, 2]", "is not a JSON object (it holds a list)"},
       {"{\"storePage\": ", "not valid JSON: "},
   };

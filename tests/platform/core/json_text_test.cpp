@@ -20,7 +20,9 @@ struct BadText {
   const char* error;  // a part of the error
 };
 
-void PrintTo(const BadText& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadText& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class JsonTextBadTest : public ::testing::TestWithParam<BadText> {};
 
@@ -35,19 +37,18 @@ TEST_P(JsonTextBadTest, IsAnErrorNamingWhereNeverAThrow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsonTextBadTest,
-    ::testing::Values(
-        BadText{"Truncated", R"({"states": )", "not valid JSON: "},
-        BadText{"Empty", "", "not valid JSON: "},
-        BadText{"TrailingText", R"({} x)", "not valid JSON: "},
-        BadText{"OverflowAtTheTop", "1e999", "number out of range: "},
-        BadText{"OverflowNamesItsPath", R"({"states": {"a": {"duration": 1e999}}})",
-                "(at states.a.duration)"},
-        BadText{"OverflowInAList", R"({"children": [{}, {"size": [1, -1e400]}]})",
-                "(at children[1].size[1])"},
-        BadText{"SyntaxErrorNamesItsPath", R"({"a": [1, 2, }])", "(at a[2])"},
-        BadText{"TwentyThousandDeep", nested(20000), "nested deeper than 64 levels"},
-        BadText{"DeepObjects", nested(70, R"({"a":)", "}"), "(at a.a.a.a"},
-        BadText{"SixtyFiveDeep", nested(65), "nested deeper than 64 levels"}),
+    ::testing::Values(BadText{"Truncated", R"({"states": )", "not valid JSON: "},
+                      BadText{"Empty", "", "not valid JSON: "},
+                      BadText{"TrailingText", R"({} x)", "not valid JSON: "},
+                      BadText{"OverflowAtTheTop", "1e999", "number out of range: "},
+                      BadText{"OverflowNamesItsPath", R"({"states": {"a": {"duration": 1e999}}})",
+                              "(at states.a.duration)"},
+                      BadText{"OverflowInAList", R"({"children": [{}, {"size": [1, -1e400]}]})",
+                              "(at children[1].size[1])"},
+                      BadText{"SyntaxErrorNamesItsPath", R"({"a": [1, 2, }])", "(at a[2])"},
+                      BadText{"TwentyThousandDeep", nested(20000), "nested deeper than 64 levels"},
+                      BadText{"DeepObjects", nested(70, R"({"a":)", "}"), "(at a.a.a.a"},
+                      BadText{"SixtyFiveDeep", nested(65), "nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonText, ReadsUpToTheLimit) {

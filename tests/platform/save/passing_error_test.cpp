@@ -30,7 +30,9 @@ struct PassingCase {
   int error;
 };
 
-void PrintTo(const PassingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PassingCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const PassingCase kPassing[] = {
     {"TooManyOpenFiles", EMFILE},

@@ -46,7 +46,9 @@ struct LastingCase {
   const char* says;
 };
 
-void PrintTo(const LastingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LastingCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SessionSaveStoreTest : public ::testing::TestWithParam<LastingCase> {
  protected:

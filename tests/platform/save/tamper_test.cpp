@@ -61,7 +61,9 @@ struct Tampering {
   std::optional<SaveErrorCode> fatefood;  // and "fatefood"; none: its own value, 2
 };
 
-void PrintTo(const Tampering& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Tampering& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class EncryptedTamperTest : public TamperTest, public ::testing::WithParamInterface<Tampering> {};
 
