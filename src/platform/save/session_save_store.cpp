@@ -8,6 +8,11 @@ namespace castaway {
 
 namespace {
 
+// Drops a name from a set without building a string for it.
+void forget(std::set<std::string, std::less<>>& names, std::string_view name) {
+  if (const auto it = names.find(name); it != names.end()) names.erase(it);
+}
+
 SaveError noDevice(std::string_view name) {
   return SaveError{SaveErrorCode::notFound, std::string(name), {}, {}, "no such entry or file"};
 }
@@ -72,7 +77,7 @@ SaveStatus SessionSaveStore::writeEntry(std::string_view key, const SaveValue& v
                                         std::string_view password) {
   const auto inMemoryStep = [&] {
     SaveStatus status = memory_.writeEntry(key, value, password);
-    if (status) goneEntries_.erase(std::string(key));
+    if (status) forget(goneEntries_, key);
     return status;
   };
   if (inMemory()) return inMemoryStep();
@@ -117,15 +122,14 @@ SaveResult<TagMap> SessionSaveStore::readFile(std::string_view name) {
 SaveStatus SessionSaveStore::writeFile(std::string_view name, TagMap&& tags) {
   if (inMemory()) {
     SaveStatus status = memory_.writeFile(name, std::move(tags));
-    if (status) goneFiles_.erase(std::string(name));
+    if (status) forget(goneFiles_, name);
     return status;
   }
-  // The device store takes the tags; a copy stays for the memory in case it
-  // refuses the write for good.
-  TagMap copy = tags;
+  // No copy on the way (a night's save allocates nothing): the file store
+  // hands the tags of its last write back through takeBuffer, refused or not.
   return onDevice(device_->writeFile(name, std::move(tags)), [&] {
-    SaveStatus status = memory_.writeFile(name, std::move(copy));
-    if (status) goneFiles_.erase(std::string(name));
+    SaveStatus status = memory_.writeFile(name, device_->takeBuffer(name));
+    if (status) forget(goneFiles_, name);
     return status;
   });
 }

@@ -323,7 +323,9 @@ TEST_P(SaveStoreTest, NamesOfKeptAsideFilesAreNeverWrittenOrRemoved) {
   EXPECT_TRUE(refused(store().writeFile(keptName, oneTag(2)).error())) << keptName;
   EXPECT_TRUE(refused(store().deleteFile(keptName).error())) << keptName;
   ASSERT_TRUE(store().fileExists(keptName)) << keptName;
-  const auto* money = std::get_if<std::int32_t>(store().readFile(keptName).value().find("money"));
+  const SaveResult<TagMap> keptTags = store().readFile(keptName);
+  ASSERT_TRUE(keptTags.ok());
+  const auto* money = std::get_if<std::int32_t>(keptTags.value().find("money"));
   ASSERT_NE(money, nullptr);
   EXPECT_EQ(*money, 1);
 
