@@ -42,6 +42,12 @@ std::vector<engine::LayoutIssue> UIPanel::bindMotion(const std::string& file) {
     issues.push_back({file, path, "needs a movement \"" + name + "\", which the layout lacks"});
     log::error("layout: ", issues.back().text());
   }
+  for (const std::string& name : animatorsNeeded()) {
+    if (motion_.animator(name) != nullptr) continue;
+    issues.push_back(
+        {file, path, "needs an animator \"" + name + "\", which 'animators' does not declare"});
+    log::error("layout: ", issues.back().text());
+  }
   return issues;
 }
 

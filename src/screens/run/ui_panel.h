@@ -40,7 +40,7 @@ class UIPanel : public I_UIPanel {
   // sub-dialogs.
   virtual void bind(engine::LayoutBinder& binder);
   // Reads the movements and animators of the panel's layout `file` and
-  // checks that each movement the controller names is there.
+  // checks that each movement and animator the controller names is there.
   std::vector<engine::LayoutIssue> bindMotion(const std::string& file);
   // Runs the set-up now if the panel is active and has not set up yet.
   void startIfActive();
@@ -59,6 +59,8 @@ class UIPanel : public I_UIPanel {
   virtual void start() {}
   // The movements the controller plays by name; the layout must have each.
   virtual std::vector<std::string> movementsNeeded() const { return {"open", "close"}; }
+  // The animators the controller reaches by name; the layout must declare each.
+  virtual std::vector<std::string> animatorsNeeded() const { return {}; }
 
   // Offers an operation by name to the panel's clips.
   void operation(std::string name, std::function<void()> run);
