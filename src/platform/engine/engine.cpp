@@ -112,6 +112,7 @@ LayoutLoad Engine::loadLayout(std::string_view name, Node& parent) {
 LayoutLoad Engine::loadScene(std::string_view name) {
   log::info("engine: loading scene ", name);
   pressTarget_ = NodeId{};
+  scrolls_.cancel();
   scene_.clear();
   redraw();
   return layouts_.load(name, scene_.root());
@@ -151,7 +152,7 @@ bool Engine::quiet() const {
 }
 
 bool Engine::animating() const {
-  return time_.isAnimating() || particlesAlive_;
+  return time_.isAnimating() || particlesAlive_ || scrolls_.moving();
 }
 
 bool Engine::needsDraw() const {
@@ -243,6 +244,7 @@ void Engine::advanceBy(double dt) {
   // A hand-moved game clock follows virtual time; the device clock does not.
   if (virtual_) game().clock().followVirtualTime(dt);
   time_.advance(dt);
+  scrolls_.advanceTo(time_.now());
   frameListeners_(dt);
   particlesAlive_ = false;
   const std::vector<NodeId> effects(scene_.particleNodes().begin(), scene_.particleNodes().end());
@@ -348,7 +350,7 @@ void Engine::handleEvent(const void* raw) {
       }
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID && pressTarget_) {
+      if (e.motion.which != SDL_TOUCH_MOUSEID && (pressTarget_ || scrolls_.tracking())) {
         video_->toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false, at);
         pointerMove(at);
       }
@@ -359,11 +361,22 @@ void Engine::handleEvent(const void* raw) {
         pointerUp(at);
       }
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float notches =
+          e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+      if (notches != 0.0f &&
+          video_->toCanvas(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY),
+                           false, at)) {
+        wheel(at, notches);
+      }
+      break;
+    }
     case SDL_FINGERDOWN:
       if (video_->toCanvas(e.tfinger.x, e.tfinger.y, true, at)) pointerDown(at);
       break;
     case SDL_FINGERMOTION:
-      if (pressTarget_) {
+      if (pressTarget_ || scrolls_.tracking()) {
         video_->toCanvas(e.tfinger.x, e.tfinger.y, true, at);
         pointerMove(at);
       }
@@ -438,13 +451,29 @@ bool Engine::sendKey(std::string_view key) {
   return keysTaken_ != before;
 }
 
+double Engine::inputTime() const {
+  if (virtual_ || lastRealTime_ < 0.0) return time_.now();
+  return time_.now() + std::max(0.0, game().clock().programSeconds() - lastRealTime_);
+}
+
 void Engine::pointerDown(Vec2 canvas) {
-  Node* target = hitTest(scene_.root(), canvas);
-  pressTarget_ = target != nullptr ? target->id() : NodeId{};
+  const Hit hit = hitAt(scene_.root(), canvas);
+  pressTarget_ = hit.press != nullptr ? hit.press->id() : NodeId{};
+  scrolls_.cancel();
+  // A press that stops a gliding list is the list's, not the row's.
+  if (hit.scroll != nullptr && scrolls_.press(*hit.scroll, canvas, inputTime())) {
+    pressTarget_ = NodeId{};
+  }
   scene_.setHeld(pressTarget_);
 }
 
 void Engine::pointerMove(Vec2 canvas) {
+  if (scrolls_.tracking() && scrolls_.move(canvas, inputTime())) {
+    // The press became a drag: the button it began on is let go unpressed.
+    pressTarget_ = NodeId{};
+    scene_.setHeld(NodeId{});
+    return;
+  }
   if (!pressTarget_) return;
   // The feedback follows the pointer: off while it is away from the button.
   const Node* over = hitTest(scene_.root(), canvas);
@@ -452,6 +481,7 @@ void Engine::pointerMove(Vec2 canvas) {
 }
 
 void Engine::pointerUp(Vec2 canvas) {
+  if (scrolls_.release(canvas, inputTime())) pressTarget_ = NodeId{};
   const NodeId target = pressTarget_;
   pressTarget_ = NodeId{};
   scene_.setHeld(NodeId{});
@@ -475,6 +505,11 @@ bool Engine::tapNode(NodeId id) {
   const Node* target = hitTest(scene_.root(), centre);
   if (target == nullptr || target->id() != id) return false;
   return tap(centre);
+}
+
+bool Engine::wheel(Vec2 canvas, float notches) {
+  const Hit hit = hitAt(scene_.root(), canvas);
+  return hit.scroll != nullptr && scrolls_.wheel(*hit.scroll, notches);
 }
 
 bool Engine::screenshot(const std::string& path) {

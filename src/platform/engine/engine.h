@@ -15,6 +15,7 @@
 #include "platform/engine/keys.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scroll_controller.h"
 #include "platform/engine/video.h"
 #include "platform/time/owner.h"
 #include "platform/time/time_source.h"
@@ -131,11 +132,21 @@ class Engine {
   void pointerDown(Vec2 canvas);
   void pointerMove(Vec2 canvas);
   void pointerUp(Vec2 canvas);
+  // A press inside a scroll view that moves kDragThreshold or more becomes a
+  // drag of the view: the button it began on is let go without a press, and
+  // on release the content glides on (see scroll_view.h).
+  //
   // Down and up at one point; returns whether a node took the press.
   bool tap(Vec2 canvas);
   // A tap at the centre of the node; false when another node would take it
   // (covered by a modal box) or it cannot be pressed.
   bool tapNode(NodeId id);
+  // A turn of the mouse wheel with the pointer at `canvas`, in notches as SDL
+  // counts them (positive: away from the player, showing what lies further
+  // up); returns whether a scroll view moved.
+  bool wheel(Vec2 canvas, float notches);
+  // The presses, drags and glides of the scroll views.
+  const ScrollController& scrolls() const { return scrolls_; }
 
   // Keys: shortcuts of a screen ("D" draws a card) and a phone's back button
   // ("AC Back"), which Escape stands for on a desktop. A controller adds a
@@ -195,10 +206,15 @@ class Engine {
   void drawIfNeeded();
   bool animating() const;
   bool needsDraw() const;
+  // The moment of an input on the game's clock: on real time, the game's
+  // time plus the real time since the last step, since the loop may have
+  // slept since.
+  double inputTime() const;
 
   EngineOptions options_;
   bool virtual_ = true;
   Scene scene_;
+  ScrollController scrolls_{scene_};
   TimeSource& time_;
   AppNotices notices_;
   LayoutLoader layouts_;

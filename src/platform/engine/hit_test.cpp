@@ -8,13 +8,14 @@ namespace castaway::engine {
 namespace {
 
 // Walks the tree in drawing order; the last match wins, so a later hit
-// (pressable or blocking) replaces an earlier one.
+// (pressable, blocking or a scroll view) replaces an earlier one. The
+// children of a scroll view count only inside the view.
 void visit(const Node& node, const Placement& placement, Vec2 point, const Node*& best) {
   if (!node.active() || node.isTemplate()) return;
   const bool pressable = canPress(node);
-  if ((pressable || node.blocksInput()) && placement.apply(node.localRect()).contains(point)) {
-    best = &node;
-  }
+  const bool inside = placement.apply(node.localRect()).contains(point);
+  if ((pressable || node.blocksInput() || node.scroll() != nullptr) && inside) best = &node;
+  if (node.scroll() != nullptr && !inside) return;
   for (const Node* child : node.children()) {
     visit(*child, placement.then(node.childOrigin(*child), child->scale()), point, best);
   }
@@ -26,13 +27,20 @@ constexpr Rect kVisibleCanvas{-kCanvasSize.x * 0.5f, -kCanvasSize.y * 0.5f, kCan
 
 }  // namespace
 
-Node* hitTest(const Node& root, Vec2 canvasPoint) {
-  if (!kVisibleCanvas.contains(canvasPoint)) return nullptr;
-  if (!root.activeInHierarchy()) return nullptr;
+Hit hitAt(const Node& root, Vec2 canvasPoint) {
+  if (!kVisibleCanvas.contains(canvasPoint)) return {};
+  if (!root.activeInHierarchy()) return {};
   const Node* best = nullptr;
   visit(root, root.placement(), canvasPoint, best);
-  if (best == nullptr || !canPress(*best)) return nullptr;
-  return const_cast<Node*>(best);
+  if (best == nullptr) return {};
+  Hit hit;
+  if (canPress(*best)) hit.press = const_cast<Node*>(best);
+  hit.scroll = enclosingScrollView(*best);
+  return hit;
+}
+
+Node* hitTest(const Node& root, Vec2 canvasPoint) {
+  return hitAt(root, canvasPoint).press;
 }
 
 }  // namespace castaway::engine

@@ -21,8 +21,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kTypes = {"container", "text",   "image",     "bar",
-                                                    "button",    "toggle", "particles", "include"};
+constexpr std::array<std::string_view, 9> kTypes = {"container", "text",      "image",
+                                                    "bar",       "button",    "toggle",
+                                                    "particles", "include",   "scroll"};
 
 // Keys every node may have, then the ones each type adds.
 constexpr std::array<std::string_view, 15> kCommonKeys = {
@@ -37,6 +38,7 @@ constexpr std::array<std::string_view, 5> kToggleKeys = {"value", "group", "grap
                                                          "pressable"};
 constexpr std::array<std::string_view, 6> kBarKeys = {"value",     "min",       "max",
                                                       "fillColor", "backColor", "vertical"};
+constexpr std::array<std::string_view, 3> kScrollKeys = {"offset", "wheelStep", "inertia"};
 constexpr std::array<std::string_view, 8> kParticleKeys = {
     "count", "lifetime", "speed", "gravity", "dotSize", "color", "endColor", "playOnShow"};
 
@@ -66,6 +68,7 @@ bool keyAllowed(std::string_view type, std::string_view key) {
   if (listed(kFaceKeys, key)) return true;
   if (type == "button") return listed(kButtonKeys, key);
   if (type == "toggle") return listed(kToggleKeys, key);
+  if (type == "scroll") return listed(kScrollKeys, key);
   return false;
 }
 
@@ -328,6 +331,11 @@ Node* LayoutLoader::build(const json& object, Node& parent, Context& ctx) const 
       for (const json& child : *it) build(child, node, ctx);
     }
   }
+  // A scroll view's offset is kept in range of its children, so it is set
+  // once they exist.
+  if (const ScrollView* scroll = static_cast<const Node&>(node).scroll()) {
+    scrollTo(node, scroll->offset);
+  }
   // A toggle's graphic is one of its children, so it is set once they exist.
   if (const Toggle* toggle = static_cast<const Node&>(node).toggle();
       toggle != nullptr && !toggle->graphic.empty()) {
@@ -449,6 +457,11 @@ void LayoutLoader::applyFields(const json& o, Node& node, Context& ctx) const {
     ctx.handlers(o, "onClick", button.layoutHandlers);
     ctx.boolean(o, "pressable", button.pressable);
     ctx.number(o, "pressScale", button.pressScale);
+  } else if (type == "scroll") {
+    ScrollView& scroll = node.addScroll();
+    ctx.number(o, "offset", scroll.offset);
+    ctx.number(o, "wheelStep", scroll.wheelStep);
+    ctx.boolean(o, "inertia", scroll.inertia);
   } else if (type == "toggle") {
     Toggle& toggle = node.addToggle();
     ctx.boolean(o, "value", toggle.value);

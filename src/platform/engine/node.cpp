@@ -159,7 +159,9 @@ Vec2 Node::childOrigin(const Node& child) const {
     const Vec2 s = child.effectiveSize();
     origin = origin + Vec2{(child.pivot_.x - 0.5f) * s.x, (child.pivot_.y - 0.5f) * s.y};
   }
-  return origin + child.position_;
+  origin = origin + child.position_;
+  if (scroll_) origin.y += scroll_->offset;
+  return origin;
 }
 
 Placement Node::placement() const {
@@ -259,6 +261,12 @@ ParticleEffect* Node::particles() {
   return &*particles_;
 }
 
+ScrollView* Node::scroll() {
+  if (!scroll_) return nullptr;
+  touch();
+  return &*scroll_;
+}
+
 TextWidget& Node::addText() {
   touch();
   return text_ ? *text_ : text_.emplace();
@@ -292,6 +300,11 @@ ParticleEffect& Node::addParticles() {
     scene_->registerParticles(id_);
   }
   return *particles_;
+}
+
+ScrollView& Node::addScroll() {
+  touch();
+  return scroll_ ? *scroll_ : scroll_.emplace();
 }
 
 bool Node::warnMissing(std::string_view widget) const {
@@ -384,6 +397,8 @@ void Node::copyContentFrom(const Node& other) {
   if (particles_) {
     particles_->seed ^= static_cast<std::uint64_t>(id_.value) * 0xBF58476D1CE4E5B9ull;
   }
+  scroll_ = other.scroll_;
+  if (scroll_) scroll_->velocity = 0.0f;  // a copy stands still
   props_ = other.props_;  // shared: props are never changed in place
   touch();
 }

@@ -10,6 +10,7 @@
 
 #include "platform/engine/geometry.h"
 #include "platform/engine/node_id.h"
+#include "platform/engine/scroll_view.h"
 #include "platform/engine/widgets.h"
 #include "platform/time/owner.h"
 
@@ -94,7 +95,8 @@ class Node {
   Rect localRect() const;
   Placement placement() const;
   Rect canvasRect() const { return placement().apply(localRect()); }
-  // Where a child's frame origin sits in this node's frame.
+  // Where a child's frame origin sits in this node's frame (moved up by
+  // the offset of a scroll view).
   Vec2 childOrigin(const Node& child) const;
 
   // Lookup by path: names joined by "/", each matching a direct child (the
@@ -128,6 +130,9 @@ class Node {
   Toggle* toggle();
   const ParticleEffect* particles() const { return particles_ ? &*particles_ : nullptr; }
   ParticleEffect* particles();
+  // A scroll view moves its children by its offset (see scroll_view.h).
+  const ScrollView* scroll() const { return scroll_ ? &*scroll_ : nullptr; }
+  ScrollView* scroll();
 
   TextWidget& addText();
   ImageWidget& addImage();
@@ -135,6 +140,7 @@ class Node {
   Button& addButton();
   Toggle& addToggle();
   ParticleEffect& addParticles();
+  ScrollView& addScroll();
 
   // Convenience setters for the widgets screens change most. Each returns
   // false, and logs once per node, when the node lacks the widget.
@@ -183,6 +189,7 @@ class Node {
   std::optional<Button> button_;
   std::optional<Toggle> toggle_;
   std::optional<ParticleEffect> particles_;
+  std::optional<ScrollView> scroll_;
   std::shared_ptr<const nlohmann::json> props_;
 };
 

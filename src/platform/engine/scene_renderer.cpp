@@ -50,6 +50,7 @@ void SceneRenderer::draw(const Scene& scene) {
                       static_cast<int>(std::floor(canvas.y)), static_cast<int>(std::ceil(canvas.w)),
                       static_cast<int>(std::ceil(canvas.h))};
   SDL_RenderSetClipRect(renderer_, &clip);
+  clip_ = clip;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   fill(canvas, canvasColor, 1.0f);
   const Node& root = scene.root();
@@ -79,8 +80,26 @@ void SceneRenderer::drawNode(const Node& node, const Placement& placement, float
   if (const ParticleEffect* fx = node.particles(); fx != nullptr && fx->alive()) {
     drawParticles(*fx, p, opacity);
   }
+  // A scroll view shows its children only inside itself.
+  const SDL_Rect outer = clip_;
+  if (node.scroll() != nullptr) {
+    const SDL_Rect own{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
+                       static_cast<int>(std::lround(px.x + px.w)) -
+                           static_cast<int>(std::lround(px.x)),
+                       static_cast<int>(std::lround(px.y + px.h)) -
+                           static_cast<int>(std::lround(px.y))};
+    if (SDL_IntersectRect(&outer, &own, &clip_) != SDL_TRUE) {
+      clip_ = outer;
+      return;  // nothing of the content can be seen
+    }
+    SDL_RenderSetClipRect(renderer_, &clip_);
+  }
   for (const Node* child : node.children()) {
     drawNode(*child, p.then(node.childOrigin(*child), child->scale()), opacity);
+  }
+  if (node.scroll() != nullptr) {
+    clip_ = outer;
+    SDL_RenderSetClipRect(renderer_, &clip_);
   }
 }
 

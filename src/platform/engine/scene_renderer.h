@@ -16,7 +16,8 @@ namespace castaway::engine {
 
 // Draws a scene with one SDL renderer: the canvas fitted into the output and
 // letterboxed, the nodes in tree order (children over their parent, later
-// siblings over earlier ones), clipped to the canvas.
+// siblings over earlier ones), clipped to the canvas and the children of a
+// scroll view to the view.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, std::string fontPath, std::string picturesDir);
@@ -59,6 +60,7 @@ class SceneRenderer {
   TextCache texts_;
   PictureCache pictures_;
   CanvasView view_;
+  SDL_Rect clip_{};  // where drawing is clipped now: the canvas, or a scroll view inside it
   NodeId held_;
   std::unordered_map<NodeId, Remembered> remembered_;
   std::uint64_t frame_ = 0;
