@@ -26,6 +26,7 @@ constexpr struct {
     {"shot", ScriptOp::shot},
     {"show", ScriptOp::show},
     {"try", ScriptOp::attempt},
+    {"scroll", ScriptOp::scroll},
 };
 
 std::string commandList() {
@@ -192,6 +193,20 @@ std::optional<std::string> readLine(std::string_view line, ScriptCommand& out) {
       if (!takeToken(rest, out.argument) || out.argument.empty()) return "show needs a panel name";
       if (!trim(rest).empty()) return "show takes one panel name";
       return std::nullopt;
+    case ScriptOp::scroll: {
+      if (!takeToken(rest, out.path)) return "a quote is left open";
+      if (!takeToken(rest, token) || out.path.empty() || token.empty()) {
+        return "scroll needs a node path and a distance";
+      }
+      float distance = 0.0f;
+      const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), distance);
+      if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(distance)) {
+        return "scroll takes the distance as a number of canvas units, not \"" + token + "\"";
+      }
+      if (!trim(rest).empty()) return "scroll takes one path and one distance";
+      out.distance = distance;
+      return std::nullopt;
+    }
   }
   return "unknown command";
 }

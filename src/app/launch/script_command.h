@@ -23,6 +23,7 @@ namespace castaway {
 //   shot FILE.png                     save a screenshot
 //   show NAME                         switch panels through the screen manager
 //   try COMMAND                       run a command; its failure is only noted
+//   scroll PATH DY                    drag a scroll view's content up by DY (down when negative)
 //
 // Blank lines and lines starting with "#" are skipped. A PATH is a chain of
 // node names from the root joined by "/"; one starting with "//" finds the
@@ -42,6 +43,7 @@ enum class ScriptOp {
   shot,
   show,
   attempt,  // "try"
+  scroll,
 };
 
 // How long wait-idle waits at most when the line gives no time: longer than
@@ -62,6 +64,7 @@ struct ScriptCommand {
   double tolerance = kValueTolerance;
   // try: the command it runs (never itself null for a try).
   std::shared_ptr<const ScriptCommand> attempt;
+  float distance = 0.0f;  // scroll: DY
 };
 
 // Why a script stopped: its line, the command as written, and the reason.

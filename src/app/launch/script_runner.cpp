@@ -62,6 +62,9 @@ void dumpNode(const engine::Node& node, int depth, std::ostream& out) {
     out << (toggle->value ? " [toggle on]" : " [toggle off]");
   }
   if (const engine::ValueBar* bar = node.bar()) out << " [bar " << bar->value << "]";
+  if (node.scroll() != nullptr) {
+    out << " [scroll " << engine::scrollOffset(node) << " of " << engine::scrollRange(node) << "]";
+  }
   if (const engine::ImageWidget* image = node.image();
       image != nullptr && !image->picture.empty()) {
     out << " [picture " << image->picture << "]";
@@ -110,9 +113,15 @@ CommandResult ScriptRunner::tap(std::string_view path) {
                                " cannot be pressed (no pressable button or toggle)");
   }
   const engine::Rect r = node->canvasRect();
-  const engine::Node* taker =
-      engine::hitTest(engine_.scene().root(), {r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+  const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  const engine::Node* taker = engine::hitTest(engine_.scene().root(), centre);
   if (taker != node) {
+    // A row of a list may lie outside the list's window.
+    const engine::Node* view =
+        node->parent() != nullptr ? engine::enclosingScrollView(*node->parent()) : nullptr;
+    if (view != nullptr && !view->canvasRect().contains(centre)) {
+      return CommandResult::fail(pathOf(*node) + " is scrolled out of " + pathOf(*view));
+    }
     return CommandResult::fail(pathOf(*node) + " is covered: a press there goes to " +
                                (taker != nullptr ? pathOf(*taker) : "nothing"));
   }
@@ -130,13 +139,15 @@ CommandResult ScriptRunner::waitIdle(double seconds) {
   if (!(seconds >= 0.0)) seconds = 0.0;  // a NaN would never be passed
   const TimeSource& time = engine_.time();
   const double start = time.now();
-  while (time.isSettling()) {
+  while (time.isSettling() || engine_.scrolls().moving()) {
     const double spent = time.now() - start;
     if (spent >= seconds - 1e-9) {
       std::ostringstream why;
       const std::size_t tweens = engine_.time().tweens().activeCount();
       why << "something still moves after " << seconds << " s ("
-          << (tweens > 0 ? "tweens playing: " + std::to_string(tweens) : "an animation plays")
+          << (tweens > 0                     ? "tweens playing: " + std::to_string(tweens)
+              : engine_.scrolls().moving() ? std::string("a scroll view glides")
+                                           : std::string("an animation plays"))
           << ")";
       return CommandResult::fail(why.str());
     }
@@ -250,6 +261,44 @@ CommandResult ScriptRunner::show(std::string_view name) {
   return CommandResult::ok();
 }
 
+CommandResult ScriptRunner::scroll(std::string_view path, float distance) {
+  std::string why;
+  engine::Node* node = find(path, why);
+  if (node == nullptr) return CommandResult::fail(why);
+  if (!shown(*node)) return CommandResult::fail(pathOf(*node) + " is not shown");
+  if (static_cast<const engine::Node*>(node)->scroll() == nullptr) {
+    return CommandResult::fail(pathOf(*node) + " is no scroll view");
+  }
+  const engine::Rect r = node->canvasRect();
+  const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  if (engine::hitAt(engine_.scene().root(), centre).scroll != node) {
+    return CommandResult::fail(pathOf(*node) + " is covered where a drag would begin");
+  }
+  const double frame = 1.0 / engine_.targetFrameRate();
+  const float longest = std::max(r.h * 0.5f, 2.0f * engine::kDragThreshold);
+  for (float left = distance; std::abs(left) > 1e-3f;) {
+    const float stroke = std::clamp(left, -longest, longest);
+    const Vec2 from{centre.x, centre.y - stroke * 0.5f};
+    engine_.pointerDown(from);
+    // A short stroke first goes out past the threshold, so it is a drag.
+    if (std::abs(stroke) < engine::kDragThreshold) {
+      engine_.runFor(frame);
+      engine_.pointerMove({from.x, from.y + std::copysign(engine::kDragThreshold, stroke)});
+    }
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(stroke) / 24.0f)));
+    for (int i = 1; i <= steps; ++i) {
+      engine_.runFor(frame);
+      engine_.pointerMove({from.x, from.y + stroke * static_cast<float>(i) / steps});
+    }
+    engine_.runFor(engine::kVelocityWindow + frame);  // held still: no glide
+    engine_.pointerUp({from.x, from.y + stroke});
+    left -= stroke;
+    if (engine_.quitting()) return CommandResult::fail("the game was closed while scrolling");
+  }
+  for (int i = 0; i < 600 && engine_.scrolls().moving(); ++i) engine_.runFor(frame);
+  return CommandResult::ok();
+}
+
 CommandResult ScriptRunner::run(const ScriptCommand& command) {
   switch (command.op) {
     case ScriptOp::tap:
@@ -282,6 +331,8 @@ CommandResult ScriptRunner::run(const ScriptCommand& command) {
       if (!tried) log::info("script: line ", command.line, ": ", command.text, ": ", tried.why);
       return CommandResult::ok();
     }
+    case ScriptOp::scroll:
+      return scroll(command.path, command.distance);
   }
   return CommandResult::fail("unknown command");
 }

@@ -63,6 +63,13 @@ class ScriptRunner {
   // Switches panels through the screen manager, as a button would; fails
   // when no panel has that name (the current one has closed all the same).
   CommandResult show(std::string_view name);
+  // Drags the scroll view's content up by `distance` canvas units (down
+  // when negative) through the engine's pointer input, as a player's drag
+  // would, in strokes that stay inside the view, each held still before it
+  // lets go so it glides no further; then lets any glide settle. The content
+  // stops at its ends. Fails when the node is missing, hidden, no scroll
+  // view, or covered where the drag would begin.
+  CommandResult scroll(std::string_view path, float distance);
 
   // Runs `command`; a try holds whatever its command found, and a failure
   // of that command is logged as a note.

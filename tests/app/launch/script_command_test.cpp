@@ -176,6 +176,11 @@ TEST(ScriptCommands, ALineThatIsNotACommandNamesItsLineAndReason) {
       {"try", "try needs a command"},
       {"try press //ok", "try: unknown command \"press\""},
       {"try wait soon", "try: wait takes seconds"},
+      {"scroll", "needs a node path and a distance"},
+      {"scroll //listObj", "needs a node path and a distance"},
+      {"scroll //listObj far", "not \"far\""},
+      {"scroll //listObj nan", "not \"nan\""},
+      {"scroll //listObj 10 20", "one path and one distance"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -187,6 +192,20 @@ TEST(ScriptCommands, ALineThatIsNotACommandNamesItsLineAndReason) {
     EXPECT_NE(script.error->why.find(c.mentions), std::string::npos) << script.error->why;
     EXPECT_EQ(script.error->text().rfind("line 3: ", 0), 0u) << script.error->text();
   }
+}
+
+TEST(ScriptCommands, ScrollReadsAPathAndADistanceEitherWay) {
+  const ParsedScript script =
+      parseScript("scroll //listObj 320\nscroll \"//list view\" -120.5\nscroll listObj 0\n");
+  ASSERT_TRUE(script.ok()) << script.error->text();
+  ASSERT_EQ(script.commands.size(), 3u);
+  EXPECT_EQ(script.commands[0].op, ScriptOp::scroll);
+  EXPECT_EQ(script.commands[0].path, "//listObj");
+  EXPECT_EQ(script.commands[0].distance, 320.0f);
+  EXPECT_EQ(script.commands[1].path, "//list view");
+  EXPECT_EQ(script.commands[1].distance, -120.5f);
+  EXPECT_EQ(script.commands[2].distance, 0.0f);
+  EXPECT_EQ(opName(ScriptOp::scroll), "scroll");
 }
 
 }  // namespace

@@ -325,5 +325,81 @@ TEST_F(ScriptRunnerTest, ShowSwitchesThroughTheScreenManager) {
   EXPECT_NE(unknown.why.find("\"nowhere\""), std::string::npos);
 }
 
+// A list of 20 rows of 60 in a view 300 high, 900 units of scrolling, each
+// row counting its presses.
+class ScriptScrollTest : public ScriptRunnerTest {
+ protected:
+  ScriptScrollTest() {
+    engine::Scene& scene = engine.scene();
+    scene.clear();
+    engine::Node& view = scene.create("listObj");
+    view.setSize({300, 300});
+    view.addScroll();
+    engine::Node& content = scene.create("listContent", view);
+    content.setAnchor({0.5f, 1.0f});
+    content.setPivot({0.5f, 1.0f});
+    content.setSize({300, 1200});
+    for (int i = 0; i < 20; ++i) {
+      engine::Node& row = button("item" + std::to_string(i + 1), content, {0, -60.0f * i});
+      row.setAnchor({0.5f, 1.0f});
+      row.setPivot({0.5f, 1.0f});
+      row.setSize({300, 60});
+      row.button()->clicks.add([this] { ++rowPresses; });
+    }
+    list = &view;
+  }
+  float offset() const { return engine::scrollOffset(*list); }
+
+  engine::Node* list = nullptr;
+  int rowPresses = 0;
+};
+
+TEST_F(ScriptScrollTest, ScrollDragsTheContentByExactlyTheDistance) {
+  const std::optional<ScriptFailure> failure =
+      runner.runScript("scroll listObj 150\n"
+                       "tap listObj/listContent/item5\n");
+  ASSERT_FALSE(failure.has_value()) << failure->text();
+  EXPECT_FLOAT_EQ(offset(), 150.0f);
+  EXPECT_FALSE(engine.scrolls().moving());  // held still before letting go: no glide
+  EXPECT_EQ(rowPresses, 1);                 // the tap, not the drags over the rows
+  // Short, long (in several strokes), back up, and past the ends.
+  EXPECT_TRUE(runner.scroll("listObj", 3));
+  EXPECT_FLOAT_EQ(offset(), 153.0f);
+  EXPECT_TRUE(runner.scroll("//listObj", 600));
+  EXPECT_FLOAT_EQ(offset(), 753.0f);
+  EXPECT_TRUE(runner.scroll("listObj", -153));
+  EXPECT_FLOAT_EQ(offset(), 600.0f);
+  EXPECT_TRUE(runner.scroll("listObj", 5000));
+  EXPECT_FLOAT_EQ(offset(), 900.0f);
+  EXPECT_TRUE(runner.scroll("listObj", -5000));
+  EXPECT_EQ(offset(), 0.0f);
+  EXPECT_EQ(rowPresses, 1);
+}
+
+TEST_F(ScriptScrollTest, ScrollAndTapSayWhyTheyCannot) {
+  const struct {
+    const char* line;
+    const char* mentions;
+  } cases[] = {
+      {"scroll //nowhere 10", "no node at"},
+      {"scroll listObj/listContent 10", "is no scroll view"},
+      {"tap listObj/listContent/item6", "is scrolled out of listObj"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::optional<ScriptFailure> failure = runner.runScript(c.line);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->why.find(c.mentions), std::string::npos) << failure->why;
+  }
+  list->setActive(false);
+  EXPECT_NE(runner.scroll("listObj", 10).why.find("is not shown"), std::string::npos);
+  list->setActive(true);
+  engine::Node& modal = engine.scene().create("alertLayer");
+  modal.setStretch(true);
+  modal.setBlocksInput(true);
+  EXPECT_NE(runner.scroll("listObj", 10).why.find("covered"), std::string::npos);
+  EXPECT_EQ(offset(), 0.0f);
+}
+
 }  // namespace
 }  // namespace castaway
