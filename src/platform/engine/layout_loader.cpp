@@ -31,8 +31,8 @@ constexpr std::array<std::string_view, 15> kCommonKeys = {
     "anchor", "stretch", "opacity", "blocksInput", "props",    "children", "comment"};
 constexpr std::array<std::string_view, 4> kFaceKeys = {"picture", "color", "preserveAspect",
                                                        "nativeSize"};
-constexpr std::array<std::string_view, 8> kTextKeys = {
-    "text", "textKey", "fontSize", "color", "align", "valign", "wrap", "lineSpacing"};
+constexpr std::array<std::string_view, 9> kTextKeys = {
+    "text", "textKey", "fontSize", "color", "align", "valign", "wrap", "lineSpacing", "fitSample"};
 constexpr std::array<std::string_view, 3> kButtonKeys = {"onClick", "pressable", "pressScale"};
 constexpr std::array<std::string_view, 5> kToggleKeys = {"value", "group", "graphic", "onChange",
                                                          "pressable"};
@@ -393,6 +393,16 @@ void LayoutLoader::applyFields(const json& o, Node& node, Context& ctx) const {
     ctx.color(o, "color", text.color);
     ctx.boolean(o, "wrap", text.wrap);
     ctx.number(o, "lineSpacing", text.lineSpacing);
+    if (const auto it = o.find("fitSample"); it != o.end()) {
+      const json samples = it->is_array() ? *it : json::array({*it});
+      for (const json& sample : samples) {
+        if (sample.is_string()) {
+          text.fitSamples.push_back(sample.get<std::string>());
+        } else {
+          ctx.error("'fitSample' must be a term key or a list of term keys");
+        }
+      }
+    }
     std::string align;
     if (ctx.string(o, "align", align)) {
       if (align == "left")

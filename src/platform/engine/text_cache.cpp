@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/rich_text.h"
-#include "platform/engine/text_wrap.h"
+#include "platform/engine/label_layout.h"
 #include "platform/core/log.h"
 
 namespace castaway::engine {
@@ -55,25 +54,13 @@ std::shared_ptr<const RenderedText> TextCache::build(const TextKey& key) {
   if (font == nullptr) return nullptr;
   ++builds_;
 
-  std::string scratch;
-  const MeasureText measure = [font, &scratch](std::string_view text) {
-    scratch.assign(text);
-    int w = 0;
-    int h = 0;
-    if (TTF_SizeUTF8(font, scratch.c_str(), &w, &h) != 0) return 0.0f;
-    return static_cast<float>(w);
-  };
-  const std::vector<TextRun> runs = parseRichText(key.text, key.color);
-  const std::vector<TextLine> lines = wrapText(runs, static_cast<float>(key.wrapWidth), measure);
+  const LabelLayout layout =
+      layoutLabel(font, key.text, key.color, key.wrapWidth, key.lineSpacing);
+  const std::vector<TextLine>& lines = layout.lines;
   if (lines.empty()) return nullptr;
-
-  const int lineSkip =
-      std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * key.lineSpacing)));
-  const int lineHeight = TTF_FontHeight(font);
-  float widest = 1.0f;
-  for (const TextLine& line : lines) widest = std::max(widest, line.width);
-  const int width = static_cast<int>(std::ceil(widest)) + 1;
-  const int height = lineSkip * static_cast<int>(lines.size() - 1) + lineHeight;
+  const int lineSkip = layout.lineSkip;
+  const int width = static_cast<int>(std::ceil(std::max(layout.widest, 1.0f))) + 1;
+  const int height = layout.height;
 
   SurfacePtr canvas{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)};
   if (!canvas) return nullptr;

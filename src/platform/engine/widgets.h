@@ -30,6 +30,9 @@ struct TextWidget {
   VAlign valign = VAlign::middle;
   bool wrap = true;  // wrap at the node's width
   float lineSpacing = 1.0f;
+  // Term keys of the longest texts the label is given at run time, for the
+  // layout checks to fit (text_fit.h); never shown.
+  std::vector<std::string> fitSamples;
 };
 
 // A picture by name (a file in assets/pictures, with or without its
