@@ -127,8 +127,7 @@ void BM_IdleScrollListCpu(benchmark::State& state) {
     state.counters["offset"] = scrollOffset(list.view());
     state.counters["cpu_ms"] = cpu * 1e3;
     state.counters["cpu_percent"] = 100.0 * cpu / wall.count();
-    state.counters["frames_drawn"] =
-        static_cast<double>(list.engine->framesDrawn() - framesBefore);
+    state.counters["frames_drawn"] = static_cast<double>(list.engine->framesDrawn() - framesBefore);
   }
 }
 BENCHMARK(BM_IdleScrollListCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -15,10 +15,10 @@ class Node;
 // either end (no overshoot). The mouse wheel scrolls by steps. Only the
 // vertical direction scrolls.
 struct ScrollView {
-  float offset = 0.0f;     // how far the content is moved up, 0..scrollRange
-  float velocity = 0.0f;   // units per second while gliding; positive moves the content up
-  float wheelStep = 60.0f; // units per notch of the wheel
-  bool inertia = true;     // off: the content stops when the pointer lets go
+  float offset = 0.0f;      // how far the content is moved up, 0..scrollRange
+  float velocity = 0.0f;    // units per second while gliding; positive moves the content up
+  float wheelStep = 60.0f;  // units per notch of the wheel
+  bool inertia = true;      // off: the content stops when the pointer lets go
 };
 
 // The feel of every scroll view.

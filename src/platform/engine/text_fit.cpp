@@ -52,8 +52,8 @@ std::vector<TextOverflow> TextFitCheck::check(const Node& root, const Translate&
   return out;
 }
 
-void TextFitCheck::checkNode(const Node& node, const std::string& path,
-                             const Translate& translate, std::vector<TextOverflow>& out) {
+void TextFitCheck::checkNode(const Node& node, const std::string& path, const Translate& translate,
+                             std::vector<TextOverflow>& out) {
   if (const TextWidget* text = node.text()) {
     if (!text->key.empty()) {
       checkText(node, path, "textKey " + text->key, translate(text->key), out);

@@ -12,11 +12,11 @@ namespace castaway::engine {
 
 // A label whose text does not fit its node's rectangle.
 struct TextOverflow {
-  std::string path;    // from the layout's root, e.g. "gamePanel/heading"
-  std::string source;  // where the text came from: "textKey heading_game", "text", "fitSample …"
-  std::string text;    // the text as laid out
-  float wider = 0.0f;  // units too wide (0 when the width fits)
-  float taller = 0.0f; // units too tall (0 when the height fits)
+  std::string path;     // from the layout's root, e.g. "gamePanel/heading"
+  std::string source;   // where the text came from: "textKey heading_game", "text", "fitSample …"
+  std::string text;     // the text as laid out
+  float wider = 0.0f;   // units too wide (0 when the width fits)
+  float taller = 0.0f;  // units too tall (0 when the height fits)
 
   // "gamePanel/heading: 12.5 units too wide (textKey heading_game: "…")"
   std::string describe() const;

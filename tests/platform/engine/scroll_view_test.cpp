@@ -374,10 +374,10 @@ TEST_F(ScrollRenderTest, RowsAreClippedToTheView) {
   List list(*engine);
   SurfacePtr s = shot();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(at(*s, 0, 220), 0xFF0000u);     // row 1, inside
-  EXPECT_EQ(at(*s, 0, -20), 0xFF0000u);     // row 5, inside
-  EXPECT_EQ(at(*s, 0, -49), 0xFF0000u);     // its last line inside the view
-  EXPECT_EQ(at(*s, 0, -52), kBackground);   // row 6 lies below the view: not drawn
+  EXPECT_EQ(at(*s, 0, 220), 0xFF0000u);    // row 1, inside
+  EXPECT_EQ(at(*s, 0, -20), 0xFF0000u);    // row 5, inside
+  EXPECT_EQ(at(*s, 0, -49), 0xFF0000u);    // its last line inside the view
+  EXPECT_EQ(at(*s, 0, -52), kBackground);  // row 6 lies below the view: not drawn
   EXPECT_EQ(at(*s, 0, -300), kBackground);
   // Scrolled by half a row: row 1 is cut at the top edge, row 6 shows its top.
   scrollTo(list.view(), 30);

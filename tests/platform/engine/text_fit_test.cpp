@@ -81,8 +81,8 @@ TEST_F(TextFitCheckTest, NamesEachLabelTooWideOrTooTallByHowMuch) {
   EXPECT_GT(found[0].wider, 200.0f);
   EXPECT_EQ(found[0].taller, 0.0f);
   EXPECT_EQ(found[1].path, "gamePanel/tooTall");
-  EXPECT_EQ(found[1].wider, 0.0f);   // wrapped to the box's width
-  EXPECT_GT(found[1].taller, 60.0f); // four lines or more in a box for one
+  EXPECT_EQ(found[1].wider, 0.0f);    // wrapped to the box's width
+  EXPECT_GT(found[1].taller, 60.0f);  // four lines or more in a box for one
   EXPECT_EQ(found[2].path, "gamePanel/cut");
   EXPECT_GT(found[2].wider, 0.0f);
   const std::string line = found[0].describe();
@@ -105,15 +105,14 @@ TEST_F(TextFitCheckTest, TermKeysAndFitSamplesAreMeasuredInTheirTranslation) {
 
 TEST_F(TextFitCheckTest, LayoutsDeclareFitSamples) {
   LayoutLoader loader;
-  const LayoutLoad load = loader.loadText(
-      R"({"name": "day", "type": "text", "fitSample": ["day_long", "day_short"]})",
-      "layouts/day.json", scene.root());
+  const LayoutLoad load =
+      loader.loadText(R"({"name": "day", "type": "text", "fitSample": ["day_long", "day_short"]})",
+                      "layouts/day.json", scene.root());
   ASSERT_TRUE(load.ok());
   EXPECT_EQ(static_cast<const Node*>(load.root)->text()->fitSamples,
             (std::vector<std::string>{"day_long", "day_short"}));
-  const LayoutLoad bad =
-      loader.loadText(R"({"name": "day", "type": "text", "fitSample": 3})", "layouts/bad.json",
-                      scene.root());
+  const LayoutLoad bad = loader.loadText(R"({"name": "day", "type": "text", "fitSample": 3})",
+                                         "layouts/bad.json", scene.root());
   ASSERT_EQ(bad.errors.size(), 1u);
   EXPECT_NE(bad.errors[0].text().find("'fitSample' must be a term key"), std::string::npos);
 }
