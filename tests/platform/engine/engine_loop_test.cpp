@@ -12,6 +12,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/node_properties.h"
+#include "platform/engine/scroll_view.h"
 #include "support/fresh_game.h"
 
 namespace castaway::engine {
@@ -183,6 +184,64 @@ TEST(IdleWork, RunsInQuietPassesInOrder) {
   EXPECT_EQ(engine.idleWorkPending(), 0u);
   engine.frame();
   EXPECT_EQ(done.size(), 2u);
+}
+
+// A real-time loop with a list taller than its view: the glide after a drag
+// keeps it drawing frames, then it sleeps again; a release that comes while
+// the loop sleeps counts from the moment it came.
+class RealTimeScroll : public RealTimeLoop {
+ protected:
+  RealTimeScroll() : engine(options(RunMode::headless)) {
+    Node& view = engine.scene().create("listObj");
+    view.setSize({300, 300});
+    view.addScroll();
+    Node& content = engine.scene().create("listContent", view);
+    content.setAnchor({0.5f, 1.0f});
+    content.setPivot({0.5f, 1.0f});
+    content.setSize({300, 3000});
+    list = view.id();
+  }
+  float offset() { return scrollOffset(*engine.scene().find(list)); }
+  // Six moves of 20 units, a frame apart.
+  void dragUp() {
+    engine.pointerDown({0, -100});
+    for (int i = 1; i <= 6; ++i) {
+      engine.runFor(1.0 / 60);
+      engine.pointerMove({0, -100.0f + 20.0f * static_cast<float>(i)});
+    }
+  }
+
+  Engine engine;
+  NodeId list;
+};
+
+TEST_F(RealTimeScroll, AGlideDrawsFramesUntilItStopsThenTheLoopSleeps) {
+  dragUp();
+  engine.pointerUp({0, 20});
+  EXPECT_TRUE(engine.scrolls().moving());
+  engine.runFor(3.0);
+  EXPECT_FALSE(engine.scrolls().moving());
+  EXPECT_NEAR(offset(), 120.0 + (1200.0 - kGlideStopSpeed) * kGlideTimeConstant, 15.0);
+  naps.clear();
+  engine.runFor(5.0);
+  EXPECT_NEAR(slept(), 5.0, 1e-6);
+  EXPECT_LE(naps.size(), 6u);  // a second at a time: no frames while it stands
+}
+
+TEST_F(RealTimeScroll, AReleaseWhileTheLoopSleepsDoesNotFling) {
+  dragUp();
+  // The finger rests a second; the release arrives during the loop's sleep,
+  // before the loop has counted that second.
+  bool released = false;
+  onNap = [this, &released] {
+    if (released) return;
+    released = true;
+    engine.pointerUp({0, 20});
+  };
+  engine.runFor(2.0);
+  ASSERT_TRUE(released);
+  EXPECT_FALSE(engine.scrolls().moving());
+  EXPECT_FLOAT_EQ(offset(), 120.0f);
 }
 
 }  // namespace
