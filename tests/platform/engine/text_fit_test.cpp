@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,29 @@ TEST_F(TextFitCheckTest, LayoutsDeclareFitSamples) {
   EXPECT_NE(bad.errors[0].text().find("'fitSample' must be a term key"), std::string::npos);
 }
 
+// How many labels the files write with a text or a term key, counted in the
+// JSON itself: the check must have measured at least as many.
+std::size_t labelsIn(const nlohmann::json& node) {
+  std::size_t n = 0;
+  if (node.is_object() && node.value("type", "") == "text" &&
+      (!node.value("text", "").empty() || !node.value("textKey", "").empty())) {
+    ++n;
+  }
+  if (node.is_object() || node.is_array()) {
+    for (const auto& item : node) n += labelsIn(item);
+  }
+  return n;
+}
+
+std::size_t labelsWritten(const std::vector<fs::path>& files) {
+  std::size_t n = 0;
+  for (const fs::path& file : files) {
+    std::ifstream in(file);
+    n += labelsIn(nlohmann::json::parse(in, nullptr, false));
+  }
+  return n;
+}
+
 // Every layout file in assets/layouts, each loaded on its own (so included
 // files and templates are checked too), in one language.
 class ShippedLayoutTexts : public FontTest,
@@ -145,7 +170,8 @@ TEST_P(ShippedLayoutTexts, FitTheirBoxes) {
       ADD_FAILURE() << load.file << " [" << GetParam() << "] " << overflow.describe();
     }
   }
-  EXPECT_GT(check.measured(), 20u) << "the labels of the layouts were not all found";
+  EXPECT_GE(check.measured(), labelsWritten(files))
+      << "the labels of the layouts were not all found";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLayoutTexts,
