@@ -74,8 +74,8 @@ function(castaway_tests target folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   castaway_check_includes(${target} ${folder})
-  # The test support library brings main() (tests/support/test_main.cpp).
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} castaway_test_support GTest::gtest GTest::gmock)
+  # castaway_test_main brings main() (tests/support/main/test_main.cpp).
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} castaway_test_main castaway_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     CASTAWAY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CASTAWAY_BINARY_DIR="${PROJECT_BINARY_DIR}")
