@@ -1,5 +1,7 @@
 #include "rules/run_outcomes.h"
 
+#include <iterator>
+
 #include "platform/context/game_context.h"
 #include "platform/reporting/analytics_sink.h"
 #include "profile/achievement_mgr.h"
@@ -51,6 +53,30 @@ ComboResult comboResult(PlayerData& run) {
     AchievementMgr::instance().reportScore(game().settings().leaderboardCombo, result.ssrHeld);
   }
   return result;
+}
+
+std::string_view deathAchievement(std::int32_t cause) {
+  static constexpr std::string_view kAchievements[] = {
+      AchievementMgr::DIE_TYPE1, AchievementMgr::DIE_TYPE2, AchievementMgr::DIE_TYPE3,
+      AchievementMgr::DIE_TYPE4, AchievementMgr::DIE_TYPE5};
+  if (cause < 0 || cause >= static_cast<std::int32_t>(std::size(kAchievements))) return {};
+  return kAchievements[static_cast<std::size_t>(cause)];
+}
+
+Death grantDeath(PlayerData& run) {
+  Death death;
+  death.cause = run.dieReason;
+  GData::addMoney(kDeathFatesand);
+  death.earned = run.tempFatesand() + kDeathFatesand;
+  const std::string_view achievement = deathAchievement(run.dieReason);
+  death.knownCause = !achievement.empty();
+  if (death.knownCause) AchievementMgr::instance().unlockAchievement(achievement);
+  if (GData::newUser()) {
+    if (AnalyticsSink* analytics = game().analytics()) {
+      analytics->event("playerNew", {{"dead", GData::deadCount()}, {"maxday", GData::maxDays()}});
+    }
+  }
+  return death;
 }
 
 bool hasWon(const PlayerData& run) {

@@ -56,6 +56,28 @@ struct ComboResult {
 };
 ComboResult comboResult(PlayerData& run);
 
+// The fatesand a death earns, granted each time its game-over screen shows.
+inline constexpr float kDeathFatesand = 1.0f;
+
+// The achievement of a cause of death 0..4, "dieType1" … "dieType5"; empty
+// for any other cause.
+std::string_view deathAchievement(std::int32_t cause);
+
+// A death's bookkeeping, as the game-over screen does it each time it
+// shows (a revived run's second death too): the death's fatesand for the
+// profile, the cause's achievement, and for a new player the analytics
+// event "playerNew" with the profile's deaths ("dead") and longest run
+// ("maxday"). The run stays open: whoever showed the screen closes it
+// afterwards (delData), so the event carries the counts from before this
+// death. The screen shows `earned`, the run's tally with the death's
+// fatesand, and for a known cause its reason and picture.
+struct Death {
+  std::int32_t cause = 0;
+  bool knownCause = false;  // 0..4
+  float earned = 0.0f;
+};
+Death grantDeath(PlayerData& run);
+
 // A normal or hard run holding 100 SSR cards (also after the fatal draw
 // that brought the hundredth) has won; no other mode wins by SSR cards.
 bool hasWon(const PlayerData& run);

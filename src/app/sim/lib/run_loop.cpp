@@ -221,20 +221,14 @@ void RunPlayer::finishVictory(PlayerData& run, RunResult& result) {
 }
 
 void RunPlayer::finishDeath(PlayerData& run, RunResult& result) {
-  static constexpr std::string_view kDeathAchievements[kCauseCount] = {
-      AchievementMgr::DIE_TYPE1, AchievementMgr::DIE_TYPE2, AchievementMgr::DIE_TYPE3,
-      AchievementMgr::DIE_TYPE4, AchievementMgr::DIE_TYPE5};
   result.end = RunEnd::death;
   result.cause = run.dieReason;
-  // The game-over screen: a fatesand for the death and the cause's achievement.
-  GData::addMoney(1.0f);
-  if (run.dieReason >= 0 && run.dieReason < kCauseCount) {
-    AchievementMgr::instance().unlockAchievement(
-        kDeathAchievements[static_cast<std::size_t>(run.dieReason)]);
-  }
+  // The game-over screen: the death's fatesand and achievement, then the
+  // run is closed.
+  const Death death = grantDeath(run);
   run.delData();
   fill(run, result);
-  result.fatesand += 1.0f;
+  result.fatesand = death.earned;
 }
 
 void RunPlayer::finishCombo(PlayerData& run, RunResult& result) {
