@@ -41,7 +41,9 @@ std::vector<std::string> achievementKeys() {
 
 std::vector<std::string> gameOverKeys() {
   std::vector<std::string> keys = range("die_reason", kDieReasonCount);
-  for (const char* key : {"fatesand2", "days2", "draw_times", "SSR_card"}) keys.push_back(key);
+  for (const char* key : {"fatesand2", "days2", "draw_times", "SSR_card", "btn_resurrect"}) {
+    keys.push_back(key);
+  }
   return keys;
 }
 
@@ -72,7 +74,8 @@ std::vector<TermGroup> makeGroups() {
   groups.push_back(
       {"market",
        {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout", "tip_syserror"}});
-  // The game-over screen: causes of death and the run's statistics.
+  // The game-over screen: causes of death, the run's statistics and the
+  // resurrection button.
   groups.push_back({"game over", gameOverKeys()});
   // The opening subtitles.
   groups.push_back({"opening", range("op", kOpeningLineCount)});

@@ -1,25 +1,171 @@
 #include "screens/run/ui_game_over.h"
 
+#include <charconv>
+#include <cstdio>
+
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/loc/term_keys.h"
+#include "profile/gdata.h"
+#include "profile/msg_dispatcher.h"
+#include "rules/card_data.h"
+#include "rules/player_data.h"
+#include "rules/run_outcomes.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
+#include "services/sound_clips.h"
+#include "services/sound_mgr.h"
 
 namespace castaway {
 
 namespace {
+
 const RegisterPanel<UIGameOver> registered{panels::kGameOver};
+
+// The balance while it cannot pay a resurrection.
+constexpr std::string_view kShortRed = "<color=#aa0000>";
+constexpr std::string_view kColorEnd = "</color>";
+
+// A fatesand amount as every screen writes it: one decimal.
+std::string oneDecimal(float amount) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(amount));
+  return text;
+}
+
+// The SSR cards held per draw, in percent, in the shortest form that reads
+// back as the same float: "25%", "6.6666665%"; "0%" for a run that drew
+// nothing.
+std::string ssrShare(std::int32_t ssr, std::int32_t draws) {
+  if (draws == 0) return "0%";
+  const float share = static_cast<float>(ssr) / static_cast<float>(draws) * 100.0f;
+  char text[64];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, share);
+  if (ec != std::errc()) return "0%";
+  return std::string(text, end) + "%";
+}
+
+// The balance listener's key on the global dispatcher: one per panel.
+Function balanceListener(UIGameOver* panel, Owner alive) {
+  return Function::plain(panel, [panel, alive](Message& msg) {
+    if (alive.alive()) panel->updateFateSand(msg);
+  });
+}
+
 }  // namespace
+
+UIGameOver::~UIGameOver() {
+  // Only while that game is still this thread's current one (asked without
+  // making a game): a game being torn down takes its dispatcher, and this
+  // listener, with it.
+  if (listenedOn_ == nullptr || detail::currentGame != listenedOn_) return;
+  if (MsgCenter* center = listenedOn_->find<MsgCenter>()) {
+    center->removeListener(GData::FATESAND_CHANGE, balanceListener(this, owner()));
+  }
+}
+
+bool UIGameOver::showDeath() {
+  PlayerData& run = PlayerData::instance();
+  if (!run.isDie) {
+    log::error("game over: the run is not dead; no game-over screen");
+    return false;
+  }
+  UIMgr* mgr = UIMgr::instance();
+  const bool shown = mgr != nullptr && mgr->showPanel(panels::kGameOver);
+  if (!shown) log::error("game over: no panel \"", panels::kGameOver, "\" to show");
+  run.delData();
+  return shown;
+}
 
 void UIGameOver::bind(engine::LayoutBinder& binder) {
   UIPanel::bind(binder);
   binder.bind(closeBtn, "closeBtn", engine::Need::button);
+  binder.bind(reason, "reason", engine::Need::text);
+  binder.bind(days, "days", engine::Need::text);
+  binder.bind(drawCount, "drawCount", engine::Need::text);
+  binder.bind(ssrCount, "ssrCount", engine::Need::text);
+  binder.bind(per, "per", engine::Need::text);
+  binder.bind(moneyTxt, "moneyTxt", engine::Need::text);
+  binder.bind(getMoneyTxt, "getMoneyTxt", engine::Need::text);
+  binder.bind(comic, "comic", engine::Need::image);
+  static constexpr std::string_view kDieNames[] = {"die1", "die2", "die3", "die4", "die5"};
+  for (std::size_t i = 0; i < die.size(); ++i) binder.bind(die[i], kDieNames[i], engine::Need::image);
+  binder.bind(resurrectionBtn, "resurrectionBtn", engine::Need::button);
   binder.handler("btnClose", [this] { btnClose(); });
+  binder.handler("resurrection", [this] { resurrection(); });
+}
+
+void UIGameOver::start() {
+  listenedOn_ = &game();
+  MsgCenter::instance().addListener(GData::FATESAND_CHANGE, balanceListener(this, owner()));
+}
+
+void UIGameOver::refresh() {
+  PlayerData& run = PlayerData::instance();
+  const Localization& loc = game().localization();
+
+  const Death death = grantDeath(run);
+  setText(getMoneyTxt, loc.format("fatesand2", {oneDecimal(death.earned)}));
+  if (death.knownCause) {
+    setText(reason, loc.get(terms::dieReasonKey(death.cause)));
+    const engine::Node* picture = node(die[static_cast<std::size_t>(death.cause)]);
+    engine::Node* shown = node(comic);
+    if (picture != nullptr && picture->image() != nullptr && shown != nullptr) {
+      shown->setPicture(picture->image()->picture);
+    }
+  }
+  setText(days, std::to_string(run.days) + " " + loc.get("days2"));
+  setText(drawCount, loc.format("draw_times", {std::to_string(run.drawCount)}));
+  const std::int32_t ssr = run.inv.getCount(CardData::SSR);
+  setText(ssrCount, std::to_string(ssr) + " " + loc.get("SSR_card"));
+  setText(per, ssrShare(ssr, run.drawCount));
+  updateFateSand();
+
+  if (SoundMgr* sound = SoundMgr::instance()) {
+    sound->playEft(sfx::DEAD);
+    if (audio::AudioPlayer* music = sound->bgm()) music->setPitch(1.0f);
+    sound->stopBgm(sfx::FOCUS_ON_THIS);
+  }
+}
+
+void UIGameOver::updateFateSand(Message&) {
+  updateFateSand();
+}
+
+void UIGameOver::updateFateSand() {
+  const std::string balance = GData::fixMoney();
+  const std::string price = "/" + std::to_string(GData::RESURRECTION_MONEY);
+  if (GData::money() < static_cast<float>(GData::RESURRECTION_MONEY)) {
+    setText(moneyTxt, std::string(kShortRed) + balance + std::string(kColorEnd) + price);
+  } else {
+    setText(moneyTxt, balance + price);
+  }
 }
 
 void UIGameOver::btnClose() {
   close();
   if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kTitle);
   playButtonSound();
+}
+
+void UIGameOver::resurrection() {
+  if (GData::money() < static_cast<float>(GData::RESURRECTION_MONEY)) return;
+  PlayerData& run = PlayerData::instance();
+  // A second press while the panel slides away would charge a run that
+  // already lives again.
+  if (!run.isDie) return;
+  playButtonSound();
+  GData::addMoney(-static_cast<float>(GData::RESURRECTION_MONEY));
+  run.resurrection(0);
+  close();
+  if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kGame);
+  SoundMgr* sound = SoundMgr::instance();
+  if (sound != nullptr && sound->bgm() != nullptr) playMovement("resurrect");
+}
+
+void UIGameOver::setText(engine::NodeId id, const std::string& text) const {
+  if (engine::Node* n = node(id)) n->setText(text);
 }
 
 }  // namespace castaway

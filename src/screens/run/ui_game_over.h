@@ -1,22 +1,79 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "profile/message.h"
 #include "screens/run/ui_panel.h"
 
 namespace castaway {
 
-// The game-over panel ("gameOverPanel"). Its layout makes it slide up from
-// below with its close button shown when it opens, and back down when it
-// closes, staying active off-screen.
+class GameContext;
+
+// The game-over panel ("gameOverPanel"), shown when the castaway dies: the
+// cause with its comic, the run's figures, the fatesand the run earned and
+// the balance against the resurrection price. Every showing grants the
+// death's fatesand and the cause's achievement; the player goes back to the
+// title or buys the same run back for 60 fatesand.
+//
+// Its layout slides it up from below with its close button shown when it
+// opens, and back down when it closes (it stays active off-screen), and
+// holds the music of a resurrection ("resurrect").
 class UIGameOver : public UIPanel {
  public:
   using UIPanel::UIPanel;
+  // Stops following the balance.
+  ~UIGameOver() override;
+
+  // What the game screen calls once the current run has died, after the
+  // night's save or 3 s after a fatal draw: the game-over screen shows and
+  // fills itself from the dead run, and only then is the run closed
+  // (delData), so the screen and its "playerNew" event see the profile's
+  // counts from before this death. A run that is not dead is left alone
+  // (false, logged). Also false when there is no game-over panel to show;
+  // the dead run is closed all the same.
+  static bool showDeath();
 
   void bind(engine::LayoutBinder& binder) override;
 
   // The close button: back to the title.
   void btnClose();
+  // The resurrection button: with at least 60 fatesand, takes them and
+  // brings the dead run back on the game screen; otherwise nothing.
+  void resurrection();
+  // The balance against the price, "12.3/60", the balance in red while it is
+  // below 60; also on every "FATESAND_CHANGE", shown or not.
+  void updateFateSand(Message& msg);
+  void updateFateSand();
 
   engine::NodeId closeBtn;
+  engine::NodeId reason;
+  engine::NodeId days;
+  engine::NodeId drawCount;
+  engine::NodeId ssrCount;
+  engine::NodeId per;
+  engine::NodeId moneyTxt;
+  engine::NodeId getMoneyTxt;
+  engine::NodeId comic;
+  std::array<engine::NodeId, 5> die{};  // die1 … die5: the comic of causes 0 to 4
+  engine::NodeId resurrectionBtn;
+
+ protected:
+  // initData: the death's grant, then every text from the dead run, the
+  // balance, the death's sound and the music stopped.
+  void refresh() override;
+  // Follows the balance from the first time the panel is active.
+  void start() override;
+  std::vector<std::string> movementsNeeded() const override {
+    return {"open", "close", "resurrect"};
+  }
+
+ private:
+  void setText(engine::NodeId id, const std::string& text) const;
+
+  // The game whose global dispatcher the balance listener was added to.
+  GameContext* listenedOn_ = nullptr;
 };
 
 }  // namespace castaway
