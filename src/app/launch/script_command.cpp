@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/launch/script_fixtures.h"
 #include "platform/engine/keys.h"
 
 namespace castaway {
@@ -27,6 +28,7 @@ constexpr struct {
     {"show", ScriptOp::show},
     {"try", ScriptOp::attempt},
     {"scroll", ScriptOp::scroll},
+    {"fixture", ScriptOp::fixture},
 };
 
 std::string commandList() {
@@ -189,6 +191,9 @@ std::optional<std::string> readLine(std::string_view line, ScriptCommand& out) {
       if (!trim(rest).empty()) return "shot takes one file name (quote one with spaces)";
       if (!endsWithPng(out.argument)) return "a screenshot is saved as a .png file";
       return std::nullopt;
+    case ScriptOp::fixture:
+      out.argument = std::string(trim(rest));
+      return checkFixture(out.argument);
     case ScriptOp::show:
       if (!takeToken(rest, out.argument) || out.argument.empty()) return "show needs a panel name";
       if (!trim(rest).empty()) return "show takes one panel name";

@@ -24,6 +24,7 @@ namespace castaway {
 //   show NAME                         switch panels through the screen manager
 //   try COMMAND                       run a command; its failure is only noted
 //   scroll PATH DY                    drag a scroll view's content up by DY (down when negative)
+//   fixture NAME ARGUMENT             test-only: put a state in place (script_fixtures.h)
 //
 // Blank lines and lines starting with "#" are skipped. A PATH is a chain of
 // node names from the root joined by "/"; one starting with "//" finds the
@@ -44,6 +45,7 @@ enum class ScriptOp {
   show,
   attempt,  // "try"
   scroll,
+  fixture,
 };
 
 // How long wait-idle waits at most when the line gives no time: longer than
@@ -58,7 +60,8 @@ struct ScriptCommand {
   int line = 0;          // 1-based line in the script
   std::string text;      // the line as written, without surrounding blanks
   std::string path;      // tap, expect*, dump
-  std::string argument;  // expect: TEXT; shot: FILE; show, expect-panel: NAME; key: NAME
+  std::string argument;  // expect: TEXT; shot: FILE; show, expect-panel: NAME; key: NAME;
+                         // fixture: NAME ARGUMENT
   double seconds = 0.0;  // wait, wait-idle
   double value = 0.0;    // expect-value: NUMBER and TOLERANCE
   double tolerance = kValueTolerance;

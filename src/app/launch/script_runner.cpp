@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/launch/script_fixtures.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/keys.h"
 #include "platform/engine/press.h"
@@ -325,6 +326,8 @@ CommandResult ScriptRunner::run(const ScriptCommand& command) {
       return shot(command.argument);
     case ScriptOp::show:
       return show(command.argument);
+    case ScriptOp::fixture:
+      return runFixture(command.argument);
     case ScriptOp::attempt: {
       if (command.attempt == nullptr) return CommandResult::fail("try has no command");
       const CommandResult tried = run(*command.attempt);
