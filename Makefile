@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= default
 BIN := build/$(PRESET)/src/app
 
-.PHONY: deps configure build run test test-asan bench sfx format format-check tidy clean
+.PHONY: deps configure build run test test-asan bench screenshots sfx format format-check tidy clean
 
 # Installs exactly the Debian packages that are missing (sudo when not root).
 deps:
@@ -49,6 +49,18 @@ test-asan:
 
 bench: build
 	build/$(PRESET)/bench/castaway_bench
+
+# Renders the pictures of docs/screens/: every script in
+# tests/scripts/screenshots/ runs offscreen on a new data directory, with the
+# flags of its "# args:" line, and saves its shots.
+screenshots: build
+	@for s in tests/scripts/screenshots/*.txt; do \
+	  args=$$(sed -n 's/^# args: //p' $$s); dir=$$(mktemp -d); \
+	  echo "$$s $$args"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BIN)/castaway --offscreen --log-level error \
+	    --data-dir $$dir $$args --script $$s || exit 1; \
+	  rm -rf $$dir; \
+	done
 
 # Renders the game's own sound effects and music into assets/sfx. The clips
 # are committed; the generator is deterministic, so a rerun changes nothing

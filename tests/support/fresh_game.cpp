@@ -24,6 +24,7 @@ void FreshGame::build() {
   services.clock = std::move(clock);
   services.settings.applyFile(paths::assetsDir() + "/settings.json");
   services.seed = seed_;
+  services.analytics = analytics_;
   scope_.reset();
   context_.reset();
   context_ = std::make_unique<GameContext>(std::move(services));
@@ -31,5 +32,10 @@ void FreshGame::build() {
 }
 
 void FreshGame::restart() { build(); }
+
+void FreshGame::recordAnalytics(std::shared_ptr<AnalyticsSink> sink) {
+  analytics_ = std::move(sink);
+  build();
+}
 
 }  // namespace castaway::testing

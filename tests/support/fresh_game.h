@@ -23,11 +23,15 @@ class FreshGame {
   // Starts the game over, as a new program start on the same saved data:
   // managers are made again, saved entries and files stay.
   void restart();
+  // Restarts with this analytics sink (a fresh game has none), for a test
+  // that checks what was sent.
+  void recordAnalytics(std::shared_ptr<AnalyticsSink> sink);
 
  private:
   void build();
 
   std::uint64_t seed_;
+  std::shared_ptr<AnalyticsSink> analytics_;
   std::unique_ptr<MemorySaveStore> keptStore_;
   MemorySaveStore* store_ = nullptr;
   ManualClock* clock_ = nullptr;

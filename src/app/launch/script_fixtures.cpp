@@ -56,7 +56,8 @@ constexpr std::string_view kFixtures = "fatesand AMOUNT, die CAUSE";
 
 std::optional<std::string> checkFixture(std::string_view text) {
   const Words words = split(text);
-  if (words.count != 2) return "fixture takes a name and one argument (" + std::string(kFixtures) + ")";
+  if (words.count != 2)
+    return "fixture takes a name and one argument (" + std::string(kFixtures) + ")";
   if (words.name == "fatesand") {
     float amount = 0.0f;
     if (!readFloat(words.argument, amount) || amount < 0.0f) {

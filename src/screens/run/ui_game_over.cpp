@@ -90,7 +90,8 @@ void UIGameOver::bind(engine::LayoutBinder& binder) {
   binder.bind(getMoneyTxt, "getMoneyTxt", engine::Need::text);
   binder.bind(comic, "comic", engine::Need::image);
   static constexpr std::string_view kDieNames[] = {"die1", "die2", "die3", "die4", "die5"};
-  for (std::size_t i = 0; i < die.size(); ++i) binder.bind(die[i], kDieNames[i], engine::Need::image);
+  for (std::size_t i = 0; i < die.size(); ++i)
+    binder.bind(die[i], kDieNames[i], engine::Need::image);
   binder.bind(resurrectionBtn, "resurrectionBtn", engine::Need::button);
   binder.handler("btnClose", [this] { btnClose(); });
   binder.handler("resurrection", [this] { resurrection(); });
