@@ -332,5 +332,57 @@ TEST_F(RunOutcomes, EachWinMarksItsOwnDayLimit) {
   }
 }
 
+struct DeathCase {
+  const char* name;
+  int cause;
+  const char* achievement;  // empty: none
+  bool newUser;
+};
+
+class Deaths : public RunOutcomes, public ::testing::WithParamInterface<DeathCase> {};
+
+// The grant of a death, as the game-over screen and the simulator both make
+// it: the run stays open, its counts untouched, for whoever closes it.
+TEST_P(Deaths, AFatesandTheCausesAchievementAndForANewPlayerPlayerNew) {
+  const DeathCase& c = GetParam();
+  GData::fields().isNewUser = c.newUser;
+  GData::deadCount() = 3;
+  GData::maxDays() = 27;
+  PlayerData& run = plainRun();
+  run.tempFatesand() = 2.3f;
+  run.die(c.cause);
+  const float before = GData::money();
+  const Death death = grantDeath(run);
+  EXPECT_EQ(death.cause, c.cause);
+  EXPECT_EQ(death.knownCause, *c.achievement != '\0');
+  EXPECT_FLOAT_EQ(death.earned, 3.3f);
+  EXPECT_FLOAT_EQ(GData::money(), before + kDeathFatesand);
+  EXPECT_EQ(deathAchievement(c.cause), c.achievement);
+  EXPECT_EQ(AchievementMgr::instance().getUnlockAchievement(), *c.achievement != '\0' ? 1 : 0);
+  if (*c.achievement != '\0') {
+    EXPECT_TRUE(complete(c.achievement));
+  }
+  EXPECT_EQ(GData::deadCount(), 3) << "closing the run is the caller's";
+  const std::vector<nlohmann::json> sent = recording.events();
+  if (c.newUser) {
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["event"], "playerNew");
+    EXPECT_EQ(sent[0]["values"], (nlohmann::json{{"dead", 3}, {"maxday", 27}}));
+  } else {
+    EXPECT_TRUE(sent.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, Deaths,
+    ::testing::Values(DeathCase{"mad_new_player", 0, "dieType1", true},
+                      DeathCase{"starved", 1, "dieType2", false},
+                      DeathCase{"thirst", 2, "dieType3", false},
+                      DeathCase{"ssr_while_crazy", 3, "dieType4", false},
+                      DeathCase{"deadline_new_player", 4, "dieType5", true},
+                      DeathCase{"unknown_cause", 7, "", true},
+                      DeathCase{"negative_cause", -1, "", false}),
+    [](const ::testing::TestParamInfo<DeathCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace castaway
