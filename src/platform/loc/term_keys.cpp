@@ -33,9 +33,11 @@ std::vector<std::string> talentKeys() {
 
 std::vector<std::string> achievementKeys() {
   std::vector<std::string> keys;
-  keys.reserve(kAchievementIds.size() + 1);
+  keys.reserve(kAchievementIds.size() + 4);
   for (const std::string_view id : kAchievementIds) keys.push_back(achievementNameKey(id));
   keys.push_back("fatesand");  // the reward toast: "fatesand" + " +" + amount
+  // The list's heading and a row's plain and tripled reward buttons.
+  for (const char* key : {"achv_heading", "achv_collect", "achv_collect_x3"}) keys.push_back(key);
   return keys;
 }
 
