@@ -1,0 +1,98 @@
+#include "screens/meta/achievement_item.h"
+
+#include "platform/core/log.h"
+#include "profile/achievement_mgr.h"
+#include "screens/meta/ui_achievement.h"
+#include "services/ad_mgr.h"
+#include "services/sound_clips.h"
+#include "services/sound_mgr.h"
+
+namespace castaway {
+
+namespace {
+
+// Reward offsets the registry adds to the tier: plain, and after a video.
+constexpr int kPlainOffset = 0;
+constexpr int kTripledOffset = 3;
+
+void playButtonSound() {
+  if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(sfx::BTN);
+}
+
+}  // namespace
+
+std::string achievementIconPicture(std::string_view id) {
+  return "achv_" + std::string(id);
+}
+
+AchievementItem::AchievementItem(engine::Scene& scene, engine::NodeId row)
+    : scene_(scene), row_(row) {}
+
+void AchievementItem::bind(engine::LayoutBinder& binder, std::string_view rowPath) {
+  const auto part = [&](std::string_view name) {
+    return std::string(rowPath) + "/" + std::string(name);
+  };
+  binder.bind(achiIcon, part("achiIcon"), engine::Need::image);
+  binder.bind(achiName, part("achiName"), engine::Need::text);
+  binder.bind(progressTxt, part("progressTxt"), engine::Need::text);
+  binder.bind(btnBonus, part("btnBonus"), engine::Need::button);
+  binder.bind(btnBonusX3, part("btnBonusX3"), engine::Need::button);
+}
+
+void AchievementItem::updateData(const AchievementData& data, std::string_view id) {
+  achiData_ = data;
+  achievementID_ = std::string(id);
+  if (engine::Node* icon = scene_.find(achiIcon)) icon->setPicture(achievementIconPicture(id));
+  if (achiData_.cur == 0) {
+    setState(E_STATE::LOCK);
+    return;
+  }
+  setState(achiData_.cur < achiData_.target ? E_STATE::PROGRESS : E_STATE::UNLOCK);
+  if (achiData_.received) setState(E_STATE::RECEIVED);
+}
+
+void AchievementItem::setState(E_STATE next) {
+  state = next;
+  const bool unlocked = state == E_STATE::UNLOCK;
+  setShown(achiIcon, unlocked || state == E_STATE::RECEIVED);
+  setShown(btnBonus, unlocked);
+  setShown(btnBonusX3, unlocked);
+  const bool inProgress = state == E_STATE::PROGRESS;
+  setShown(progressTxt, inProgress);
+  if (inProgress) {
+    if (engine::Node* text = scene_.find(progressTxt)) {
+      text->setText(std::to_string(achiData_.cur) + "/" + std::to_string(achiData_.target));
+    }
+  }
+}
+
+void AchievementItem::getBonus() {
+  collect(kPlainOffset);
+}
+
+void AchievementItem::showBonusX3Ad() {
+  if (UIAchievement* screen = UIAchievement::intc()) screen->curItem = this;
+  ADMgr& ads = ADMgr::instance();
+  ads.showBonusVideo(ads.SID_ACH());
+}
+
+void AchievementItem::getBonusX3() {
+  collect(kTripledOffset);
+}
+
+void AchievementItem::collect(int rewardOffset) {
+  log::info(achievementID_);
+  playButtonSound();
+  AchievementMgr& registry = AchievementMgr::instance();
+  registry.getBonus(achievementID_, rewardOffset);
+  // The row shows a copy of the record: read it again from the registry,
+  // which has just marked the reward collected.
+  const AchievementData* now = registry.dumpData().find(achievementID_);
+  updateData(now != nullptr ? *now : achiData_, achievementID_);
+}
+
+void AchievementItem::setShown(engine::NodeId id, bool shown) const {
+  if (engine::Node* node = scene_.find(id)) node->setActive(shown);
+}
+
+}  // namespace castaway
