@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "profile/total_time.h"
 #include "rules/mode_entry.h"
+#include "screens/meta/achievement_screens.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
@@ -149,6 +150,7 @@ void GameApp::enterMainScene() {
   main_.reset();
   const engine::LayoutLoad layout = engine_.loadScene(name);
   main_ = std::make_unique<MainScene>(engine_.scene(), engine_.layouts(), layout);
+  AchievementScreens::addTo(*main_, engine_.scene(), engine_.layouts());
   overlay_ =
       std::make_unique<AdOverlayView>(engine_.scene(), engine_.loadLayout(AdOverlayView::kLayout));
   ADMgr& ads = ADMgr::instance();

@@ -12,6 +12,7 @@
 #include "platform/engine/press.h"
 #include "platform/engine/rich_text.h"
 #include "platform/core/log.h"
+#include "screens/meta/ui_achievement.h"
 #include "screens/run/ui_mgr.h"
 
 namespace castaway {
@@ -255,6 +256,12 @@ CommandResult ScriptRunner::shot(const std::string& file) {
 CommandResult ScriptRunner::show(std::string_view name) {
   UIMgr* mgr = UIMgr::instance();
   if (mgr == nullptr) return CommandResult::fail("no screen manager: the main scene is not up");
+  // The achievement list is no panel: it opens over the current one.
+  UIAchievement* achievements = UIAchievement::intc();
+  if (achievements != nullptr && name == UIAchievement::kLayout) {
+    achievements->showUI();
+    return CommandResult::ok();
+  }
   if (!mgr->showPanel(name)) {
     return CommandResult::fail("no panel is named \"" + std::string(name) +
                                "\" (the current panel closed)");

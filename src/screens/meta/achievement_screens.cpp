@@ -7,28 +7,30 @@
 
 namespace castaway {
 
-void AchievementScreens::addTo(MainScene& main, engine::Scene& scene) {
+void AchievementScreens::addTo(MainScene& main, engine::Scene& scene,
+                               const engine::LayoutLoader& loader) {
   engine::Node* root = main.root();
   if (root == nullptr) return;  // the main layout itself failed, and says so
   auto screens = std::make_unique<AchievementScreens>(scene);
-  const std::vector<engine::LayoutIssue> errors = screens->build(*root);
+  const std::vector<engine::LayoutIssue> errors = screens->build(*root, loader);
   main.adopt(std::move(screens), errors);
 }
 
 AchievementScreens::AchievementScreens(engine::Scene& scene) : scene_(scene) {}
 
-std::vector<engine::LayoutIssue> AchievementScreens::build(engine::Node& root) {
-  std::vector<engine::LayoutIssue> errors;
+std::vector<engine::LayoutIssue> AchievementScreens::build(engine::Node& root,
+                                                           const engine::LayoutLoader& loader) {
+  // After the panels, so the list and the toast are drawn over each of them.
+  const engine::LayoutLoad layout = loader.load(UIAchievement::kLayout, root);
+  std::vector<engine::LayoutIssue> errors = layout.errors;
   const std::string file = "layouts/" + std::string(UIAchievement::kLayout) + ".json";
-  engine::Node* node = root.find(UIAchievement::kLayout);
-  if (node == nullptr) {
-    errors.push_back({"layouts/main.json", root.name(),
-                      "includes no \"" + std::string(UIAchievement::kLayout) +
-                          "\": the achievement list and toast are missing"});
+  if (layout.root == nullptr) {
+    errors.push_back({file, std::string(UIAchievement::kLayout),
+                      "cannot be loaded: the achievement list and toast are missing"});
     log::error("layout: ", errors.back().text());
   } else {
-    ui_ = std::make_unique<UIAchievement>(scene_, node->id());
-    engine::LayoutBinder binder(*node, file);
+    ui_ = std::make_unique<UIAchievement>(scene_, layout.root->id());
+    engine::LayoutBinder binder(*layout.root, file);
     ui_->bind(binder);
     binder.connect();
     errors.insert(errors.end(), binder.errors().begin(), binder.errors().end());

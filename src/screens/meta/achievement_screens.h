@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
 #include "screens/meta/achievement_tip.h"
 #include "screens/meta/ui_achievement.h"
@@ -11,15 +12,16 @@
 namespace castaway {
 
 // The achievement screens as objects of the main scene: the list window and
-// toast on the "achievementUI" node that the main layout includes, and a
-// badge on every node named "achievementTip" (the panels put one beside
-// their button that opens the list). Made when the main scene starts, kept
-// by it, and started at once.
+// toast (layouts/achievementUI.json, loaded over every panel), and a badge
+// on every node named "achievementTip" (the panels put one beside their
+// button that opens the list). Made when the main scene starts, kept by it,
+// and started at once.
 class AchievementScreens final : public SceneObject {
  public:
-  // Makes the screens on `main`'s nodes and hands them to it, with any
-  // start-up error of their layout.
-  static void addTo(MainScene& main, engine::Scene& scene);
+  // Loads the screens' layout as the last child of `main`'s root, makes the
+  // screens on it and hands them to the main scene, with any start-up error
+  // of their layout.
+  static void addTo(MainScene& main, engine::Scene& scene, const engine::LayoutLoader& loader);
 
   explicit AchievementScreens(engine::Scene& scene);
 
@@ -27,7 +29,7 @@ class AchievementScreens final : public SceneObject {
   const std::vector<std::unique_ptr<AchievementTip>>& badges() const { return badges_; }
 
  private:
-  std::vector<engine::LayoutIssue> build(engine::Node& root);
+  std::vector<engine::LayoutIssue> build(engine::Node& root, const engine::LayoutLoader& loader);
   void findBadges(const engine::Node& node);
 
   engine::Scene& scene_;

@@ -97,6 +97,12 @@ void MainScene::fail(std::string file, std::string path, std::string message) {
   log::error("layout: ", errors_.back().text());
 }
 
+void MainScene::adopt(std::unique_ptr<SceneObject> object,
+                      std::span<const engine::LayoutIssue> errors) {
+  errors_.insert(errors_.end(), errors.begin(), errors.end());
+  if (object != nullptr) objects_.push_back(std::move(object));
+}
+
 std::string MainScene::report() const {
   std::string out;
   for (const engine::LayoutIssue& issue : errors_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,13 @@
 #include "screens/run/ui_panel.h"
 
 namespace castaway {
+
+// An object of the main scene that is not a panel (the achievement screens),
+// made by the layers above once the panels stand; the scene keeps it.
+class SceneObject {
+ public:
+  virtual ~SceneObject() = default;
+};
 
 // The main scene: the "main" layout, whose props list its panels by name
 // ("panelAry", title first), each built from the layout file its registered
@@ -45,6 +53,8 @@ class MainScene {
   const std::vector<engine::LayoutIssue>& errors() const { return errors_; }
   // All errors, one per line.
   std::string report() const;
+  // Keeps `object` as long as the scene, and its start-up errors with the scene's.
+  void adopt(std::unique_ptr<SceneObject> object, std::span<const engine::LayoutIssue> errors);
 
  private:
   std::vector<std::string> panelOrder(const engine::Node& root);
@@ -56,6 +66,7 @@ class MainScene {
   engine::NodeId root_;
   std::string file_;
   std::vector<engine::LayoutIssue> errors_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
 };
 
 }  // namespace castaway
