@@ -283,7 +283,13 @@ void TweenRunner::stepTo(double time) {
     detail::Playback* p = items_[i].get();
     if (p->done()) continue;
     if (p->newInPass && !(p->clockAt + p->length() > p->clockAt)) continue;
-    const double dt = time - p->clockAt;
+    double dt = time - p->clockAt;
+    // A wait that is due by the runner's own reckoning (clockAt + what is
+    // left of it, as nextChange reports it) ends now, also where the
+    // difference falls a few ulps short of it on a clock far from 0;
+    // otherwise a remainder below the clock's resolution stays due forever.
+    const double wait = p->changing() ? 0.0 : p->waitLeft();
+    if (wait > dt && p->clockAt + wait <= time) dt = wait;
     if (dt <= 0.0 && !p->fresh) continue;
     const double start = p->clockAt;
     p->fresh = false;

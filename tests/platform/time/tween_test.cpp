@@ -112,6 +112,33 @@ INSTANTIATE_TEST_SUITE_P(FrameLengths, TweenFrames,
                            return castaway::testing::secondsName(info.param);
                          });
 
+// The main loop steps in frames while something moves and otherwise jumps
+// to the next change. Far from time 0 the end of a wait can round a few
+// ulps short of it; the wait must still end there, not stay due forever.
+TEST_F(TweenTest, JumpsOfTheLoopEndEveryWaitWhereverTheClockStands) {
+  for (const double start : {0.0, 6.2, 6.2 + 1.0 / 60.0, 1000.1, 86400.37}) {
+    SCOPED_TRACE(start);
+    log.clear();
+    time.advance(start - time.now());
+    const double began = time.now();
+    Sequence toast(screen.owner());
+    toast.append(tweenFromTo(target(), positionY(), 438.0f, 315.0f, 0.3, Ease::outCubic))
+        .interval(1.0)
+        .append(tweenTo(target(), positionY(), 438.0f, 0.25, Ease::outCubic).withDelay(0.5))
+        .onComplete(note("seq completed"));
+    time.tweens().play(std::move(toast));
+    int steps = 0;
+    while (log.empty() && steps < 1000) {
+      time.advance(time.isAnimating() ? 1.0 / 60.0 : time.nextDueIn());
+      ++steps;
+    }
+    ASSERT_EQ(log.size(), 1u) << "still waiting after " << steps << " steps";
+    EXPECT_NEAR(log[0].at - began, 2.05, 1e-6);
+    EXPECT_LT(steps, 200);
+    EXPECT_EQ(node->position.y, 438.0f);
+  }
+}
+
 TEST_F(TweenTest, CallbacksRunInOrderAtTheirMoments) {
   Sequence seq(screen.owner());
   seq.append(tweenTo(target(), positionY(), 10.0f, 0.5).withCompletion(note("moved")))
