@@ -9,6 +9,12 @@ namespace castaway {
 
 namespace {
 
+// Time left below this counts as none: frames of 1/60 s summed to a whole
+// second leave a residue of a few ulps: the video would come a frame late,
+// and on a clock far from 0 a wake-up asked for that far ahead lands on the
+// same moment, so the loop would spin.
+constexpr double kDoneWithin = 1e-9;
+
 AdService::Location parseLocation(std::string_view text) {
   if (text == "eu") return AdService::Location::europeanUnion;
   if (text == "outside") return AdService::Location::outside;
@@ -102,14 +108,14 @@ void SimulatedAdService::showDebugUI() {
 void SimulatedAdService::tick(double seconds) {
   if (loadingLeft_) {
     *loadingLeft_ -= seconds;
-    if (*loadingLeft_ <= 0.0) {
+    if (*loadingLeft_ <= kDoneWithin) {
       loadingLeft_.reset();
       setReady(true);
     }
   }
   if (showing_ && !showing_->paid) {
     showing_->secondsLeft -= seconds;
-    if (showing_->secondsLeft <= 0.0) {
+    if (showing_->secondsLeft <= kDoneWithin) {
       showing_->secondsLeft = 0.0;
       showing_->paid = true;
       if (overlay_) overlay_->updateCountdown(0.0);
@@ -148,7 +154,7 @@ std::optional<double> SimulatedAdService::nextDue() const {
   if (showing_ && !showing_->paid) {
     // The countdown redraws each second.
     const double step = showing_->secondsLeft - static_cast<double>(static_cast<long long>(showing_->secondsLeft));
-    const double next = step > 0.0 ? step : 1.0;
+    const double next = step > kDoneWithin ? step : 1.0;
     if (!due || next < *due) due = next;
   }
   return due;

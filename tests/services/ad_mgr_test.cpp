@@ -86,6 +86,32 @@ TEST_F(AdMgrTest, PressingWithoutAReadyVideoDoesNothing) {
   EXPECT_TRUE(sim->lastScenarioEntered().empty());
 }
 
+// Frames of 1/60 s that add up to the load and the video time end them on
+// that frame, not one later: the residue they leave counts as no time left,
+// so the main loop is never asked to wake a few ulps ahead (it would spin).
+TEST_F(AdMgrTest, FramesThatAddUpToTheTimeEndItOnTheirLastFrame) {
+  const struct {
+    double seconds;
+    int frames;
+  } cases[] = {{3.0, 180}, {1.0, 60}, {5.0, 300}, {0.1, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    rewards.clear();
+    start({.loadSeconds = c.seconds, .videoSeconds = c.seconds});
+    for (int i = 0; i < c.frames - 1; ++i) sim->tick(1.0 / 60.0);
+    EXPECT_FALSE(sim->isAutoVideoReady(ads().PID_ALL_IN_ONE()));
+    sim->tick(1.0 / 60.0);
+    ASSERT_TRUE(sim->isAutoVideoReady(ads().PID_ALL_IN_ONE()));
+    EXPECT_FALSE(sim->nextDue().has_value());
+    ads().showBonusVideo(ads().SID_RFS());
+    for (int i = 0; i < c.frames - 1; ++i) sim->tick(1.0 / 60.0);
+    EXPECT_TRUE(rewards.empty());
+    sim->tick(1.0 / 60.0);
+    EXPECT_EQ(rewards.size(), 1u);
+    sim->closeVideo();
+  }
+}
+
 TEST_F(AdMgrTest, ManagerWithoutAServiceIsSilent) {
   ads().showBonusVideo(ads().SID_FS());
   ads().ShowDebugUI();
