@@ -28,6 +28,7 @@
 #include "services/sound_mgr.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace castaway {
 namespace {
@@ -72,7 +73,7 @@ class AchievementScreensTest : public ::testing::Test {
     main = std::make_unique<MainScene>(scene, loader, scene.root());
     badge =
         scene.create(std::string(AchievementTip::kNodeName), *scene.find("main/titlePanel")).id();
-    AchievementScreens::addTo(*main, scene);
+    AchievementScreens::addTo(*main, scene, loader);
     ui = UIAchievement::intc();
     EXPECT_TRUE(main->ok()) << main->report();
     EXPECT_NE(ui, nullptr);
@@ -143,6 +144,9 @@ class AchievementScreensTest : public ::testing::Test {
 };
 
 TEST_F(AchievementScreensTest, TheLayoutHas32RowsAndTheToastWaitsAboveTheCanvas) {
+  const engine::Node& root = *main->root();
+  EXPECT_EQ(root.children().back()->id(), node(ui->listObj).parent()->id())
+      << "drawn over every panel";
   for (std::size_t n = 1; n <= 32; ++n) EXPECT_NE(ui->item(n), nullptr) << "item" << n;
   EXPECT_EQ(ui->item(33), nullptr);
   EXPECT_FALSE(shown(ui->listObj));
@@ -480,15 +484,17 @@ TEST_F(AchievementScreensTest, ListenersAreAttachedOnceAndLeaveWithTheScene) {
   EXPECT_EQ(money(), before);
 }
 
-TEST(AchievementScreensWithoutLayout, AMainLayoutWithoutTheScreensIsAStartUpError) {
+TEST(AchievementScreensWithoutLayout, AMissingLayoutIsAStartUpErrorNamingIt) {
   testing::FreshGame fresh;
   testing::LogCapture log;
+  testing::TempDir empty;
   engine::Scene scene;
-  engine::Node& root = scene.create("main");
-  MainScene main(scene, engine::LayoutLoad{&root, "layouts/main.json", {}});
-  AchievementScreens::addTo(main, scene);
+  engine::LayoutLoader loader;
+  MainScene main(scene, loader, scene.root());
+  ASSERT_TRUE(main.ok()) << main.report();
+  AchievementScreens::addTo(main, scene, engine::LayoutLoader(empty.path().string()));
   ASSERT_FALSE(main.ok());
-  EXPECT_NE(main.report().find("achievementUI"), std::string::npos) << main.report();
+  EXPECT_NE(main.report().find("layouts/achievementUI.json"), std::string::npos) << main.report();
   EXPECT_EQ(UIAchievement::intc(), nullptr);
 }
 
