@@ -3,13 +3,15 @@
 #include <optional>
 #include <string_view>
 
+#include "rules/mode_entry.h"
+
 namespace castaway::sim {
 
-// The ways a run can be played, as the title screen offers them. Hard is
-// normal play with a 60-day limit.
-enum class SimMode { normal, hard, trade, survive, combo100 };
+// The ways a run can be played are the title's mode entries; the simulator
+// names them as the game does (normal, hard, trade, survive, combo100).
+using SimMode = RunKind;
 
-std::string_view modeName(SimMode mode);
-std::optional<SimMode> parseMode(std::string_view name);
+inline std::string_view modeName(SimMode mode) { return runKindName(mode); }
+inline std::optional<SimMode> parseMode(std::string_view name) { return runKindNamed(name); }
 
 }  // namespace castaway::sim
