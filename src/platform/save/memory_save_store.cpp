@@ -142,19 +142,11 @@ SaveResult<std::string> MemorySaveStore::keepEntryAside(std::string_view key) {
 }
 
 SaveResult<std::string> MemorySaveStore::keepFileAside(std::string_view name) {
-  if (auto bad = checkSaveName(name)) return std::move(*bad);
-  const auto it = files_.find(name);
-  if (it == files_.end() || !it->second.exists) {
-    return fail(SaveErrorCode::notFound, name, "no such file");
-  }
-  const std::string aside = freeKeptFileName(name);
-  File& kept = files_[aside];
-  kept.tags() = it->second.tags();
-  kept.exists = true;
-  kept.damaged = it->second.damaged;
-  ++kept.writes;
-  it->second.exists = false;
-  it->second.damaged = false;
+  SaveResult<std::string> aside = copyFileAside(name);
+  if (!aside) return aside;
+  File& file = files_.find(name)->second;
+  file.exists = false;
+  file.damaged = false;
   return aside;
 }
 
