@@ -82,11 +82,13 @@ SaveStatus FileSaveStore::writeDocument(const std::string& subfolder, std::strin
   if (stop != savefile::WriteStop::none) {
     // A test's crash: one attempt, stopped where it was told.
     const savefile::FileOutcome outcome =
-        savefile::writeFileAtomically(subfolder, fileName, bytes, stop);
+        savefile::writeFileAtomically(subfolder, fileName, bytes, stop, *calls_);
     if (!outcome.ok()) return ioError(name, outcome);
     return {};
   }
-  const auto write = [&] { return savefile::writeFileAtomically(subfolder, fileName, bytes); };
+  const auto write = [&] {
+    return savefile::writeFileAtomically(subfolder, fileName, bytes, stop, *calls_);
+  };
   savefile::FileOutcome outcome = savefile::retryPassing(write);
   if (outcome.error == ENOENT && paths::ensureDir(subfolder)) {
     outcome = savefile::retryPassing(write);
@@ -116,7 +118,7 @@ SaveError FileSaveStore::keepDamaged(const std::string& subfolder, std::string_v
   SaveError e = fail(SaveErrorCode::damaged, name, std::move(why));
   std::string kept;
   const savefile::FileOutcome moved = savefile::retryPassing(
-      [&] { return savefile::moveAside(subfolder, fileName, "damaged", stamp(), kept); });
+      [&] { return savefile::moveAside(subfolder, fileName, "damaged", stamp(), kept, *calls_); });
   if (moved.ok()) {
     e.keptAside = subfolder + "/" + kept;
   } else {
@@ -133,7 +135,7 @@ SaveResult<std::string> FileSaveStore::keepAside(const std::string& subfolder,
   }
   std::string kept;
   const savefile::FileOutcome moved = savefile::retryPassing(
-      [&] { return savefile::moveAside(subfolder, fileName, "kept", stamp(), kept); });
+      [&] { return savefile::moveAside(subfolder, fileName, "kept", stamp(), kept, *calls_); });
   if (!moved.ok()) return ioError(name, moved);
   std::string path = subfolder + "/" + kept;
   log::warning("Save store: \"", name, "\" kept aside as \"", path, "\"");
@@ -143,7 +145,7 @@ SaveResult<std::string> FileSaveStore::keepAside(const std::string& subfolder,
 SaveStatus FileSaveStore::checkWritable() {
   for (const std::string* dir : {&entriesDir_, &filesDir_}) {
     const savefile::FileOutcome probe =
-        savefile::retryPassing([&] { return savefile::writeProbe(*dir); });
+        savefile::retryPassing([&] { return savefile::writeProbe(*dir, *calls_); });
     if (!probe.ok()) return ioError(*dir, probe);
   }
   return {};
@@ -210,7 +212,7 @@ SaveStatus FileSaveStore::writeEntry(std::string_view key, const SaveValue& valu
 SaveStatus FileSaveStore::deleteEntry(std::string_view key) {
   if (auto bad = checkWritableSaveName(key)) return std::move(*bad);
   const savefile::FileOutcome outcome = savefile::retryPassing(
-      [&] { return savefile::removeFile(entriesDir_, entryFileName(key)); });
+      [&] { return savefile::removeFile(entriesDir_, entryFileName(key), *calls_); });
   if (!outcome.ok()) return ioError(key, outcome);
   return {};
 }
@@ -251,7 +253,7 @@ SaveStatus FileSaveStore::writeFile(std::string_view name, TagMap&& tags) {
 SaveStatus FileSaveStore::deleteFile(std::string_view name) {
   if (auto bad = checkWritableSaveName(name)) return std::move(*bad);
   const savefile::FileOutcome outcome =
-      savefile::retryPassing([&] { return savefile::removeFile(filesDir_, name); });
+      savefile::retryPassing([&] { return savefile::removeFile(filesDir_, name, *calls_); });
   if (!outcome.ok()) return ioError(name, outcome);
   return {};
 }
@@ -273,7 +275,7 @@ SaveResult<std::string> FileSaveStore::copyFileAside(std::string_view name) {
   if (!bytes) return bytes.error();
   std::string kept;
   const savefile::FileOutcome copied = savefile::retryPassing([&] {
-    return savefile::copyAside(filesDir_, name, "kept", stamp(), bytes.value(), kept);
+    return savefile::copyAside(filesDir_, name, "kept", stamp(), bytes.value(), kept, *calls_);
   });
   if (!copied.ok()) return ioError(name, copied);
   std::string path = filesDir_ + "/" + kept;

@@ -61,6 +61,10 @@ class FileSaveStore final : public SaveStore {
   // Test hook: the next write stops at this point as if the program died
   // there, and reports an io error.
   void stopNextWriteAt(savefile::WriteStop stop) { stopNextWrite_ = stop; }
+  // Test hook: the store's writes, removals and renames go through these
+  // calls from now on (a failing device, a power cut); they must outlive
+  // the store.
+  void useFileCalls(savefile::FileCalls& calls) { calls_ = &calls; }
 
   // Documents longer than this are treated as damaged (a save is a few KB).
   static constexpr std::size_t kMaxDocumentBytes = 16u << 20;
@@ -89,6 +93,7 @@ class FileSaveStore final : public SaveStore {
   SaveKeyCache keys_;
   std::map<std::string, TagMap, std::less<>> spare_;  // last written tags, for takeBuffer
   savefile::WriteStop stopNextWrite_ = savefile::WriteStop::none;
+  savefile::FileCalls* calls_ = &savefile::systemFileCalls();
 };
 
 }  // namespace castaway

@@ -49,9 +49,9 @@ std::string join(const std::string& folder, std::string_view fileName) {
 // Closes a descriptor when it leaves scope.
 class Descriptor {
  public:
-  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(int fd, FileCalls& calls) : fd_(fd), calls_(calls) {}
   ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) calls_.close(fd_);
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -60,16 +60,17 @@ class Descriptor {
   int close() {
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
+    return calls_.close(fd) == 0 ? 0 : errno;
   }
 
  private:
   int fd_;
+  FileCalls& calls_;
 };
 
-int writeAll(int fd, std::string_view bytes) {
+int writeAll(FileCalls& calls, int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -80,10 +81,10 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 // Makes a rename or an unlink in the folder durable.
-FileOutcome syncFolder(const std::string& folder) {
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+FileOutcome syncFolder(const std::string& folder, FileCalls& calls) {
+  Descriptor dir(calls.openFolder(folder.c_str()), calls);
   if (dir.get() < 0) return failure(errno, "opening folder", folder);
-  if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+  if (calls.fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
     // EINVAL/ENOTSUP: this file system cannot sync a folder; nothing more to do.
     return failure(errno, "syncing folder", folder);
   }
@@ -91,12 +92,12 @@ FileOutcome syncFolder(const std::string& folder) {
 }
 
 // Renames without replacing an existing target: EEXIST when the target is taken.
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+int renameNoReplace(const std::string& from, const std::string& to, FileCalls& calls) {
+  if (calls.renameNoReplace(from.c_str(), to.c_str()) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system without RENAME_NOREPLACE: a hard link fails on a taken name.
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    if (::unlink(from.c_str()) != 0) return errno;
+  if (calls.link(from.c_str(), to.c_str()) == 0) {
+    if (calls.unlink(from.c_str()) != 0) return errno;
     return 0;
   }
   if (errno == EEXIST) return EEXIST;
@@ -105,7 +106,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   struct stat st {};
   if (::lstat(to.c_str(), &st) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return calls.rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // "<fileName>.<label>-<stamp>", or "<fileName>.<label>" with an empty stamp.
@@ -124,15 +125,15 @@ std::string keptAsideBase(std::string_view fileName, std::string_view label,
 // Renames `from` to the first free name of base, base-2, base-3 ... in the
 // folder, never replacing a file, and syncs the folder.
 FileOutcome renameToFreeName(const std::string& folder, const std::string& from,
-                             const std::string& base, std::string& keptName) {
+                             const std::string& base, std::string& keptName, FileCalls& calls) {
   constexpr int kMaxTries = 1000;
   for (int n = 1; n <= kMaxTries; ++n) {
     std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    const int e = renameNoReplace(from, join(folder, name));
+    const int e = renameNoReplace(from, join(folder, name), calls);
     if (e == EEXIST) continue;
     if (e != 0) return failure(e, "moving aside", from);
     keptName = std::move(name);
-    return syncFolder(folder);
+    return syncFolder(folder, calls);
   }
   return failure(EEXIST, "moving aside", from);
 }
@@ -156,7 +157,7 @@ namespace {
 // Writes `bytes` to a new temporary file ".<fileName>.tmp-XXXXXX" in the
 // folder, synced and closed; `temp` gets its path. A failure removes it.
 FileOutcome writeTemp(const std::string& folder, std::string_view fileName, std::string_view bytes,
-                      std::string& temp) {
+                      std::string& temp, FileCalls& calls) {
   temp = folder + "/.";
   temp += fileName;
   temp += kTempMark;
@@ -164,15 +165,15 @@ FileOutcome writeTemp(const std::string& folder, std::string_view fileName, std:
   if (const int e = injectedFault(); e != 0) {
     return failure(e, "creating a temporary file in", folder);
   }
-  Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));
+  Descriptor file(calls.makeTemp(temp.data()), calls);
   if (file.get() < 0) return failure(errno, "creating a temporary file in", folder);
 
-  const auto abandon = [&temp](int error, std::string_view step) {
-    ::unlink(temp.c_str());
+  const auto abandon = [&temp, &calls](int error, std::string_view step) {
+    calls.unlink(temp.c_str());
     return failure(error, step, temp);
   };
-  if (const int e = writeAll(file.get(), bytes); e != 0) return abandon(e, "writing");
-  if (::fsync(file.get()) != 0) return abandon(errno, "syncing");
+  if (const int e = writeAll(calls, file.get(), bytes); e != 0) return abandon(e, "writing");
+  if (calls.fsync(file.get()) != 0) return abandon(errno, "syncing");
   if (const int e = file.close(); e != 0) return abandon(e, "closing");
   return {};
 }
@@ -180,13 +181,13 @@ FileOutcome writeTemp(const std::string& folder, std::string_view fileName, std:
 }  // namespace
 
 FileOutcome writeFileAtomically(const std::string& folder, std::string_view fileName,
-                                std::string_view bytes, WriteStop stop) {
+                                std::string_view bytes, WriteStop stop, FileCalls& calls) {
   std::string temp;
-  if (FileOutcome written = writeTemp(folder, fileName, bytes, temp); !written.ok()) {
+  if (FileOutcome written = writeTemp(folder, fileName, bytes, temp, calls); !written.ok()) {
     return written;
   }
-  const auto abandon = [&temp](int error, std::string_view step) {
-    ::unlink(temp.c_str());
+  const auto abandon = [&temp, &calls](int error, std::string_view step) {
+    calls.unlink(temp.c_str());
     return failure(error, step, temp);
   };
 
@@ -195,13 +196,13 @@ FileOutcome writeFileAtomically(const std::string& folder, std::string_view file
   }
 
   const std::string target = join(folder, fileName);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno, "renaming");
-  return syncFolder(folder);
+  if (calls.rename(temp.c_str(), target.c_str()) != 0) return abandon(errno, "renaming");
+  return syncFolder(folder, calls);
 }
 
 FileOutcome readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
   if (const int e = injectedFault(); e != 0) return failure(e, "opening", path);
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC), systemFileCalls());
   if (file.get() < 0) return failure(errno, "opening", path);
   struct stat st {};
   if (::fstat(file.get(), &st) != 0) return failure(errno, "reading", path);
@@ -223,39 +224,40 @@ FileOutcome readWholeFile(const std::string& path, std::string& out, std::size_t
   return {};
 }
 
-FileOutcome removeFile(const std::string& folder, std::string_view fileName) {
+FileOutcome removeFile(const std::string& folder, std::string_view fileName, FileCalls& calls) {
   const std::string path = join(folder, fileName);
   if (const int e = injectedFault(); e != 0) return failure(e, "removing", path);
-  if (::unlink(path.c_str()) != 0) {
+  if (calls.unlink(path.c_str()) != 0) {
     if (errno == ENOENT) return {};
     return failure(errno, "removing", path);
   }
-  return syncFolder(folder);
+  return syncFolder(folder, calls);
 }
 
 FileOutcome moveAside(const std::string& folder, std::string_view fileName, std::string_view label,
-                      std::string_view stamp, std::string& keptName) {
+                      std::string_view stamp, std::string& keptName, FileCalls& calls) {
   const std::string from = join(folder, fileName);
   if (const int e = injectedFault(); e != 0) return failure(e, "moving aside", from);
-  return renameToFreeName(folder, from, keptAsideBase(fileName, label, stamp), keptName);
+  return renameToFreeName(folder, from, keptAsideBase(fileName, label, stamp), keptName, calls);
 }
 
 FileOutcome copyAside(const std::string& folder, std::string_view fileName, std::string_view label,
-                      std::string_view stamp, std::string_view bytes, std::string& keptName) {
+                      std::string_view stamp, std::string_view bytes, std::string& keptName,
+                      FileCalls& calls) {
   std::string temp;
-  if (FileOutcome written = writeTemp(folder, fileName, bytes, temp); !written.ok()) {
+  if (FileOutcome written = writeTemp(folder, fileName, bytes, temp, calls); !written.ok()) {
     return written;
   }
   FileOutcome moved =
-      renameToFreeName(folder, temp, keptAsideBase(fileName, label, stamp), keptName);
-  if (!moved.ok()) ::unlink(temp.c_str());
+      renameToFreeName(folder, temp, keptAsideBase(fileName, label, stamp), keptName, calls);
+  if (!moved.ok()) calls.unlink(temp.c_str());
   return moved;
 }
 
-FileOutcome writeProbe(const std::string& folder) {
+FileOutcome writeProbe(const std::string& folder, FileCalls& calls) {
   std::string temp;
-  FileOutcome written = writeTemp(folder, "write-check", "{}", temp);
-  if (written.ok()) ::unlink(temp.c_str());
+  FileOutcome written = writeTemp(folder, "write-check", "{}", temp, calls);
+  if (written.ok()) calls.unlink(temp.c_str());
   return written;
 }
 
@@ -283,7 +285,7 @@ void pauseBeforeAttempt(int attempt) {
 
 void failNextSteps(int error, int count) { injected = InjectedFaults{error, count}; }
 
-int removeLeftoverTemps(const std::string& folder) {
+int removeLeftoverTemps(const std::string& folder, FileCalls& calls) {
   std::vector<std::string> leftovers;
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
   if (dir == nullptr) return 0;
@@ -292,9 +294,9 @@ int removeLeftoverTemps(const std::string& folder) {
   }
   int removed = 0;
   for (const std::string& name : leftovers) {
-    if (::unlink(join(folder, name).c_str()) == 0) ++removed;
+    if (calls.unlink(join(folder, name).c_str()) == 0) ++removed;
   }
-  if (removed > 0) (void)syncFolder(folder);
+  if (removed > 0) (void)syncFolder(folder, calls);
   return removed;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/save/file_calls.h"
+
 // The file steps of the file backend, each one crash-safe: a write goes to a
 // temporary file in the same folder, is flushed and synced, then renamed over
 // the old file, and the folder is synced, so a crash at any moment leaves the
@@ -28,34 +30,38 @@ enum class WriteStop {
 // ".<fileName>.tmp-XXXXXX" in the same folder and is removed on failure
 // (but left behind by a stop, as a crash would).
 FileOutcome writeFileAtomically(const std::string& folder, std::string_view fileName,
-                                std::string_view bytes, WriteStop stop = WriteStop::none);
+                                std::string_view bytes, WriteStop stop = WriteStop::none,
+                                FileCalls& calls = systemFileCalls());
 
 // Reads a whole file; ENOENT when it does not exist, EFBIG when it is longer
 // than maxBytes.
 FileOutcome readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes);
 
 // Removes folder/fileName and syncs the folder; a missing file is fine.
-FileOutcome removeFile(const std::string& folder, std::string_view fileName);
+FileOutcome removeFile(const std::string& folder, std::string_view fileName,
+                       FileCalls& calls = systemFileCalls());
 
 // Renames folder/fileName to "<fileName>.<label>-<stamp>" (or
 // "<fileName>.<label>" with an empty stamp), adding "-2", "-3" ... when that
 // name is taken, never replacing any file. keptName gets the new file name.
 FileOutcome moveAside(const std::string& folder, std::string_view fileName, std::string_view label,
-                      std::string_view stamp, std::string& keptName);
+                      std::string_view stamp, std::string& keptName,
+                      FileCalls& calls = systemFileCalls());
 
 // Writes `bytes` as a new file "<fileName>.<label>-<stamp>" beside
 // folder/fileName (with "-2", "-3" ... when taken), never replacing any
 // file: written to a temporary file, synced, then given the free name.
 // keptName gets the new file name.
 FileOutcome copyAside(const std::string& folder, std::string_view fileName, std::string_view label,
-                      std::string_view stamp, std::string_view bytes, std::string& keptName);
+                      std::string_view stamp, std::string_view bytes, std::string& keptName,
+                      FileCalls& calls = systemFileCalls());
 
 // Writes a small temporary file in the folder and removes it: whether the
 // folder takes new files now.
-FileOutcome writeProbe(const std::string& folder);
+FileOutcome writeProbe(const std::string& folder, FileCalls& calls = systemFileCalls());
 
 // Removes the temporary files a crash left in the folder; returns how many.
-int removeLeftoverTemps(const std::string& folder);
+int removeLeftoverTemps(const std::string& folder, FileCalls& calls = systemFileCalls());
 
 bool isTempFileName(std::string_view fileName);
 
