@@ -8,6 +8,7 @@
 // CASTAWAY_CRASH_SEED=N picks other moments.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,8 +22,6 @@
 #include <random>
 #include <sstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "crash_writer/crash_values.h"
 #include "platform/save/file_save_store.h"
@@ -247,8 +246,8 @@ TEST(CrashTest, EveryKillLeavesTheOldOrTheNewValueOfEachItem) {
       if (state.beingWritten) {
         ++killedInsideASave;
         EXPECT_TRUE(*found == state.onDisk || *found == *state.beingWritten)
-            << item << " holds generation " << *found << ", neither " << state.onDisk
-            << " nor " << *state.beingWritten;
+            << item << " holds generation " << *found << ", neither " << state.onDisk << " nor "
+            << *state.beingWritten;
         if (*found == *state.beingWritten) ++foundTheNewValue;
       } else {
         EXPECT_EQ(*found, state.onDisk) << item;

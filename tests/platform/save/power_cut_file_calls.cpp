@@ -53,8 +53,7 @@ bool PowerCutFileCalls::admit(FileCall kind) {
   return true;
 }
 
-PowerCutFileCalls::Folder* PowerCutFileCalls::folderOf(const std::string& path,
-                                                       std::string& name) {
+PowerCutFileCalls::Folder* PowerCutFileCalls::folderOf(const std::string& path, std::string& name) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return nullptr;
   const auto it = folders_.find(path.substr(0, slash));
@@ -137,7 +136,8 @@ void PowerCutFileCalls::moved(const std::string& from, const std::string& to) {
   Folder* target = folderOf(to, toName);
   int id = nextId_++;
   if (source != nullptr) {
-    if (const auto it = source->current.find(fromName); it != source->current.end()) id = it->second;
+    if (const auto it = source->current.find(fromName); it != source->current.end())
+      id = it->second;
     source->current.erase(fromName);
   }
   if (target != nullptr) target->current[toName] = id;

@@ -14,8 +14,8 @@
 #include "platform/save/file_save_store.h"
 #include "platform/save/save_document.h"
 #include "power_cut_file_calls.h"
-#include "support/log_capture.h"
 #include "save_test_support.h"
+#include "support/log_capture.h"
 
 namespace castaway {
 namespace {
@@ -42,9 +42,12 @@ enum class Seen { oldState, newState, neither };
 
 const char* seenName(Seen seen) {
   switch (seen) {
-    case Seen::oldState: return "old";
-    case Seen::newState: return "new";
-    case Seen::neither: return "neither";
+    case Seen::oldState:
+      return "old";
+    case Seen::newState:
+      return "new";
+    case Seen::neither:
+      return "neither";
   }
   return "?";
 }

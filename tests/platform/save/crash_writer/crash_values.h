@@ -37,7 +37,8 @@ inline TagMap runAt(std::int64_t generation) {
     hand.push_back("card-" + std::to_string(generation) + "-" + std::to_string(i));
   }
   tags.set("hand", std::move(hand));
-  tags.set("log", std::string(4096 + static_cast<std::size_t>(generation % 7), 'a' + generation % 26));
+  tags.set("log",
+           std::string(4096 + static_cast<std::size_t>(generation % 7), 'a' + generation % 26));
   return tags;
 }
 
