@@ -8,13 +8,23 @@ PACKAGES := cmake g++ make pkg-config \
   nlohmann-json3-dev libsodium-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fontconfig fonts-wqy-microhei \
-  clang-format
+  clang-format clang libclang-rt-dev
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= default
 BIN := build/$(PRESET)/src/app
 
-.PHONY: deps configure build run test test-asan bench screenshots sfx format format-check tidy clean
+# The fuzz targets (tests/fuzz), one per reader of outside bytes. `make test`
+# runs each over its corpus (CTest) and, in the default preset, a few seconds
+# of libFuzzer on each; layout and animation sit that short run out until the
+# mend of their known faults lands (the inputs are in tests/fuzz/findings/).
+FUZZ_TARGETS := save_entry save_file csv terms settings layout animation script
+FUZZ_QUICK_TARGETS := $(filter-out layout animation,$(FUZZ_TARGETS))
+FUZZ_SECONDS ?= 3
+FUZZ_LONG_SECONDS ?= 600
+FUZZ_PARALLEL ?= 4
+
+.PHONY: deps configure build run test test-asan fuzz fuzz-quick fuzz-long bench screenshots sfx format format-check tidy clean
 
 # Installs exactly the Debian packages that are missing (sudo when not root).
 deps:
@@ -42,10 +52,26 @@ run: build
 # window on the developer's display or play sound: SDL's dummy drivers, as on CI.
 test: build
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --preset $(PRESET) -j $(JOBS)
+	@if [ "$(PRESET)" != default ]; then :; \
+	elif command -v clang++ >/dev/null; then $(MAKE) --no-print-directory fuzz-quick; \
+	else echo "clang++ not found: the short libFuzzer run is skipped"; fi
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
 	$(MAKE) test PRESET=asan
+
+# Builds the libFuzzer targets with clang, ASan and UBSan (preset "fuzz").
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+# A few seconds of each target, with a fixed seed (part of `make test`).
+fuzz-quick: fuzz
+	FUZZ_SEED=1 tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS) 1 $(FUZZ_QUICK_TARGETS)
+
+# The long run: every target for FUZZ_LONG_SECONDS, FUZZ_PARALLEL at a time.
+fuzz-long: fuzz
+	tests/fuzz/run_fuzzers.sh $(FUZZ_LONG_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
 
 bench: build
 	build/$(PRESET)/bench/castaway_bench

@@ -169,16 +169,18 @@ void LayoutBinder::wire(Node& node) {
     return calls;
   };
 
+  // The bindings are captured by name: clang before 16 (the fuzz build)
+  // cannot capture a structured binding itself.
   if (const Button* b = static_cast<const Node&>(node).button()) {
     for (auto& [call, argument] : resolveCalls(b->layoutHandlers)) {
-      node.button()->clicks.add([call, sender, argument] {
+      node.button()->clicks.add([call = call, sender, argument = argument] {
         call(HandlerCall{sender, argument, false});
       });
     }
   }
   if (const Toggle* t = static_cast<const Node&>(node).toggle()) {
     for (auto& [call, argument] : resolveCalls(t->layoutHandlers)) {
-      node.toggle()->changed.push_back([call, sender, argument](bool value) {
+      node.toggle()->changed.push_back([call = call, sender, argument = argument](bool value) {
         call(HandlerCall{sender, argument, value});
       });
     }
