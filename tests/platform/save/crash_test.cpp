@@ -23,7 +23,7 @@
 #include <sstream>
 #include <thread>
 
-#include "crash_writer/crash_values.h"
+#include "crash_values.h"
 #include "platform/save/file_save_store.h"
 #include "save_test_support.h"
 #include "support/log_capture.h"

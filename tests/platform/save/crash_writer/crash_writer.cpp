@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "crash_values.h"
+#include "../crash_values.h"
 #include "platform/core/log.h"
 #include "platform/save/file_save_store.h"
 
