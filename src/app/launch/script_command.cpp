@@ -102,8 +102,14 @@ std::optional<std::string> readSeconds(std::string_view word, const std::string&
   return std::nullopt;
 }
 
+// A try holds a command, which may be a try again; past this many the line
+// is refused, so that a line of thousands of "try" cannot exhaust the stack
+// of the reader, the runner or the commands' destruction.
+constexpr int kMaxTryNesting = 8;
+
 // Reads one command line into `out`; returns the reason when it is not one.
-std::optional<std::string> readLine(std::string_view line, ScriptCommand& out) {
+// `tries` counts the tries around the line.
+std::optional<std::string> readLine(std::string_view line, ScriptCommand& out, int tries = 0) {
   std::string_view rest = line;
   std::string word;
   takeToken(rest, word);
@@ -178,10 +184,13 @@ std::optional<std::string> readLine(std::string_view line, ScriptCommand& out) {
     case ScriptOp::attempt: {
       const std::string_view inner = trim(rest);
       if (inner.empty()) return "try needs a command to try";
+      if (tries >= kMaxTryNesting) {
+        return "try holds at most " + std::to_string(kMaxTryNesting) + " tries in a row";
+      }
       auto attempt = std::make_shared<ScriptCommand>();
       attempt->line = out.line;
       attempt->text = inner;
-      if (auto why = readLine(inner, *attempt)) return "try: " + *why;
+      if (auto why = readLine(inner, *attempt, tries + 1)) return "try: " + *why;
       out.attempt = std::move(attempt);
       return std::nullopt;
     }

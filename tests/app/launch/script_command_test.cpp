@@ -112,6 +112,27 @@ TEST(ScriptCommands, KeyAndExpectPanelTakeANameAndTryTakesAWholeCommand) {
   EXPECT_EQ(twice.attempt->attempt->seconds, 1.0);
 }
 
+TEST(ScriptCommands, TriesNestUpToALimitAndALineOfThousandsIsRefused) {
+  std::string eight;
+  for (int i = 0; i < 8; ++i) eight += "try ";
+  const ParsedScript held = parseScript(eight + "wait 1\n");
+  ASSERT_TRUE(held.ok()) << held.error->text();
+  const ScriptCommand* inner = &held.commands.at(0);
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(inner->op, ScriptOp::attempt);
+    inner = inner->attempt.get();
+    ASSERT_NE(inner, nullptr);
+  }
+  EXPECT_EQ(inner->op, ScriptOp::wait);
+
+  // A file of nothing but "try" once ran the reader out of stack.
+  std::string flood;
+  for (int i = 0; i < 200000; ++i) flood += "try ";
+  const ParsedScript refused = parseScript(flood + "wait 1\n");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error->why.find("at most 8 tries in a row"), std::string::npos);
+}
+
 TEST(ScriptCommands, CommentsAndBlankLinesAreSkippedButCounted) {
   const ParsedScript script = parseScript(
       "# switch to the records\r\n"
@@ -181,6 +202,7 @@ TEST(ScriptCommands, ALineThatIsNotACommandNamesItsLineAndReason) {
       {"scroll //listObj far", "not \"far\""},
       {"scroll //listObj nan", "not \"nan\""},
       {"scroll //listObj 10 20", "one path and one distance"},
+      {"try try try try try try try try try wait 1", "at most 8 tries in a row"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);
