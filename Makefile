@@ -16,10 +16,12 @@ BIN := build/$(PRESET)/src/app
 
 # The fuzz targets (tests/fuzz), one per reader of outside bytes. `make test`
 # runs each over its corpus (CTest) and, in the default preset, a few seconds
-# of libFuzzer on each; layout and animation sit that short run out until the
-# mend of their known faults lands (the inputs are in tests/fuzz/findings/).
+# of libFuzzer on each. A target whose reader has a known fault still to mend
+# (its inputs in tests/fuzz/findings/<target>/) is left out of that short
+# run by naming it in FUZZ_PENDING.
 FUZZ_TARGETS := save_entry save_file csv terms settings layout animation script
-FUZZ_QUICK_TARGETS := $(filter-out layout animation,$(FUZZ_TARGETS))
+FUZZ_PENDING :=
+FUZZ_QUICK_TARGETS := $(filter-out $(FUZZ_PENDING),$(FUZZ_TARGETS))
 FUZZ_SECONDS ?= 3
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_PARALLEL ?= 4
