@@ -72,10 +72,16 @@ std::vector<TermGroup> makeGroups() {
        {"tip_genius", "trademode", "survivemode", "100combo", "ssrchance2", "tip_trademode", "get",
         "comboresult", "tip_nomoney", "tip_nofood", "tip_nowater", "tip_notranquilizer",
         "tip_nosick", "tip_nomedic", "tip_fixSick"}});
+  // The game screen's labels: the seven actions, the goal, the alerts' OK.
+  groups.push_back({"game screen labels",
+                    {"act_draw", "act_eat", "act_drink", "act_treat", "act_calm", "act_market",
+                     "act_nextday", "game_goal", "btn_ok"}});
   // The market dialog: price labels, trade and sale tips, refusals.
   groups.push_back(
       {"market",
-       {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout", "tip_syserror"}});
+       {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout", "tip_syserror",
+        "market_title", "market_deals", "market_sell", "market_tomorrow", "btn_trade", "btn_sell",
+        "btn_refresh"}});
   // The game-over screen: causes of death, the run's statistics and the
   // resurrection button.
   groups.push_back({"game over", gameOverKeys()});

@@ -1,38 +1,509 @@
 #include "screens/run/ui_game_main.h"
 
-#include <vector>
+#include <array>
+#include <charconv>
+#include <string>
 
+#include "platform/context/game_context.h"
+#include "platform/context/translate.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node_properties.h"
 #include "platform/engine/particles.h"
+#include "platform/time/time_source.h"
+#include "profile/achievement_mgr.h"
+#include "profile/fate_gear_data.h"
+#include "profile/gdata.h"
+#include "rules/card_data.h"
+#include "rules/player_data.h"
+#include "rules/run_outcomes.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
+#include "screens/run/ui_mgr.h"
+#include "services/ad_mgr.h"
+#include "services/sound_clips.h"
+#include "services/sound_mgr.h"
 
 namespace castaway {
 
 namespace {
+
 const RegisterPanel<UIGameMain> registered{panels::kGame};
+
+constexpr std::string_view kPictureOn = "btn_action";
+constexpr std::string_view kPictureOff = "btn_action_off";
+
+// The pitch of the music while the castaway is sick.
+constexpr float kSickPitch = 0.5f;
+
+// A number in its shortest decimal form: 15, 2.5.
+std::string shortest(float value) {
+  std::array<char, 32> buffer{};
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  if (error != std::errc()) return std::to_string(value);
+  return std::string(buffer.data(), end);
+}
+
+void setMusicPitch(float pitch) {
+  SoundMgr* sound = SoundMgr::instance();
+  if (sound != nullptr && sound->bgm() != nullptr) sound->bgm()->setPitch(pitch);
+}
+
 }  // namespace
+
+UIGameMain::~UIGameMain() {
+  if (listeningToVideo_) {
+    if (ADMgr* ads = game().find<ADMgr>()) {
+      ads->dispatcher.removeListener(ADMgr::VIDEO_VIEWED,
+                                     Function::bind(this, &UIGameMain::onVideoViewed));
+    }
+  }
+  if (PlayerData* run = game().find<PlayerData>()) {
+    run->dispatcher().removeListener(PlayerData::SICK,
+                                     Function::bind(this, &UIGameMain::tipDisease));
+  }
+  if (appListener_ != 0) {
+    if (auto* engine = game().find<engine::Engine>()) engine->notices().unlisten(appListener_);
+  }
+}
+
+PlayerData& UIGameMain::pd() const {
+  return PlayerData::instance();
+}
+
+void UIGameMain::bind(engine::LayoutBinder& binder) {
+  using engine::Need;
+  UIPanel::bind(binder);
+  binder.bind(hpBar, "hpBar", Need::bar);
+  binder.bind(waterBar, "waterBar", Need::bar);
+  binder.bind(mindBar, "mindBar", Need::bar);
+  binder.bind(moneyTxt, "moneyTxt", Need::text);
+  binder.bind(daysTxt, "daysTxt", Need::text);
+  binder.bind(healtTxt, "healtTxt", Need::text);
+  static constexpr std::array<std::string_view, 4> kTalents = {"genius1", "genius2", "genius3",
+                                                               "genius4"};
+  geniusTxtAry = binder.nodes(kTalents, Need::text);
+  binder.bind(invObj, "invObj");
+  for (int id = 0; id < CardData::CARD_COUNT; ++id) {
+    binder.node("invObj/t" + std::to_string(id), Need::text);
+  }
+  binder.bind(animator, "animator");
+  binder.bind(comicMovie, "comicMovie");
+  binder.bind(tipsObj, "tipsObj");
+  binder.bind(tipsTxt, "tipsTxt", Need::text);
+  binder.node("bgC");
+  binder.node("bgfood");
+  binder.bind(tipsSSRObj, "tipsSSRObj");
+  binder.node("tipsSSRObj/SSRTip/fatesand/num", Need::text);
+  binder.bind(alertPrb, "alertPrb");
+  binder.node("alertPrb/content/ok", Need::button);
+  binder.node("alertPrb/content/info", Need::text);
+  binder.bind(alertLayer, "alertLayer");
+  bindMarket(binder);
+  binder.bind(mindStateTxt, "mindStateTxt", Need::text);
+  binder.bind(actDraw, "actDraw", Need::button);
+  binder.bind(actEat, "actEat", Need::button);
+  binder.bind(actDrink, "actDrink", Need::button);
+  binder.bind(actMedic, "actMedic", Need::button);
+  binder.bind(actCalm, "actCalm", Need::button);
+  binder.bind(actTrade, "actTrade", Need::button);
+  binder.bind(actNextDay, "actNextDay", Need::button);
+  binder.bind(newRecordPt, "newRecordPt", Need::particles);
+  binder.bind(modeTip, "modeTip", Need::text);
+  binder.bind(gameTip, "gameTip");
+  binder.bind(btnFAK, "btnFAK", Need::button);
+
+  binder.handler("drawCard", [this] { drawCard(); });
+  binder.handler("eatFood", [this] { eatFood(); });
+  binder.handler("drinkWater", [this] { drinkWater(); });
+  binder.handler("calmDown", [this] { calmDown(); });
+  binder.handler("treatment", [this] { treatment(); });
+  binder.handler("nextDay", [this] { nextDay(); });
+  binder.handler("showGeniusDes",
+                 [this](const engine::HandlerCall& call) { showGeniusDes(call.argument); });
+  binder.handler("openAchievementPanel", [this] { openAchievementPanel(); });
+  binder.handler("showObj", [this](const engine::HandlerCall& call) { showObj(call.argument); });
+  binder.handler("closeObj", [this](const engine::HandlerCall& call) { closeObj(call.argument); });
+  binder.handler("showFirstAidKitAd", [this] { showFirstAidKitAd(); });
+  operation("nightPlaceholder", [this] { nightPlaceholder(); });
+}
+
+std::vector<std::string> UIGameMain::movementsNeeded() const {
+  return {"open", "close", "tipIn", "ssrIn", "showObj/storeObj", "nextDay"};
+}
 
 void UIGameMain::open() {
   UIPanel::open();
   if (engine::Node* effect = node(newRecordPt)) engine::hideParticles(*effect);
+  addKeys();
 }
 
 void UIGameMain::close() {
+  if (PlayerData* run = game().find<PlayerData>()) {
+    run->dispatcher().removeListener(PlayerData::SICK,
+                                     Function::bind(this, &UIGameMain::tipDisease));
+  }
   if (engine::Node* effect = node(newRecordPt)) engine::hideParticles(*effect);
   if (const engine::Node* layer = node(alertLayer)) {
     std::vector<engine::NodeId> alerts;
     for (const engine::Node* alert : layer->children()) alerts.push_back(alert->id());
     for (const engine::NodeId alert : alerts) scene().destroy(alert);
   }
+  alertMotions_.clear();
+  Scheduler& timers = gameTime().timers();
+  // The mode alerts belong to the screen just left.
+  timers.cancel(owner(), kTipSsrChance);
+  timers.cancel(owner(), kTradeModeTip);
+  timers.cancel(owner(), kDelayHideTips);
   setShown(tipsSSRObj, false);
+  setShown(tipsObj, false);
+  if (auto* engine = game().find<engine::Engine>()) engine->removeKeyHandlers(owner());
   UIPanel::close();
 }
 
-void UIGameMain::bind(engine::LayoutBinder& binder) {
-  UIPanel::bind(binder);
-  binder.bind(newRecordPt, "newRecordPt", engine::Need::particles);
-  binder.bind(alertLayer, "alertLayer");
-  binder.bind(tipsSSRObj, "tipsSSRObj");
+void UIGameMain::refresh() {
+  PlayerData& run = pd();
+  // 1–3: the mode, the run and its sickness messages, its chance texts.
+  gMode = GData::gameMode();
+  const Function sick = Function::bind(this, &UIGameMain::tipDisease);
+  run.dispatcher().addListener(PlayerData::SICK, sick);
+  run.getChance();
+  // 4: talents, needs, market rows; the market is closed.
+  initGenius();
+  updatePlayerState();
+  refreshStore();
+  setShown(storeObj, false);
+  // 5: the tomorrow's-price preview for a merchant only.
+  setShown(bussinessBtn, run.genius.isBussinessMan);
+  // 6.
+  msgDc.clear();
+  // 7: buttons and banners by mode.
+  setModeButtons();
+  // 8: the alerts of the special modes, a moment after the screen shows.
+  Scheduler& timers = gameTime().timers();
+  if (gMode == eGameMode::combo100) {
+    timers.schedule(owner(), kTipSsrChance, kModeTipDelay, [this] {
+      alert(tr("ssrchance2") + pd().chanceAry[static_cast<std::size_t>(CardData::SSR)]);
+    });
+  } else if (gMode == eGameMode::trade) {
+    timers.schedule(owner(), kTradeModeTip, kModeTipDelay, [this] { alert(tr("tip_trademode")); });
+  }
+  // 9.
+  setShown(btnFAK, false);
+  // The comic rests in its first pose: a screen where nothing happens
+  // draws nothing.
+  if (AnimationController* comic = UIPanel::animator("comic")) {
+    comic->play(kComicIdle);
+    comic->setSpeed(0.0);
+  }
+}
+
+void UIGameMain::start() {
+  if (gMode == eGameMode::normal && GData::newUser()) alert(tr("tip_genius"));
+  ADMgr::instance().dispatcher.addListener(ADMgr::VIDEO_VIEWED,
+                                           Function::bind(this, &UIGameMain::onVideoViewed));
+  listeningToVideo_ = true;
+  listenToApp();
+}
+
+void UIGameMain::setModeButtons() {
+  struct ModeRow {
+    eGameMode mode;
+    std::string_view banner;  // term key; empty: hidden
+    bool gameTip;
+    bool draw, eat, drink, medic, calm, trade, nextDay;
+  };
+  static constexpr std::array<ModeRow, 4> kModes = {{
+      {eGameMode::normal, "", true, true, true, true, true, true, true, true},
+      {eGameMode::trade, "trademode", false, false, false, false, false, false, true, true},
+      {eGameMode::survive, "survivemode", false, true, true, true, true, true, true, true},
+      {eGameMode::combo100, "100combo", false, true, false, false, false, false, false, false},
+  }};
+  const ModeRow* row = &kModes[0];
+  for (const ModeRow& r : kModes) {
+    if (r.mode == gMode) row = &r;
+  }
+  setShown(modeTip, !row->banner.empty());
+  if (!row->banner.empty()) setText(modeTip, tr(row->banner));
+  setShown(gameTip, row->gameTip);
+  setAction(actDraw, row->draw);
+  setAction(actEat, row->eat);
+  setAction(actDrink, row->drink);
+  setAction(actMedic, row->medic);
+  setAction(actCalm, row->calm);
+  setAction(actTrade, row->trade);
+  setAction(actNextDay, row->nextDay);
+}
+
+void UIGameMain::setAction(engine::NodeId button, bool on) {
+  engine::Node* n = node(button);
+  if (n == nullptr) return;
+  n->setPressable(on);
+  if (n->image() != nullptr) n->setPicture(on ? kPictureOn : kPictureOff);
+}
+
+bool UIGameMain::pressable(engine::NodeId button) const {
+  const engine::Node* n = node(button);
+  return n != nullptr && n->button() != nullptr && n->button()->pressable && n->activeInHierarchy();
+}
+
+void UIGameMain::setText(engine::NodeId id, std::string_view text) const {
+  if (engine::Node* n = node(id)) n->setText(text);
+}
+
+void UIGameMain::initGenius() {
+  const std::vector<std::string>& talents = pd().genius.list;
+  if (talents.size() > geniusTxtAry.size()) {
+    log::warning("game screen: the run has ", talents.size(), " talents and the screen shows ",
+                 geniusTxtAry.size());
+  }
+  for (std::size_t i = 0; i < geniusTxtAry.size(); ++i) {
+    engine::Node* label = node(geniusTxtAry[i]);
+    if (label == nullptr) continue;
+    // A run at construction values has no talents: its labels' buttons hide.
+    const bool has = i < talents.size();
+    if (engine::Node* button = label->parent()) button->setActive(has);
+    if (!has) continue;
+    label->setName(talents[i]);
+    label->setText(tr(GeniusDc::getGeniusLabelKey(talents[i])));
+  }
+}
+
+void UIGameMain::showGeniusDes(engine::NodeId label) {
+  if (const engine::Node* n = node(label)) alert(tr(GeniusDc::getGeniusInfoKey(n->name())));
+  playButtonSound();
+}
+
+void UIGameMain::openAchievementPanel() {
+  AchievementListSeam* list = game().find<AchievementListSeam>();
+  if (list == nullptr || !list->show) {
+    log::warning("game screen: the achievement list is not installed");
+    return;
+  }
+  list->show();
+}
+
+void UIGameMain::setBar(engine::NodeId bar, std::int32_t value) {
+  engine::Node* n = node(bar);
+  if (n == nullptr || n->bar() == nullptr) return;
+  const auto target = static_cast<float>(value);
+  // A move still on its way gives way to the new value, even when the bar
+  // shows that value now (it was only passing through).
+  gameTime().tweens().killAll(n->owner());
+  if (n->bar()->value == target) return;
+  engine::barTo(scene(), bar, target, kBarSeconds);
+}
+
+void UIGameMain::updatePlayerState() {
+  const PlayerData& run = pd();
+  setBar(hpBar, run.hp);
+  setBar(waterBar, run.water);
+  setBar(mindBar, run.mind);
+  setText(daysTxt, std::to_string(run.days));
+  setText(moneyTxt, std::to_string(run.money));
+  if (run.disease != PlayerData::eDisease::normal) {
+    setMusicPitch(kSickPitch);
+    setText(healtTxt, "<color=#ff0000>" + tr(PlayerData::diseaseName(run.disease)) + "</color>");
+  } else {
+    setMusicPitch(1.0f);
+    setText(healtTxt, tr("normal"));
+  }
+  if (const engine::Node* inv = node(invObj)) {
+    for (int id = 0; id < CardData::CARD_COUNT; ++id) {
+      if (engine::Node* row = inv->find("t" + std::to_string(id))) {
+        row->setText(CardData::getInfo(id, true) + " x" + std::to_string(run.inv.getCount(id)));
+      }
+    }
+  }
+  setText(mindStateTxt, tr(PlayerData::mindStateName(run.mindState)));
+}
+
+void UIGameMain::playComic(std::string_view state) {
+  AnimationController* comic = UIPanel::animator("comic");
+  if (comic == nullptr) return;
+  comic->setSpeed(1.0);
+  comic->play(state);
+}
+
+std::string_view UIGameMain::comicState() const {
+  const AnimationController* comic = UIPanel::animator("comic");
+  return comic != nullptr ? comic->state() : std::string_view();
+}
+
+// ---- The draw ----
+
+void UIGameMain::drawCard() {
+  const std::int32_t card = pd().drawCard();
+  if (CardData::isCard(card)) {
+    showDrawnCard(card);
+    updatePlayerState();
+  } else if (card == -2) {
+    // The fatal SSR: the notice without its figure, then death.
+    showSsrNotice(false);
+    gameTime().timers().schedule(owner(), kDelayToDie, kSsrSeconds, [this] { delayToDie(); });
+  } else if (card == -1 && gMode == eGameMode::combo100) {
+    endCombo();
+  } else if (card == -1) {
+    alert(tr("tip_nomoney"));
+    playButtonSound();
+    updatePlayerState();
+  } else {
+    updatePlayerState();
+  }
+}
+
+void UIGameMain::showDrawnCard(std::int32_t card) {
+  const PlayerData& run = pd();
+  // Madness before low health before thirst.
+  if (run.mindState == PlayerData::eMindState::crazy) {
+    playComic(kComicDrawCrazy);
+  } else if (run.hp < kLowNeed) {
+    playComic(kComicDrawHpLow);
+  } else if (run.water < kLowNeed) {
+    playComic(kComicDrawWaterLow);
+  } else {
+    playComic(kComicDraw);
+  }
+  SoundMgr* sound = SoundMgr::instance();
+  if (card == CardData::SSR) {
+    showSsrNotice(true);
+    gameTime().timers().schedule(owner(), kDelayHideSSRTips, kSsrSeconds,
+                                 [this] { delayHideSSRTips(); });
+    gameTime().timers().cancel(owner(), kDelayHideTips);
+    setShown(tipsObj, false);
+    if (sound != nullptr) sound->playEft(sfx::SSR);
+    return;
+  }
+  setShown(tipsSSRObj, false);
+  std::string tip = tr("get") + CardData::getInfo(card, true);
+  if (run.genius.isGambler) {
+    tip += "\n(" + run.chanceAry[static_cast<std::size_t>(card)] + ")";
+  }
+  showTip(tip, kTipSeconds, card > CardData::SSR);
+  if (sound != nullptr) sound->playEft(sfx::DRAWCARD);
+}
+
+void UIGameMain::showSsrNotice(bool withFigure) {
+  if (withFigure) {
+    const float paid = static_cast<float>(FateGearData::fateData().earnMoney()) / 10.0f;
+    if (engine::Node* n = node(tipsSSRObj)) {
+      if (engine::Node* num = n->find("SSRTip/fatesand/num")) num->setText("+" + shortest(paid));
+    }
+  }
+  playMovement("ssrIn");
+}
+
+void UIGameMain::delayHideSSRTips() {
+  // The victory's check for a hundred SSR cards comes with the victory
+  // piece; until then the notice only goes away.
+  setShown(tipsSSRObj, false);
+}
+
+void UIGameMain::delayToDie() {
+  // The death of the fatal SSR comes with the game-over piece; until then
+  // the game-over screen follows.
+  log::info("game screen: the castaway died of an SSR drawn while crazed");
+  if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kGameOver);
+}
+
+void UIGameMain::endCombo() {
+  const ComboResult result = comboResult(pd());
+  if (result.newRecord) {
+    if (engine::Node* effect = node(newRecordPt)) {
+      effect->setActive(true);
+      engine::playParticles(*effect);
+    }
+  }
+  alert(tr("comboresult", {std::to_string(result.money)}) + std::to_string(result.ssrHeld) + "%",
+        [] {
+          if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kTitle);
+        });
+  updatePlayerState();
+}
+
+// ---- Supplies ----
+
+void UIGameMain::eatFood() {
+  if (pd().eatFood()) {
+    playComic(kComicEat);
+    updatePlayerState();
+    if (SoundMgr* sound = SoundMgr::instance()) sound->playSingleEft(sfx::EAT, sfx::SINGLE_DEFAULT);
+  } else {
+    playButtonSound();
+    alert(tr("tip_nofood"));
+  }
+}
+
+void UIGameMain::drinkWater() {
+  if (pd().drinkWater()) {
+    playComic(kComicDrink);
+    updatePlayerState();
+    if (SoundMgr* sound = SoundMgr::instance()) {
+      sound->playSingleEft(sfx::DRINK, sfx::SINGLE_DEFAULT);
+    }
+  } else {
+    playButtonSound();
+    alert(tr("tip_nowater"));
+  }
+}
+
+void UIGameMain::calmDown() {
+  playButtonSound();
+  if (pd().calmDown()) {
+    playComic(kComicCalmDown);
+    updatePlayerState();
+  } else {
+    alert(tr("tip_notranquilizer"));
+  }
+}
+
+void UIGameMain::treatment() {
+  playButtonSound();
+  const std::int32_t r = pd().treatment();
+  if (r == 0) {
+    alert(tr("tip_nosick"));
+  } else if (r < 0) {
+    alert(tr("tip_nomedic", {CardData::getInfo(-r, true)}));
+  } else {
+    setMusicPitch(1.0f);
+    alert(tr("tip_fixSick"), [this] { playComic(kComicTreament); });
+    updatePlayerState();
+    AchievementMgr::instance().unlockAchievement(AchievementMgr::HEAL_FEVER);
+  }
+}
+
+// ---- The end of the day ----
+
+void UIGameMain::nextDay() {
+  playMovement("nextDay");
+  playButtonSound();
+}
+
+void UIGameMain::nightPlaceholder() {
+  // PLACEHOLDER NIGHT, replaced by the day transition: its own clip
+  // (animations/gameNight.json) calls nextDay, updateInfo and
+  // bonusMoneyDialog instead. Until then, while the screen is dark, the
+  // night's rules run and the run goes on: saved, redrawn, a new market.
+  PlayerData& run = pd();
+  const Night night = passNight(run);
+  refreshStore();
+  run.save();
+  if (night.died) {
+    log::info("game screen: the castaway died in the night");
+    if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kGameOver);
+    run.delData();
+    return;
+  }
+  updatePlayerState();
+  if (SoundMgr* sound = SoundMgr::instance()) sound->fadeBgm(0.8f, 0.5);
+}
+
+void UIGameMain::tipDisease(Message& msg) {
+  msgDc.insert_or_assign(msg.name, msg);
+}
+
+void UIGameMain::showFirstAidKitAd() {
+  log::info("game screen: the first-aid kit offer comes with its own piece");
 }
 
 }  // namespace castaway

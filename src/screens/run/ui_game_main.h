@@ -1,26 +1,215 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/layout_binder.h"
+#include "profile/game_mode.h"
+#include "profile/message.h"
+#include "screens/run/panel_motion.h"
 #include "screens/run/ui_panel.h"
 
 namespace castaway {
 
-// The game panel ("gamePanel"), on which every run is played. It appears
-// and disappears at once (its layout's movements); closing it clears what it
-// left on top: the record effect, open alerts and the SSR notice.
+class PlayerData;
+
+// The game panel ("gamePanel"), on which every run is played in all modes:
+// the run's needs, money, day, sickness, mind, inventory and talents, the
+// seven actions with their comic, tip and alerts, and the market dialog.
+// The rules live in PlayerData and the shared flows of src/rules; this
+// controller calls them and redraws.
+//
+// Its code is split by role: ui_game_main.cpp (binding, showing, the
+// actions), game_alerts.cpp (alerts, tips, notices, sub-dialogs),
+// ui_game_market.cpp (the market), game_session.cpp (keys, saving when the
+// app leaves, the video listener).
+//
+// The screen never keeps a pointer to the run: a new run replaces the old
+// one, so pd() always reaches the current one.
 class UIGameMain : public UIPanel {
  public:
-  using UIPanel::UIPanel;
+  // The mode of the run shown, as the profile holds it (hard is normal).
+  using eGameMode = castaway::eGameMode;
 
-  // Shows the panel (movement "open") and hides the record effect.
+  // What the screen's delayed calls are named.
+  static constexpr std::string_view kDelayHideTips = "delayHideTips";
+  static constexpr std::string_view kDelayHideSSRTips = "delayHideSSRTips";
+  static constexpr std::string_view kDelayToDie = "delayToDie";
+  static constexpr std::string_view kTipSsrChance = "tipSsrChance";
+  static constexpr std::string_view kTradeModeTip = "tradeModeTip";
+
+  // The comic's states.
+  static constexpr std::string_view kComicDraw = "comicDraw";
+  static constexpr std::string_view kComicDrawCrazy = "comicDrawCrazy";
+  static constexpr std::string_view kComicDrawHpLow = "comicDrawHpLow";
+  static constexpr std::string_view kComicDrawWaterLow = "comicDrawWaterLow";
+  static constexpr std::string_view kComicEat = "comicEat";
+  static constexpr std::string_view kComicDrink = "comicDrink";
+  static constexpr std::string_view kComicCalmDown = "comicCalmDown";
+  static constexpr std::string_view kComicTreament = "comicTreament";
+  // The resting pose the comic holds while nothing happens.
+  static constexpr std::string_view kComicIdle = "idle";
+
+  // A need below this shows the weak comic after a draw.
+  static constexpr std::int32_t kLowNeed = 30;
+  // Bars move to a new value over this long.
+  static constexpr double kBarSeconds = 0.5;
+  // The tip of a draw, a trade or a sale stays this long.
+  static constexpr double kTipSeconds = 1.0;
+  // The SSR notice stays this long; the fatal SSR waits as long.
+  static constexpr double kSsrSeconds = 3.0;
+  // Mode alerts wait this long after the screen is shown.
+  static constexpr double kModeTipDelay = 1.0;
+
+  using UIPanel::UIPanel;
+  ~UIGameMain() override;
+
+  // Shows the panel, hides the record effect and takes the screen's keys.
   void open() override;
-  // Hides the record effect, destroys every alert under alertLayer, hides
-  // the SSR notice, then hides the panel (movement "close").
+  // Stops the sickness listening, hides the record effect, destroys every
+  // alert, hides the SSR notice and the tip, gives the keys back, then hides
+  // the panel.
   void close() override;
   void bind(engine::LayoutBinder& binder) override;
 
-  engine::NodeId newRecordPt;
-  engine::NodeId alertLayer;
+  // The run shown: the current run.
+  PlayerData& pd() const;
+
+  // Button handlers.
+  void drawCard();
+  void eatFood();
+  void drinkWater();
+  void calmDown();
+  void treatment();
+  void nextDay();
+  void showGeniusDes(engine::NodeId label);
+  void openAchievementPanel();
+  void showObj(engine::NodeId obj);
+  void closeObj(engine::NodeId obj);
+  // The first-aid kit's button (btnFAK); the offer comes with the first-aid
+  // kit's own code, until then it only logs.
+  void showFirstAidKitAd();
+
+  // Operations other screens use.
+  void updatePlayerState();
+  // Opens an alert box with `info`; its OK runs `act` (if any), then closes it.
+  void alert(std::string_view info, std::function<void()> act = {});
+  void showTip(std::string_view tipInfo, double duration, bool isFood);
+  void tipDisease(Message& msg);
+
+  // The market dialog.
+  void refreshStore();
+  void showSellStore(engine::NodeId store);
+  void onToggleValueChanged(bool value);
+  void ADRefreshStore();
+  void refreshStoreReward(Message& msg);
+  void reportTradeAchievement(int num);
+  // A deal row's trade: `aNum` cards of `aID` for one `bID`.
+  void tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum);
+  // A sell row's sale of one `cardID`; `button` is the row's sell button.
+  void sellCard(std::int32_t cardID, engine::NodeId button);
+
+  // Every "VIDEO_VIEWED": the first-aid kit's video, or the market's.
+  void onVideoViewed(Message& msg);
+
+  // Widgets and state, in the order the screen's rules name them.
+  eGameMode gMode = eGameMode::normal;
+  engine::NodeId hpBar, waterBar, mindBar;
+  engine::NodeId moneyTxt, daysTxt, healtTxt;
+  std::vector<engine::NodeId> geniusTxtAry;
+  engine::NodeId invObj;
+  engine::NodeId animator;  // the node the night's fade animates
+  engine::NodeId comicMovie;
+  engine::NodeId tipsObj, tipsTxt;
   engine::NodeId tipsSSRObj;
+  engine::NodeId alertPrb;
+  engine::NodeId alertLayer;
+  engine::NodeId storeObj;
+  std::vector<engine::NodeId> cardObjs;
+  std::vector<engine::NodeId> cardSellObjs;
+  engine::NodeId bussinessBtn;
+  // Sickness messages waiting for the end of the day, by event name.
+  std::map<std::string, Message> msgDc;
+  engine::NodeId mindStateTxt;
+  engine::NodeId actDraw, actEat, actDrink, actMedic, actCalm, actTrade, actNextDay;
+  engine::NodeId newRecordPt;
+  engine::NodeId modeTip;
+  engine::NodeId gameTip;
+  engine::NodeId btnFAK;
+
+  // The comic's current state (for tests and scripts).
+  std::string_view comicState() const;
+  // The alerts open now, oldest first.
+  std::vector<engine::NodeId> openAlerts() const;
+  // Presses the OK of the newest alert; false when none is open.
+  bool closeTopAlert();
+  // Whether the market dialog is shown.
+  bool storeShown() const;
+
+ protected:
+  // initData: binds the screen to the current run and mode.
+  void refresh() override;
+  // First activation: the talents hint for a new user, the video listener
+  // for the rest of the program, and saving when the app leaves.
+  void start() override;
+  std::vector<std::string> movementsNeeded() const override;
+
+ private:
+  // initData's parts.
+  void initGenius();
+  void setModeButtons();
+  // Switches the comic at once to a state.
+  void playComic(std::string_view state);
+  void setAction(engine::NodeId button, bool on);
+  bool pressable(engine::NodeId button) const;
+  // The text of a node, as the layout binder found it.
+  void setText(engine::NodeId id, std::string_view text) const;
+  void setBar(engine::NodeId bar, std::int32_t value);
+
+  // The draw's outcomes.
+  void showDrawnCard(std::int32_t card);
+  void showSsrNotice(bool withFigure);
+  void endCombo();
+  void delayHideSSRTips();
+  void delayToDie();
+
+  // The market's rows.
+  void bindMarket(engine::LayoutBinder& binder);
+  engine::Node* rowChild(engine::NodeId row, std::string_view path) const;
+  void fillDealCosts();
+  void bindSell(std::size_t row, std::int32_t cardID);
+  void setSellCount(std::int32_t cardID);
+  // The cost of a deal row in the deal multiplier's colour.
+  std::string dealCost(std::int32_t rank, std::int32_t count, bool withHeld) const;
+
+  // The placeholder night until the day transition lands.
+  void nightPlaceholder();
+
+  // Keys while the screen is current; the save when the app leaves.
+  void addKeys();
+  bool onKey(std::string_view key);
+  bool closeTopDialog();
+  void listenToApp();
+  void saveRun(std::string_view why);
+
+  // The scale-in of each open alert box, from its template's movement.
+  std::unordered_map<engine::NodeId, std::unique_ptr<PanelMotion>> alertMotions_;
+  int appListener_ = 0;
+  bool listeningToVideo_ = false;
+};
+
+// How the game screen opens the achievement list, which lives with the
+// meta screens above this layer: whoever builds those screens installs it.
+struct AchievementListSeam {
+  std::function<void()> show;
+  std::function<bool()> shown;
+  std::function<void()> close;
 };
 
 }  // namespace castaway

@@ -1,0 +1,127 @@
+// The game screen's part in the session: its keys while it is current, the
+// run's save when the app leaves, and the rewarded-video listener.
+
+#include <array>
+
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "rules/player_data.h"
+#include "screens/run/ui_game_main.h"
+#include "screens/run/ui_mgr.h"
+#include "services/ad_mgr.h"
+
+namespace castaway {
+
+namespace {
+
+// The screen's shortcuts, by SDL's key names; the back keys close the
+// topmost dialog.
+constexpr std::array<std::string_view, 9> kKeys = {"D", "E", "W",      "C",      "T",
+                                                   "M", "N", "Escape", "AC Back"};
+
+}  // namespace
+
+void UIGameMain::addKeys() {
+  auto* engine = game().find<engine::Engine>();
+  if (engine == nullptr) return;
+  engine->removeKeyHandlers(owner());
+  for (const std::string_view key : kKeys) {
+    engine->addKeyHandler(owner(), key, [this, key] { return onKey(key); });
+  }
+}
+
+bool UIGameMain::onKey(std::string_view key) {
+  const UIMgr* screens = UIMgr::instance();
+  if (screens == nullptr || screens->curPanel != this) return false;
+  // The night's fade covers the screen: nothing to press until it lifts.
+  if (const engine::Node* night = node(animator); night != nullptr && night->activeInHierarchy()) {
+    return false;
+  }
+  if (key == "Escape" || key == "AC Back") return closeTopDialog();
+  // A dialog over the screen covers its buttons, and so their keys.
+  const AchievementListSeam* list = game().find<AchievementListSeam>();
+  const bool listShown = list != nullptr && list->shown && list->shown();
+  if (!openAlerts().empty() || storeShown() || listShown) return false;
+  // A key does what its button does, and only while the button can be pressed.
+  struct Shortcut {
+    std::string_view key;
+    engine::NodeId button;
+    void (UIGameMain::*action)();
+  };
+  const std::array<Shortcut, 6> shortcuts = {{
+      {"D", actDraw, &UIGameMain::drawCard},
+      {"E", actEat, &UIGameMain::eatFood},
+      {"W", actDrink, &UIGameMain::drinkWater},
+      {"C", actCalm, &UIGameMain::calmDown},
+      {"T", actMedic, &UIGameMain::treatment},
+      {"N", actNextDay, &UIGameMain::nextDay},
+  }};
+  for (const Shortcut& s : shortcuts) {
+    if (s.key != key) continue;
+    if (!pressable(s.button)) return false;
+    (this->*s.action)();
+    return true;
+  }
+  if (key == "M" && pressable(actTrade)) {
+    showSellStore(storeObj);
+    return true;
+  }
+  return false;
+}
+
+bool UIGameMain::closeTopDialog() {
+  // Alerts are drawn over the market, the market over the screen.
+  if (closeTopAlert()) return true;
+  if (storeShown()) {
+    closeObj(storeObj);
+    return true;
+  }
+  if (AchievementListSeam* list = game().find<AchievementListSeam>();
+      list != nullptr && list->shown && list->shown() && list->close) {
+    list->close();
+    return true;
+  }
+  return false;
+}
+
+void UIGameMain::listenToApp() {
+  auto* engine = game().find<engine::Engine>();
+  if (engine == nullptr || appListener_ != 0) return;
+  appListener_ = engine->notices().listen([this](engine::AppNotice notice) {
+    if (notice == engine::AppNotice::foreground) return;
+    const UIMgr* screens = UIMgr::instance();
+    if (screens == nullptr || screens->curPanel != this) return;
+    saveRun(engine::noticeName(notice));
+  });
+}
+
+void UIGameMain::saveRun(std::string_view why) {
+  PlayerData* run = game().find<PlayerData>();
+  if (run == nullptr) return;
+  // A castaway who has just died is closed by the game-over screen; saving
+  // him would bring him back on the next start.
+  if (run->isDie) {
+    log::info("game screen: ", why, ": the run is over, nothing to save");
+    return;
+  }
+  const SaveStatus status = run->save();
+  if (status) {
+    log::info("game screen: ", why, ": run saved");
+  } else {
+    log::error("game screen: ", why, ": the run could not be saved: ", status.error().message());
+  }
+}
+
+void UIGameMain::onVideoViewed(Message& msg) {
+  const std::string* scenario = std::any_cast<std::string>(&msg.data);
+  const std::string& kit = ADMgr::instance().SID_FAK();
+  if (scenario != nullptr && !kit.empty() && *scenario == kit) {
+    // The first-aid kit's reward comes with the kit's own piece.
+    log::info("game screen: the first-aid kit's video paid out; the kit comes with its own piece");
+    return;
+  }
+  refreshStoreReward(msg);
+}
+
+}  // namespace castaway
