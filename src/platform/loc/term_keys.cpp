@@ -72,10 +72,10 @@ std::vector<TermGroup> makeGroups() {
        {"tip_genius", "trademode", "survivemode", "100combo", "ssrchance2", "tip_trademode", "get",
         "comboresult", "tip_nomoney", "tip_nofood", "tip_nowater", "tip_notranquilizer",
         "tip_nosick", "tip_nomedic", "tip_fixSick"}});
-  // The game screen's labels: the seven actions, the goal, the alerts' OK.
+  // The game screen's labels: the seven actions and the goal.
   groups.push_back({"game screen labels",
                     {"act_draw", "act_eat", "act_drink", "act_treat", "act_calm", "act_market",
-                     "act_nextday", "game_goal", "btn_ok"}});
+                     "act_nextday", "game_goal"}});
   // The market dialog: price labels, trade and sale tips, refusals.
   groups.push_back(
       {"market",
