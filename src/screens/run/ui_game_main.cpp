@@ -400,10 +400,12 @@ void UIGameMain::delayHideSSRTips() {
 }
 
 void UIGameMain::delayToDie() {
-  // The death of the fatal SSR comes with the game-over piece; until then
-  // the game-over screen follows.
+  // The victory of a hundredth SSR drawn while crazed comes with the
+  // victory's code; until then the game-over screen follows, and the run
+  // is closed.
   log::info("game screen: the castaway died of an SSR drawn while crazed");
   if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kGameOver);
+  pd().delData();
 }
 
 void UIGameMain::endCombo() {

@@ -159,6 +159,8 @@ class UIGameMain : public UIPanel {
   // for the rest of the program, and saving when the app leaves.
   void start() override;
   std::vector<std::string> movementsNeeded() const override;
+  // "comic" (the castaway) and "animator" (the night's fade).
+  std::vector<std::string> animatorsNeeded() const override { return {"comic", "animator"}; }
 
  private:
   // initData's parts.

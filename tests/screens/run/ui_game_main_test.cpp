@@ -116,7 +116,7 @@ TEST_F(GameScreenTest, TheStateIsRedrawnWithBarsMovingOverHalfASecond) {
   run().disease = PlayerData::eDisease::scurvy;
   run().inv.Add(CardData::M_MIND, 4);
   screen().updatePlayerState();
-  EXPECT_EQ(text("//moneyTxt"), "55");
+  EXPECT_EQ(text("//gamePanel/moneyTxt"), "55");
   EXPECT_EQ(text("//daysTxt"), "12");
   EXPECT_EQ(text("//healtTxt"), "<color=#ff0000>" + tr("scurvy") + "</color>");
   EXPECT_EQ(text("//mindStateTxt"), tr("crazy"));
@@ -305,6 +305,7 @@ TEST_F(GameScreenTest, TheFatalSsrShowsTheNoticeThenTheGameOverScreen) {
   force(CardData::SSR);
   run().mind = 10;
   run().mindState = PlayerData::eMindState::crazy;
+  ASSERT_TRUE(run().save().ok());
   screen().drawCard();
   EXPECT_TRUE(run().isDie);
   EXPECT_TRUE(shown("//tipsSSRObj"));
@@ -312,6 +313,7 @@ TEST_F(GameScreenTest, TheFatalSsrShowsTheNoticeThenTheGameOverScreen) {
   EXPECT_EQ(UIMgr::instance()->curPanel->content()->name(), "gamePanel");
   playFor(0.2);
   EXPECT_EQ(UIMgr::instance()->curPanel->content()->name(), "gameOverPanel");
+  EXPECT_FALSE(PlayerData::hasSaveData()) << "the run is closed";
 }
 
 // ---- Supplies and treatment ----

@@ -141,7 +141,7 @@ TEST_F(MarketTest, SellingTheLastFoodZeroesItsCountAndHidesItsButtonAtOnce) {
   EXPECT_EQ(run().dailyTradeCount, 1);
   EXPECT_EQ(text(sellCount(CardData::FOOD)), "(0)");
   EXPECT_FALSE(shown(sellButton(CardData::FOOD)));
-  EXPECT_EQ(text("//moneyTxt"), std::to_string(money + price));
+  EXPECT_EQ(text("//gamePanel/moneyTxt"), std::to_string(money + price));
   EXPECT_EQ(text("//tipsTxt"),
             tr("soldout", {CardData::getInfo(CardData::FOOD, true), std::to_string(price)}));
   EXPECT_TRUE(shown("//tipsObj/bgC"));
