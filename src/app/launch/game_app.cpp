@@ -12,6 +12,7 @@
 #include "rules/mode_entry.h"
 #include "screens/meta/achievement_screens.h"
 #include "screens/run/panel_names.h"
+#include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
 #include "services/simulated_ad_service.h"
@@ -151,6 +152,7 @@ void GameApp::enterMainScene() {
   const engine::LayoutLoad layout = engine_.loadScene(name);
   main_ = std::make_unique<MainScene>(engine_.scene(), engine_.layouts(), layout);
   AchievementScreens::addTo(*main_, engine_.scene(), engine_.layouts());
+  installAchievementList();
   overlay_ =
       std::make_unique<AdOverlayView>(engine_.scene(), engine_.loadLayout(AdOverlayView::kLayout));
   ADMgr& ads = ADMgr::instance();
@@ -166,6 +168,25 @@ void GameApp::enterMainScene() {
   }
   if (simulatedAds_ != nullptr) overlay_->attach(simulatedAds_);
   if (options_.newRun) enterNewRun(*options_.newRun);
+}
+
+void GameApp::installAchievementList() {
+  // The game screen (a run screen) opens the list of the meta screens
+  // through its seam; the list is reached anew each time, as a new main
+  // scene makes it again.
+  engine::Scene& scene = engine_.scene();
+  AchievementListSeam& seam = game().get<AchievementListSeam>();
+  seam.show = [] {
+    if (UIAchievement* list = UIAchievement::intc()) list->showUI();
+  };
+  seam.shown = [&scene] {
+    const UIAchievement* list = UIAchievement::intc();
+    const engine::Node* window = list != nullptr ? scene.find(list->listObj) : nullptr;
+    return window != nullptr && window->activeInHierarchy();
+  };
+  seam.close = [] {
+    if (UIAchievement* list = UIAchievement::intc()) list->close();
+  };
 }
 
 void GameApp::enterNewRun(RunKind kind) {

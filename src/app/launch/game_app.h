@@ -70,6 +70,8 @@ class GameApp {
 
  private:
   void enterMainScene();
+  // Lets the game screen open, see and close the achievement list.
+  void installAchievementList();
   // The --new-run entry: a new run of the kind, shown on the game screen.
   void enterNewRun(RunKind kind);
   void onFrame(double dt);

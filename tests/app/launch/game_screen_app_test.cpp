@@ -162,6 +162,21 @@ TEST_F(GameScreenApp, KeysOfAnOffButtonOrAnotherScreenDoNothing) {
   EXPECT_FALSE(screen().storeShown());
 }
 
+TEST_F(GameScreenApp, TheAchievementButtonOpensTheListAndEscapeClosesIt) {
+  start(RunKind::normal);
+  while (screen().closeTopAlert()) {
+  }
+  ASSERT_TRUE(app->runner().tap("//openAchievementPanel"));
+  app->engine().runFor(0.4);
+  ASSERT_TRUE(app->runner().expectVisible("//listObj"));
+  EXPECT_FALSE(key("D")) << "the list covers the screen";
+  EXPECT_EQ(run().money, 100);
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_TRUE(app->runner().expectHidden("//listObj"));
+  EXPECT_TRUE(key("D"));
+  EXPECT_EQ(run().money, 90);
+}
+
 struct LeaveCase {
   std::string name;
   engine::AppNotice notice;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,16 @@ class AchievementScreensTest : public ::testing::Test {
   float money() { return GData::money(); }
   std::string rewardToast(int amount) { return tr("fatesand") + " +" + std::to_string(amount); }
   bool badgeShown() { return scene.find(badge)->active(); }
+  // Every badge of the scene: this test's and those the shipped panels carry.
+  int badgeCount() {
+    int count = 0;
+    const std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
+      if (n.name() == AchievementTip::kNodeName) ++count;
+      for (const engine::Node* child : n.children()) walk(*child);
+    };
+    walk(scene.root());
+    return count;
+  }
   // The video's reward notice, as the ad service sends it when a video paid.
   void videoViewed(std::any data) {
     ADMgr::instance().dispatcher.dispatch(
@@ -363,7 +374,9 @@ TEST_F(AchievementScreensTest, TheToastSlidesInHoldsAndStaysAbove) {
 // call that changes that.
 TEST_F(AchievementScreensTest, TheBadgeFollowsEveryUnlockAndCollection) {
   EXPECT_FALSE(badgeShown());
-  EXPECT_EQ(log.countHolding("bonus flag hide"), 1);
+  // Each badge logs its own change.
+  const int badges = badgeCount();
+  EXPECT_EQ(log.countHolding("bonus flag hide"), badges);
   const struct {
     const char* step;
     void (*act)(AchievementMgr&);
@@ -383,7 +396,7 @@ TEST_F(AchievementScreensTest, TheBadgeFollowsEveryUnlockAndCollection) {
     s.act(registry());
     EXPECT_EQ(badgeShown(), s.shown) << s.step;
   }
-  EXPECT_EQ(log.countHolding("bonus flag show"), 4);
+  EXPECT_EQ(log.countHolding("bonus flag show"), 4 * badges);
 }
 
 TEST_F(AchievementScreensTest, AMissingRowIsLoggedAndTheOthersAreFilled) {
