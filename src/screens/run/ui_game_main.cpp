@@ -158,6 +158,9 @@ void UIGameMain::close() {
   setShown(tipsSSRObj, false);
   setShown(tipsObj, false);
   if (auto* engine = game().find<engine::Engine>()) engine->removeKeyHandlers(owner());
+  // A hidden comic stands still: its looping idle would otherwise keep the
+  // loop drawing the screen that is shown instead (the title at start-up).
+  if (AnimationController* comic = UIPanel::animator("comic")) comic->setSpeed(0.0);
   UIPanel::close();
 }
 

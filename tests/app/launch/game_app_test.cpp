@@ -188,6 +188,25 @@ TEST_F(GameAppTest, AScriptWaitsOutEachMoveAndNamesTheCurrentPanel) {
   EXPECT_EQ(out.str().rfind("panel titlePanel\ncanvas @0,0,450,800\n", 0), 0u) << out.str();
 }
 
+// A title where nothing happens draws nothing: once its movements are over,
+// no animation of a hidden screen keeps the loop drawing, so an idle device
+// sleeps. The same holds after a visit to the game screen.
+TEST_F(GameAppTest, NothingMovesOnAnIdleTitleBeforeOrAfterARun) {
+  GameApp app(withMode(RunMode::headless), out, err);
+  ASSERT_TRUE(app.waitForMainScene());
+  ScriptRunner& run = app.runner();
+  ASSERT_TRUE(run.waitIdle());
+  app.engine().runFor(3.0);
+  EXPECT_FALSE(app.engine().time().isAnimating());
+
+  ASSERT_TRUE(run.show("gamePanel"));
+  ASSERT_TRUE(run.waitIdle());
+  ASSERT_TRUE(run.show("titlePanel"));
+  ASSERT_TRUE(run.waitIdle());
+  app.engine().runFor(3.0);
+  EXPECT_FALSE(app.engine().time().isAnimating());
+}
+
 // What a dump says is enough for an outside tool: a real press at the
 // bounds of the records button opens the records.
 TEST_F(GameAppTest, APressAtTheBoundsADumpGivesReachesTheNode) {
