@@ -226,17 +226,10 @@ void UIGameMain::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum
   updatePlayerState();
   showTip(tr("tip_trade", {CardData::getInfo(bID, true)}), kTipSeconds, true);
   fillDealCosts();
+  // The card just bought can be sold at once, also while the preview of
+  // tomorrow's prices is on: a visible sell button always sells at today's.
   if (CardData::isSupply(bID) && sellRowOf(bID) < cardSellObjs.size()) {
-    // While the preview shows tomorrow's prices, the buttons wait for it to
-    // be switched off; its handler binds them then.
-    const engine::Node* toggle = node(bussinessBtn);
-    const bool previewing = toggle != nullptr && toggle->activeInHierarchy() &&
-                            toggle->toggle() != nullptr && toggle->toggle()->value;
-    if (previewing) {
-      setSellCount(bID);
-    } else {
-      bindSell(sellRowOf(bID), bID);
-    }
+    bindSell(sellRowOf(bID), bID);
   }
   // The flow has reported the trade achievements with the day's count.
 }

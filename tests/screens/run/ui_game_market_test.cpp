@@ -179,6 +179,26 @@ TEST_F(MarketTest, TradingForWaterWhileHoldingNoneShowsItsSellButton) {
   EXPECT_EQ(run().dailyTradeCount, 2);
 }
 
+// A card bought while tomorrow's prices show can be sold at once, at today's
+// price: the trade shows its sell button whatever the preview shows.
+TEST_F(MarketTest, TradingWhileThePreviewIsOnShowsTheNewCardsSellButton) {
+  enter(RunKind::normal);
+  run().genius.isBussinessMan = true;
+  reshow();
+  run().inv.Add(CardData::C, 5);
+  onlyDeal(CardData::WATER, CardData::C, 3);
+  openMarket();
+  ASSERT_TRUE(tap("//bussinessBtn"));
+  ASSERT_FALSE(shown(sellButton(CardData::WATER)));
+  ASSERT_TRUE(tap("//0_3/buyBtn2 (1)"));
+  EXPECT_TRUE(shown(sellButton(CardData::WATER)));
+  EXPECT_EQ(text(sellCount(CardData::WATER)), "(1)");
+  const std::int32_t money = run().money;
+  const std::int32_t today = *run().tradeSys.getPrice().find(CardData::WATER);
+  ASSERT_TRUE(tap(sellButton(CardData::WATER)));
+  EXPECT_EQ(run().money, money + today);
+}
+
 TEST_F(MarketTest, ADealAskingMoreThanHeldNamesTheShortCard) {
   enter(RunKind::normal);
   run().inv.Add(CardData::R, 2);
