@@ -11,7 +11,7 @@ namespace {
 // (pressable, blocking or a scroll view) replaces an earlier one. The
 // children of a scroll view count only inside the view.
 void visit(const Node& node, const Placement& placement, Vec2 point, const Node*& best) {
-  if (!node.active() || node.isTemplate()) return;
+  if (!node.active() || node.isTemplate() || !node.inputEnabled()) return;
   const bool pressable = canPress(node);
   const bool inside = placement.apply(node.localRect()).contains(point);
   if ((pressable || node.blocksInput() || node.scroll() != nullptr) && inside) best = &node;

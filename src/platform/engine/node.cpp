@@ -388,6 +388,7 @@ void Node::copyContentFrom(const Node& other) {
   stretch_ = other.stretch_;
   opacity_ = other.opacity_;
   blocksInput_ = other.blocksInput_;
+  inputEnabled_ = other.inputEnabled_;
   text_ = other.text_;
   image_ = other.image_;
   bar_ = other.bar_;

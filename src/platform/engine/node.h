@@ -88,6 +88,11 @@ class Node {
   // Takes presses that reach it (a modal backdrop), so nodes under it get none.
   bool blocksInput() const { return blocksInput_; }
   void setBlocksInput(bool blocks);
+  // Whether presses reach the node and everything under it; when off, they
+  // pass through to whatever lies beneath (a screen sliding away while the
+  // next one comes in). On by default; drawing is unchanged.
+  bool inputEnabled() const { return inputEnabled_; }
+  void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
 
   // Size after stretching, the rectangle in the node's own frame, and where
   // the frame sits on the canvas.
@@ -181,6 +186,7 @@ class Node {
   bool stretch_ = false;
   float opacity_ = 1.0f;
   bool blocksInput_ = false;
+  bool inputEnabled_ = true;
   mutable bool warned_ = false;
 
   std::optional<TextWidget> text_;

@@ -15,10 +15,14 @@ engine::Node* UIPanel::content() {
 }
 
 void UIPanel::open() {
+  if (engine::Node* root = content()) root->setInputEnabled(true);
   playMovement("open");
 }
 
+// A closed panel takes no more presses, also while it is still sliding or
+// fading away: a tap then belongs to the screen that replaces it.
 void UIPanel::close() {
+  if (engine::Node* root = content()) root->setInputEnabled(false);
   playMovement("close");
 }
 
