@@ -1,5 +1,6 @@
 #include "profile/total_time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,11 @@ void TotalTime::takeForegroundTime() {
   // from the background) adds nothing: that spell was not play.
   if (inBackground_) return;
   totalTime += programSecondsNow() - pastTime;
+}
+
+int TotalTime::playedSeconds() const {
+  if (inBackground_) return totalTime;
+  return totalTime + std::max(0, programSecondsNow() - pastTime);
 }
 
 void TotalTime::onBackground() {

@@ -18,6 +18,10 @@ class TotalTime {
   // "hh:mm:ss" (hours zero-padded to at least two digits; may have more).
   std::string time() const { return format(totalTime, true); }
   int secondTime() const { return totalTime; }
+  // The play time up to now: the total plus the foreground seconds since the
+  // last checkpoint, which the total takes in only at the next one. Moves
+  // no checkpoint and stores nothing.
+  int playedSeconds() const;
 
   // Takes the time since the checkpoint into the total and stores it.
   void updateTime();

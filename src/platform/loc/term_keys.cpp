@@ -110,10 +110,19 @@ std::vector<TermGroup> makeGroups() {
   groups.push_back({"title",
                     {"tip_notfatesand", "dailybonus_des", "website2", "tip_savesunavailable",
                      "btn_ok"}});
-  // The fate gear screen: gear descriptions, refusal, video reward, new-profile bonus.
+  // The fate gear screen: gear descriptions, refusal, video reward, new-profile
+  // bonus, and the window's heading, price label and buttons.
   std::vector<std::string> gear = range("des_gear", 6);
-  for (const char* key : {"fatesand", "tip_notfatesand", "dailybonus_des"}) gear.push_back(key);
+  for (const char* key : {"fatesand", "tip_notfatesand", "dailybonus_des", "heading_fategear",
+                          "fategear_price", "btn_lvup", "btn_freefatesand"}) {
+    gear.push_back(key);
+  }
   groups.push_back({"fate gear", std::move(gear)});
+  // The records screen: the label of each of its ten figures.
+  groups.push_back({"records",
+                    {"rec_deadCount", "rec_drawCount", "rec_ssrCount", "rec_chance", "rec_maxDay",
+                     "rec_playTime", "rec_minDay", "rec_tradeMaxMoney", "rec_surviveDay",
+                     "rec_combo100"}});
   // The achievement list and its toasts.
   groups.push_back({"achievements", achievementKeys()});
   return groups;

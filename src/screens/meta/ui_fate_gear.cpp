@@ -1,0 +1,368 @@
+#include "screens/meta/ui_fate_gear.h"
+
+#include <any>
+#include <array>
+#include <memory>
+#include <span>
+
+#include "platform/context/game_context.h"
+#include "platform/context/translate.h"
+#include "platform/core/log.h"
+#include "platform/engine/particles.h"
+#include "platform/time/time_source.h"
+#include "profile/achievement_mgr.h"
+#include "profile/fate_gear_data.h"
+#include "profile/gdata.h"
+#include "profile/msg_dispatcher.h"
+#include "rules/card_data.h"
+#include "rules/player_data.h"
+#include "screens/run/panel_names.h"
+#include "screens/run/ui_mgr.h"
+#include "services/ad_mgr.h"
+#include "services/sound_clips.h"
+#include "services/sound_mgr.h"
+
+namespace castaway {
+
+// One gear of the window: the toggle's name, its description, its track in
+// the fate gear data with the operation that buys its next level, and the
+// cards whose draw weight a bought level raises in a run in progress.
+struct GearRow {
+  std::string_view key;
+  std::string_view description;
+  FateGearData::Track FateGearData::* track;
+  bool (FateGearData::*levelUp)();
+  std::array<std::int32_t, 4> cards;
+  std::size_t cardCount;
+  // The medicines' step changes the chances the game screen shows.
+  bool recomputeChances;
+
+  std::span<const std::int32_t> runCards() const { return std::span(cards).first(cardCount); }
+};
+
+namespace {
+
+// The six gears, in the order their keys are looked up.
+constexpr GearRow kGearRows[] = {
+    {"ssr", "des_gear1", &FateGearData::ssrTrack, &FateGearData::lvUpSSR, {CardData::SSR}, 1,
+     false},
+    {"earnMoney", "des_gear2", &FateGearData::earnTrack, &FateGearData::lvUpEarn, {}, 0, false},
+    {"food", "des_gear3", &FateGearData::foodTrack, &FateGearData::lvUpFood, {CardData::FOOD}, 1,
+     false},
+    {"water", "des_gear4", &FateGearData::waterTrack, &FateGearData::lvUpWater,
+     {CardData::WATER}, 1, false},
+    {"medic", "des_gear5", &FateGearData::medicTrack, &FateGearData::lvUpMedic,
+     {CardData::M_VC, CardData::M_FEVER, CardData::M_INFCT, CardData::M_MIND}, 4, true},
+    {"daily", "des_gear6", &FateGearData::dailyTrack, &FateGearData::lvUpDaily, {}, 0, false},
+};
+
+constexpr std::string_view kFile = "layouts/fateGear.json";
+constexpr std::string_view kTopLevelPrice = "---";
+
+// The window of the game, kept with the game's other single objects.
+struct FateGearWindow {
+  std::unique_ptr<UIFateGear> window;
+};
+
+void playEffect(std::string_view clip) {
+  if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(clip);
+}
+
+}  // namespace
+
+void reportLvupAchievements() {
+  AchievementMgr& achievements = AchievementMgr::instance();
+  achievements.unlockAchievement(AchievementMgr::LVUP_1);
+  achievements.reportProgess(AchievementMgr::LVUP_10, 1, true, false);
+  achievements.reportProgess(AchievementMgr::LVUP_20, 1, true, false);
+  achievements.reportProgess(AchievementMgr::LVUP_30, 1, true, false);
+  achievements.reportProgess(AchievementMgr::LVUP_40, 1, true, true);
+}
+
+UIFateGear* UIFateGear::instance() {
+  FateGearWindow* holder = game().find<FateGearWindow>();
+  return holder != nullptr ? holder->window.get() : nullptr;
+}
+
+engine::NodeId UIFateGear::open(engine::Scene& scene, engine::NodeId layer, engine::NodeId prb,
+                                Alert titleAlert) {
+  UIFateGear* window = instance();
+  if (window != nullptr && window->madeIn(scene)) {
+    window->titleAlert_ = std::move(titleAlert);
+  } else {
+    engine::Node* host = scene.find(layer);
+    const engine::Node* source = scene.find(prb);
+    if (host == nullptr || source == nullptr) {
+      log::error("Fate gear: the title has no ", host == nullptr ? "fategearLayer" : "fateGearPrb",
+                 "; the window cannot open");
+      return {};
+    }
+    // What the window listens to and plays on is made before the window, so
+    // that it is torn down after it.
+    MsgCenter::instance();
+    ADMgr::instance();
+    FateGearData::fateData();
+    AchievementMgr::instance();
+    gameTime();
+    engine::Node& copy = scene.instantiate(*source, *host);
+    copy.setName(std::string(kLayout));
+    copy.setActive(false);
+    FateGearWindow& holder = game().get<FateGearWindow>();
+    holder.window.reset();
+    holder.window = std::make_unique<UIFateGear>(scene, copy, std::move(titleAlert));
+    window = holder.window.get();
+  }
+  window->show();
+  playEffect(sfx::BTN);
+  return window->root();
+}
+
+void UIFateGear::hide() {
+  if (UIFateGear* window = instance(); window != nullptr && window->shown()) {
+    window->hideSilently();
+  }
+}
+
+UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root, Alert titleAlert)
+    : scene_(&scene),
+      root_(root.id()),
+      rootGuard_(root.owner()),
+      titleAlert_(std::move(titleAlert)),
+      motion_(scene, root.id(), lifetime_.owner(), operations_) {
+  engine::LayoutBinder binder(root, std::string(kFile));
+  binder.bind(moneyTxt, "moneyTxt", engine::Need::text);
+  binder.bind(desTxt, "desTxt", engine::Need::text);
+  binder.bind(LvTxt, "LvTxt", engine::Need::text);
+  binder.bind(needMoneyTxt, "needMoneyTxt", engine::Need::text);
+  binder.bind(lvUpBtn, "lvUpBtn", engine::Need::button);
+  binder.bind(pt, "pt", engine::Need::particles);
+  binder.bind(freeBtn, "freeBtn", engine::Need::button);
+  for (const GearRow& row : kGearRows) {
+    toggles_.push_back(binder.node(row.key, engine::Need::toggle));
+  }
+  binder.handler("onToggleSelected", [this](const engine::HandlerCall& call) {
+    onToggleSelected(call.sender, call.value);
+  });
+  binder.handler("handleLvUp", [this] { handleLvUp(); });
+  binder.handler("freeFateSand", [this] { freeFateSand(); });
+  binder.handler("close", [this] { close(); });
+  binder.connect();
+  errors_ = binder.errors();
+  for (const engine::LayoutIssue& issue : errors_) log::error("layout: ", issue.text());
+  for (engine::LayoutIssue& issue : motion_.load(std::string(kFile))) {
+    errors_.push_back(std::move(issue));
+  }
+  for (const std::string_view name : {"open", "close"}) {
+    if (motion_.hasMovement(name)) continue;
+    errors_.push_back({std::string(kFile), root.name(),
+                       "needs a movement \"" + std::string(name) + "\", which the layout lacks"});
+    log::error("layout: ", errors_.back().text());
+  }
+  // The gear selected at first is the toggle the layout turns on.
+  for (const engine::NodeId id : toggles_) {
+    const engine::Node* toggle = node(id);
+    if (toggle != nullptr && toggle->toggle()->value) {
+      selectToggle = id;
+      break;
+    }
+  }
+}
+
+UIFateGear::~UIFateGear() {
+  if (center_ != nullptr) {
+    center_->removeListener(GData::FATESAND_CHANGE,
+                            Function::bind(this, &UIFateGear::onFatesandChange));
+  }
+  if (ads_ != nullptr) {
+    ads_->removeListener(ADMgr::VIDEO_VIEWED, Function::bind(this, &UIFateGear::getBonus));
+    ads_->removeListener(ADMgr::VIDEO_CACHED, Function::bind(this, &UIFateGear::showFreeBtn));
+  }
+  fateData_ = nullptr;
+}
+
+bool UIFateGear::madeIn(const engine::Scene& scene) const {
+  return rootGuard_.alive() && scene_ == &scene;
+}
+
+engine::Node* UIFateGear::node(engine::NodeId id) const {
+  // Once the window's nodes are gone, so may be their scene.
+  return rootGuard_.alive() ? scene_->find(id) : nullptr;
+}
+
+void UIFateGear::setShown(engine::NodeId id, bool shown) const {
+  if (engine::Node* n = node(id)) n->setActive(shown);
+}
+
+bool UIFateGear::shown() const {
+  const engine::Node* root = node(root_);
+  return root != nullptr && root->activeInHierarchy();
+}
+
+void UIFateGear::show() {
+  engine::Node* root = node(root_);
+  if (root == nullptr) return;
+  root->setScale({1.0f, 1.0f});
+  root->setPosition(kPlace);
+  // Every showing: the gear sound, the music dips, videos pay out here.
+  playEffect(sfx::GEAR);
+  motion_.play("open");
+  listenForVideos(true);
+  if (!created_) creationSteps();
+}
+
+void UIFateGear::creationSteps() {
+  created_ = true;
+  fateData_ = &FateGearData::fateData();
+  center_ = &MsgCenter::instance();
+  center_->addListener(GData::FATESAND_CHANGE, Function::bind(this, &UIFateGear::onFatesandChange));
+  updateView();
+  gameTime().timers().schedule(lifetime_.owner(), "dailyBonus", kDailyBonusDelay,
+                               [this] { dailyBonus(); });
+  GData::isOpenFateGear() = true;
+  updateView2();
+  ads_->addListener(ADMgr::VIDEO_CACHED, Function::bind(this, &UIFateGear::showFreeBtn));
+  // A video that was ready before the window was made sends no notice.
+  ADMgr& ads = ADMgr::instance();
+  AdService* service = ads.service();
+  setShown(freeBtn, service != nullptr && service->isAutoVideoReady(ads.PID_ALL_IN_ONE()));
+}
+
+void UIFateGear::listenForVideos(bool listen) {
+  if (ads_ == nullptr) ads_ = &ADMgr::instance().dispatcher;
+  const Function listener = Function::bind(this, &UIFateGear::getBonus);
+  if (listen) {
+    ads_->addListener(ADMgr::VIDEO_VIEWED, listener);
+  } else {
+    ads_->removeListener(ADMgr::VIDEO_VIEWED, listener);
+  }
+}
+
+void UIFateGear::hideSilently() {
+  // The music comes back up as the window goes.
+  motion_.play("close");
+  listenForVideos(false);
+}
+
+void UIFateGear::close() {
+  hideSilently();
+  playEffect(sfx::BTN);
+}
+
+void UIFateGear::updateView() {
+  if (engine::Node* text = node(moneyTxt)) text->setText(GData::fixMoney());
+}
+
+const GearRow* UIFateGear::selectedRow() const {
+  const engine::Node* toggle = node(selectToggle);
+  if (toggle == nullptr) return nullptr;
+  for (const GearRow& row : kGearRows) {
+    if (row.key == toggle->name()) return &row;
+  }
+  return nullptr;
+}
+
+void UIFateGear::updateView2() {
+  const GearRow* row = selectedRow();
+  if (row == nullptr || fateData_ == nullptr) return;
+  const FateGearData::Track& track = fateData_->*(row->track);
+  updateItem(track.prices, track.values, track.level);
+  if (engine::Node* text = node(desTxt)) text->setText(tr(row->description));
+}
+
+void UIFateGear::updateItem(std::span<const int> prices, std::span<const int> values, int level) {
+  const int top = static_cast<int>(values.size()) - 1;
+  if (engine::Node* text = node(LvTxt)) {
+    text->setText("LV " + std::to_string(level) + "/" + std::to_string(top));
+  }
+  const bool more = level >= 0 && level < top && static_cast<std::size_t>(level) + 1 < prices.size();
+  if (engine::Node* text = node(needMoneyTxt)) {
+    text->setText(more ? std::to_string(prices[static_cast<std::size_t>(level) + 1])
+                       : std::string(kTopLevelPrice));
+  }
+  setShown(lvUpBtn, more);
+}
+
+void UIFateGear::onToggleSelected(engine::NodeId toggle, bool on) {
+  if (!on) return;
+  selectToggle = toggle;
+  updateView2();
+}
+
+void UIFateGear::handleLvUp() {
+  const GearRow* row = selectedRow();
+  if (row == nullptr || fateData_ == nullptr) return;
+  FateGearData::Track& track = fateData_->*(row->track);
+  // The button is hidden at the top level; "not enough fatesand" would be
+  // the wrong thing to say there.
+  if (track.level >= track.topLevel()) {
+    log::info("Fate gear: \"", row->key, "\" is at its top level; nothing to buy");
+    return;
+  }
+  const int before = track.value();
+  if (!(fateData_->*(row->levelUp))()) {
+    alertOnCurrent(tr("tip_notfatesand"));
+    return;
+  }
+  playEffect(sfx::LEVER);
+  if (engine::Node* effect = node(pt)) engine::playParticles(*effect);
+  updateView2();
+  runEffect(*row, track.value() - before);
+  reportLvupAchievements();
+}
+
+void UIFateGear::runEffect(const GearRow& row, int step) const {
+  PlayerData& run = PlayerData::instance();
+  if (run.isDie || row.cardCount == 0) return;
+  for (const std::int32_t card : row.runCards()) run.increaseCardWeight(card, step);
+  if (row.recomputeChances) run.getChance();
+}
+
+void UIFateGear::freeFateSand() {
+  playEffect(sfx::BTN);
+  ADMgr& ads = ADMgr::instance();
+  ads.showBonusVideo(ads.SID_FS());
+}
+
+void UIFateGear::getBonus(Message& msg) {
+  // The title may hide the window without telling it; a hidden window
+  // receives no reward.
+  if (!shown()) {
+    listenForVideos(false);
+    return;
+  }
+  const std::string* scenario = std::any_cast<std::string>(&msg.data);
+  if (scenario == nullptr || *scenario != ADMgr::instance().SID_FS()) return;
+  GData::addMoney(kFreeFatesand);
+  alertOnCurrent(tr("fatesand") + " +" + std::to_string(static_cast<int>(kFreeFatesand)));
+}
+
+void UIFateGear::showFreeBtn(Message& msg) {
+  const auto* flags = std::any_cast<std::array<bool, 2>>(&msg.data);
+  if (flags == nullptr) {
+    log::warning("Fate gear: a \"", ADMgr::VIDEO_CACHED, "\" notice without its two flags; the ",
+                 "free button stays as it is");
+    return;
+  }
+  setShown(freeBtn, (*flags)[0] || (*flags)[1]);
+}
+
+void UIFateGear::onFatesandChange(Message&) { updateView(); }
+
+void UIFateGear::dailyBonus() {
+  if (!GData::newUser() || fateData_ == nullptr || !GData::dailyBonus()) return;
+  const int amount = fateData_->daily() + kDailyBonusBase;
+  alertOnCurrent(tr("dailybonus_des", {std::to_string(amount)}));
+  GData::addMoney(static_cast<float>(amount));
+}
+
+void UIFateGear::alertOnCurrent(std::string_view info) const {
+  UIMgr* mgr = UIMgr::instance();
+  const I_UIPanel* current = mgr != nullptr ? mgr->curPanel : nullptr;
+  if (current != nullptr && current == mgr->panel(panels::kTitle) && titleAlert_) {
+    titleAlert_(info);
+    return;
+  }
+  log::info("Fate gear: no screen to show \"", info, "\"");
+}
+
+}  // namespace castaway
