@@ -85,11 +85,9 @@ UIFateGear* UIFateGear::instance() {
 }
 
 engine::NodeId UIFateGear::open(engine::Scene& scene, engine::NodeId layer, engine::NodeId prb,
-                                Alert titleAlert) {
+                                Alert titleAlert, Alert gameAlert) {
   UIFateGear* window = instance();
-  if (window != nullptr && window->madeIn(scene)) {
-    window->titleAlert_ = std::move(titleAlert);
-  } else {
+  if (window == nullptr || !window->madeIn(scene)) {
     engine::Node* host = scene.find(layer);
     const engine::Node* source = scene.find(prb);
     if (host == nullptr || source == nullptr) {
@@ -109,9 +107,11 @@ engine::NodeId UIFateGear::open(engine::Scene& scene, engine::NodeId layer, engi
     copy.setActive(false);
     FateGearWindow& holder = game().get<FateGearWindow>();
     holder.window.reset();
-    holder.window = std::make_unique<UIFateGear>(scene, copy, std::move(titleAlert));
+    holder.window = std::make_unique<UIFateGear>(scene, copy);
     window = holder.window.get();
   }
+  window->titleAlert_ = std::move(titleAlert);
+  window->gameAlert_ = std::move(gameAlert);
   window->show();
   playEffect(sfx::BTN);
   return window->root();
@@ -123,11 +123,10 @@ void UIFateGear::hide() {
   }
 }
 
-UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root, Alert titleAlert)
+UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root)
     : scene_(&scene),
       root_(root.id()),
       rootGuard_(root.owner()),
-      titleAlert_(std::move(titleAlert)),
       motion_(scene, root.id(), lifetime_.owner(), operations_) {
   engine::LayoutBinder binder(root, std::string(kFile));
   binder.bind(moneyTxt, "moneyTxt", engine::Need::text);
@@ -358,8 +357,11 @@ void UIFateGear::dailyBonus() {
 void UIFateGear::alertOnCurrent(std::string_view info) const {
   UIMgr* mgr = UIMgr::instance();
   const I_UIPanel* current = mgr != nullptr ? mgr->curPanel : nullptr;
-  if (current != nullptr && current == mgr->panel(panels::kTitle) && titleAlert_) {
-    titleAlert_(info);
+  const Alert* alert = nullptr;
+  if (current != nullptr && current == mgr->panel(panels::kTitle)) alert = &titleAlert_;
+  if (current != nullptr && current == mgr->panel(panels::kGame)) alert = &gameAlert_;
+  if (alert != nullptr && *alert) {
+    (*alert)(info);
     return;
   }
   log::info("Fate gear: no screen to show \"", info, "\"");

@@ -67,8 +67,9 @@ class FateGearTest : public ::testing::Test {
   }
 
   UIFateGear& open() {
-    UIFateGear::open(scene, layerId, prbId,
-                     [this](std::string_view info) { alerts.emplace_back(info); });
+    UIFateGear::open(
+        scene, layerId, prbId, [this](std::string_view info) { alerts.emplace_back(info); },
+        [this](std::string_view info) { gameAlerts.emplace_back(info); });
     UIFateGear* window = UIFateGear::instance();
     EXPECT_NE(window, nullptr);
     return *window;
@@ -125,7 +126,8 @@ class FateGearTest : public ::testing::Test {
   std::unique_ptr<MainScene> main;
   engine::NodeId prbId;
   engine::NodeId layerId;
-  std::vector<std::string> alerts;
+  std::vector<std::string> alerts;      // the title's
+  std::vector<std::string> gameAlerts;  // the game screen's
 };
 
 TEST_F(FateGearTest, TheShippedWindowBindsEveryNodeAndHandler) {
@@ -446,12 +448,24 @@ TEST_F(FateGearTest, ANewProfileWhoseBonusWasGivenTodayGetsNoneAgain) {
   EXPECT_FLOAT_EQ(GData::money(), 0.0f);
 }
 
+TEST_F(FateGearTest, ABonusDueOnceTheGameScreenIsCurrentIsShownThere) {
+  GData::initMoney();
+  open();
+  ASSERT_TRUE(tap("closeBtn"));
+  UIMgr::instance()->showPanel("gamePanel");
+  playFor(1.1);
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(gameAlerts, std::vector<std::string>{tr("dailybonus_des", {"10"})});
+  EXPECT_FLOAT_EQ(GData::money(), 10.0f);
+}
+
 TEST_F(FateGearTest, ABonusDueWhileNoScreenCanShowItIsStillGiven) {
   GData::initMoney();
   open();
   UIMgr::instance()->showPanel("rankPanel");
   playFor(1.1);
   EXPECT_TRUE(alerts.empty());
+  EXPECT_TRUE(gameAlerts.empty());
   EXPECT_FLOAT_EQ(GData::money(), 10.0f);
   EXPECT_EQ(log.countHolding("Fate gear: no screen to show"), 1);
 }
