@@ -127,6 +127,8 @@ UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root)
     : scene_(&scene),
       root_(root.id()),
       rootGuard_(root.owner()),
+      center_(&MsgCenter::instance()),
+      ads_(&ADMgr::instance().dispatcher),
       motion_(scene, root.id(), lifetime_.owner(), operations_) {
   engine::LayoutBinder binder(root, std::string(kFile));
   binder.bind(moneyTxt, "moneyTxt", engine::Need::text);
@@ -146,8 +148,7 @@ UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root)
   binder.handler("freeFateSand", [this] { freeFateSand(); });
   binder.handler("close", [this] { close(); });
   binder.connect();
-  errors_ = binder.errors();
-  for (const engine::LayoutIssue& issue : errors_) log::error("layout: ", issue.text());
+  errors_ = binder.errors();  // logged by the binder
   for (engine::LayoutIssue& issue : motion_.load(std::string(kFile))) {
     errors_.push_back(std::move(issue));
   }
@@ -168,14 +169,9 @@ UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root)
 }
 
 UIFateGear::~UIFateGear() {
-  if (center_ != nullptr) {
-    center_->removeListener(GData::FATESAND_CHANGE,
-                            Function::bind(this, &UIFateGear::onFatesandChange));
-  }
-  if (ads_ != nullptr) {
-    ads_->removeListener(ADMgr::VIDEO_VIEWED, Function::bind(this, &UIFateGear::getBonus));
-    ads_->removeListener(ADMgr::VIDEO_CACHED, Function::bind(this, &UIFateGear::showFreeBtn));
-  }
+  center_->removeListener(GData::FATESAND_CHANGE, Function::bind(this, &UIFateGear::onFatesandChange));
+  ads_->removeListener(ADMgr::VIDEO_VIEWED, Function::bind(this, &UIFateGear::getBonus));
+  ads_->removeListener(ADMgr::VIDEO_CACHED, Function::bind(this, &UIFateGear::showFreeBtn));
   fateData_ = nullptr;
 }
 
@@ -212,7 +208,6 @@ void UIFateGear::show() {
 void UIFateGear::creationSteps() {
   created_ = true;
   fateData_ = &FateGearData::fateData();
-  center_ = &MsgCenter::instance();
   center_->addListener(GData::FATESAND_CHANGE, Function::bind(this, &UIFateGear::onFatesandChange));
   updateView();
   gameTime().timers().schedule(lifetime_.owner(), "dailyBonus", kDailyBonusDelay,
@@ -227,7 +222,6 @@ void UIFateGear::creationSteps() {
 }
 
 void UIFateGear::listenForVideos(bool listen) {
-  if (ads_ == nullptr) ads_ = &ADMgr::instance().dispatcher;
   const Function listener = Function::bind(this, &UIFateGear::getBonus);
   if (listen) {
     ads_->addListener(ADMgr::VIDEO_VIEWED, listener);

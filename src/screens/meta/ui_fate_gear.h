@@ -124,9 +124,9 @@ class UIFateGear {
   Alert gameAlert_;
   FateGearData* fateData_ = nullptr;
   // The dispatchers listened to, reached once: the window may outlive the
-  // moment its game is current.
-  MsgDispatcher* center_ = nullptr;
-  MsgDispatcher* ads_ = nullptr;
+  // moment its game is current. Both are made before the window.
+  MsgDispatcher* center_;
+  MsgDispatcher* ads_;
   bool created_ = false;
   std::vector<engine::NodeId> toggles_;
   std::vector<engine::LayoutIssue> errors_;
