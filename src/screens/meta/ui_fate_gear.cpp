@@ -30,7 +30,7 @@ namespace castaway {
 struct GearRow {
   std::string_view key;
   std::string_view description;
-  FateGearData::Track FateGearData::* track;
+  FateGearData::Track FateGearData::*track;
   bool (FateGearData::*levelUp)();
   std::array<std::int32_t, 4> cards;
   std::size_t cardCount;
@@ -43,18 +43,17 @@ struct GearRow {
 namespace {
 
 // The six gears, in the order their keys are looked up.
+// clang-format off
 constexpr GearRow kGearRows[] = {
-    {"ssr", "des_gear1", &FateGearData::ssrTrack, &FateGearData::lvUpSSR, {CardData::SSR}, 1,
-     false},
-    {"earnMoney", "des_gear2", &FateGearData::earnTrack, &FateGearData::lvUpEarn, {}, 0, false},
-    {"food", "des_gear3", &FateGearData::foodTrack, &FateGearData::lvUpFood, {CardData::FOOD}, 1,
-     false},
-    {"water", "des_gear4", &FateGearData::waterTrack, &FateGearData::lvUpWater,
-     {CardData::WATER}, 1, false},
-    {"medic", "des_gear5", &FateGearData::medicTrack, &FateGearData::lvUpMedic,
+    {"ssr",       "des_gear1", &FateGearData::ssrTrack,   &FateGearData::lvUpSSR,   {CardData::SSR},   1, false},
+    {"earnMoney", "des_gear2", &FateGearData::earnTrack,  &FateGearData::lvUpEarn,  {},                0, false},
+    {"food",      "des_gear3", &FateGearData::foodTrack,  &FateGearData::lvUpFood,  {CardData::FOOD},  1, false},
+    {"water",     "des_gear4", &FateGearData::waterTrack, &FateGearData::lvUpWater, {CardData::WATER}, 1, false},
+    {"medic",     "des_gear5", &FateGearData::medicTrack, &FateGearData::lvUpMedic,
      {CardData::M_VC, CardData::M_FEVER, CardData::M_INFCT, CardData::M_MIND}, 4, true},
-    {"daily", "des_gear6", &FateGearData::dailyTrack, &FateGearData::lvUpDaily, {}, 0, false},
+    {"daily",     "des_gear6", &FateGearData::dailyTrack, &FateGearData::lvUpDaily, {},                0, false},
 };
+// clang-format on
 
 constexpr std::string_view kFile = "layouts/fateGear.json";
 constexpr std::string_view kTopLevelPrice = "---";
@@ -169,7 +168,8 @@ UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root)
 }
 
 UIFateGear::~UIFateGear() {
-  center_->removeListener(GData::FATESAND_CHANGE, Function::bind(this, &UIFateGear::onFatesandChange));
+  center_->removeListener(GData::FATESAND_CHANGE,
+                          Function::bind(this, &UIFateGear::onFatesandChange));
   ads_->removeListener(ADMgr::VIDEO_VIEWED, Function::bind(this, &UIFateGear::getBonus));
   ads_->removeListener(ADMgr::VIDEO_CACHED, Function::bind(this, &UIFateGear::showFreeBtn));
   fateData_ = nullptr;
@@ -267,7 +267,8 @@ void UIFateGear::updateItem(std::span<const int> prices, std::span<const int> va
   if (engine::Node* text = node(LvTxt)) {
     text->setText("LV " + std::to_string(level) + "/" + std::to_string(top));
   }
-  const bool more = level >= 0 && level < top && static_cast<std::size_t>(level) + 1 < prices.size();
+  const bool more =
+      level >= 0 && level < top && static_cast<std::size_t>(level) + 1 < prices.size();
   if (engine::Node* text = node(needMoneyTxt)) {
     text->setText(more ? std::to_string(prices[static_cast<std::size_t>(level) + 1])
                        : std::string(kTopLevelPrice));
@@ -339,7 +340,9 @@ void UIFateGear::showFreeBtn(Message& msg) {
   setShown(freeBtn, (*flags)[0] || (*flags)[1]);
 }
 
-void UIFateGear::onFatesandChange(Message&) { updateView(); }
+void UIFateGear::onFatesandChange(Message&) {
+  updateView();
+}
 
 void UIFateGear::dailyBonus() {
   if (!GData::newUser() || fateData_ == nullptr || !GData::dailyBonus()) return;

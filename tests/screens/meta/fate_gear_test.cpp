@@ -3,8 +3,6 @@
 // achievements, free fatesand through the simulated ad network, the new
 // profile's daily bonus, and the window's showings and hidings.
 
-#include "screens/meta/ui_fate_gear.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
@@ -26,6 +24,7 @@
 #include "profile/gdata.h"
 #include "rules/card_data.h"
 #include "rules/player_data.h"
+#include "screens/meta/ui_fate_gear.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
@@ -185,7 +184,7 @@ struct PriceCase {
 // is refused with the notice on the title and changes nothing.
 TEST_F(FateGearTest, ALevelCostsExactlyItsPriceAndOneUnitLessIsRefused) {
   const PriceCase cases[] = {
-      {"ssr", 0, 10}, {"ssr", 14, 2000}, {"earnMoney", 3, 250}, {"food", 12, 750},
+      {"ssr", 0, 10},   {"ssr", 14, 2000}, {"earnMoney", 3, 250}, {"food", 12, 750},
       {"water", 0, 10}, {"medic", 9, 700}, {"daily", 8, 100},
   };
   open();
@@ -211,8 +210,8 @@ TEST_F(FateGearTest, ALevelCostsExactlyItsPriceAndOneUnitLessIsRefused) {
     EXPECT_EQ(track.level, c.level + 1);
     EXPECT_FLOAT_EQ(GData::money(), 0.0f);
     EXPECT_EQ(text("balance/moneyTxt"), "0.0") << "the balance follows the purchase";
-    EXPECT_EQ(text("LvTxt"), "LV " + std::to_string(c.level + 1) + "/" +
-                                 std::to_string(track.topLevel()));
+    EXPECT_EQ(text("LvTxt"),
+              "LV " + std::to_string(c.level + 1) + "/" + std::to_string(track.topLevel()));
     EXPECT_TRUE(at("pt").active()) << "the level-up particle plays";
     EXPECT_GE(playing(sfx::LEVER), 1);
     playFor(1.5);  // the sounds and the particle end
@@ -257,7 +256,10 @@ TEST_F(FateGearTest, ALevelReachesALiveRunAndNotADeadOne) {
       {"ssr", 2, {CardData::SSR}, 2, false},  // 2 → 4
       {"food", 7, {CardData::FOOD}, 2, false},
       {"water", 14, {CardData::WATER}, 4, false},
-      {"medic", 5, {CardData::M_VC, CardData::M_FEVER, CardData::M_INFCT, CardData::M_MIND}, 2,
+      {"medic",
+       5,
+       {CardData::M_VC, CardData::M_FEVER, CardData::M_INFCT, CardData::M_MIND},
+       2,
        true},
       {"earnMoney", 0, {}, 0, false},
       {"daily", 0, {}, 0, false},
@@ -390,8 +392,11 @@ TEST_F(FateGearVideoTest, TheFreeButtonFollowsTheVideoSlots) {
   const struct {
     std::array<bool, 2> flags;
     bool shown;
-  } cases[] = {{{true, false}, true}, {{false, false}, false}, {{false, true}, true},
-               {{true, true}, true}, {{false, false}, false}};
+  } cases[] = {{{true, false}, true},
+               {{false, false}, false},
+               {{false, true}, true},
+               {{true, true}, true},
+               {{false, false}, false}};
   for (const auto& c : cases) {
     cached(c.flags);
     EXPECT_EQ(at("freeBtn").active(), c.shown) << c.flags[0] << c.flags[1];
@@ -495,7 +500,8 @@ TEST_F(FateGearTest, EachShowingSoundsTheGearAndDipsTheMusicClosingBringsItBack)
     playFor(1.0);
   }
   int windows = 0;
-  for (const engine::Node* child : scene.find(layerId)->children()) windows += child->name() == "fateGear";
+  for (const engine::Node* child : scene.find(layerId)->children())
+    windows += child->name() == "fateGear";
   EXPECT_EQ(windows, 1) << "made once, then shown again";
 }
 

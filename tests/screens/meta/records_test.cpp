@@ -28,8 +28,8 @@ TEST(RecordsText, TheSsrShareHasThreeDecimalsAndAPercentSign) {
     int draws;
     std::string_view shown;
   } cases[] = {
-      {0, 0, "0.000%"},   {5, 0, "0.000%"},    {5, -3, "0.000%"},     {0, 10, "0.000%"},
-      {3, 1000, "0.300%"}, {1, 3, "33.333%"},  {2, 3, "66.667%"},     {1, 8, "12.500%"},
+      {0, 0, "0.000%"},       {5, 0, "0.000%"},       {5, -3, "0.000%"},     {0, 10, "0.000%"},
+      {3, 1000, "0.300%"},    {1, 3, "33.333%"},      {2, 3, "66.667%"},     {1, 8, "12.500%"},
       {100, 100, "100.000%"}, {1, 1000000, "0.000%"}, {7, 100000, "0.007%"},
   };
   for (const auto& c : cases) {
@@ -73,8 +73,8 @@ TEST_F(RecordsTest, AFreshProfileShowsZerosAndTheUnbeatenRecord) {
     std::string_view name;
     std::string_view shown;
   } cases[] = {
-      {"deadCount", "0"}, {"drawCount", "0"},  {"ssrCount", "0"},      {"chance", "0.000%"},
-      {"maxDay", "0"},    {"playTime", "00:00:00"}, {"minDay", "999"}, {"tradeMaxMoney", "0"},
+      {"deadCount", "0"},  {"drawCount", "0"},       {"ssrCount", "0"}, {"chance", "0.000%"},
+      {"maxDay", "0"},     {"playTime", "00:00:00"}, {"minDay", "999"}, {"tradeMaxMoney", "0"},
       {"surviveDay", "0"}, {"combo100", "0%"},
   };
   for (const auto& c : cases) EXPECT_EQ(figure(c.name), c.shown) << c.name;
@@ -95,8 +95,8 @@ TEST_F(RecordsTest, APlayedProfileShowsEachFigureInItsRow) {
     std::string_view name;
     std::string_view shown;
   } cases[] = {
-      {"deadCount", "12"}, {"drawCount", "1000"}, {"ssrCount", "3"}, {"chance", "0.300%"},
-      {"maxDay", "88"},    {"playTime", "00:12:05"}, {"minDay", "140"}, {"tradeMaxMoney", "5230"},
+      {"deadCount", "12"},  {"drawCount", "1000"},    {"ssrCount", "3"}, {"chance", "0.300%"},
+      {"maxDay", "88"},     {"playTime", "00:12:05"}, {"minDay", "140"}, {"tradeMaxMoney", "5230"},
       {"surviveDay", "61"}, {"combo100", "4%"},
   };
   for (const auto& c : cases) EXPECT_EQ(figure(c.name), c.shown) << c.name;
@@ -106,8 +106,12 @@ TEST_F(RecordsTest, PlayTimeShowsEveryDigitOfItsHours) {
   const struct {
     int seconds;
     std::string_view shown;
-  } cases[] = {{59, "00:00:59"},       {3600, "01:00:00"},        {3725, "01:02:05"},
-               {359999, "99:59:59"},   {360000, "100:00:00"},     {442861, "123:01:01"},
+  } cases[] = {{59, "00:00:59"},
+               {3600, "01:00:00"},
+               {3725, "01:02:05"},
+               {359999, "99:59:59"},
+               {360000, "100:00:00"},
+               {442861, "123:01:01"},
                {2147483647, "596523:14:07"}};
   for (const auto& c : cases) {
     TotalTime::instance().totalTime = c.seconds;
@@ -141,10 +145,11 @@ TEST_F(RecordsTest, TheFiguresAreFilledEachTimeTheScreenIsShown) {
 }
 
 TEST_F(RecordsTest, EveryFigureHasItsLabelInEachLanguage) {
-  const std::string_view names[] = {"deadCount", "drawCount", "ssrCount",      "chance",
-                                    "maxDay",    "playTime",  "minDay",        "tradeMaxMoney",
+  const std::string_view names[] = {"deadCount",  "drawCount", "ssrCount", "chance",
+                                    "maxDay",     "playTime",  "minDay",   "tradeMaxMoney",
                                     "surviveDay", "combo100"};
-  for (const std::string_view language : {"English", "Chinese", "Chinese (Traditional)", "Japanese"}) {
+  for (const std::string_view language :
+       {"English", "Chinese", "Chinese (Traditional)", "Japanese"}) {
     ASSERT_TRUE(game().localization().setLanguage(language)) << language;
     for (const std::string_view name : names) {
       const std::string key = "rec_" + std::string(name);
