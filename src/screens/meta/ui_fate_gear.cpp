@@ -17,6 +17,7 @@
 #include "rules/card_data.h"
 #include "rules/player_data.h"
 #include "screens/run/panel_names.h"
+#include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
 #include "services/sound_clips.h"
@@ -84,7 +85,7 @@ UIFateGear* UIFateGear::instance() {
 }
 
 engine::NodeId UIFateGear::open(engine::Scene& scene, engine::NodeId layer, engine::NodeId prb,
-                                Alert titleAlert, Alert gameAlert) {
+                                Alert titleAlert) {
   UIFateGear* window = instance();
   if (window == nullptr || !window->madeIn(scene)) {
     engine::Node* host = scene.find(layer);
@@ -110,7 +111,6 @@ engine::NodeId UIFateGear::open(engine::Scene& scene, engine::NodeId layer, engi
     window = holder.window.get();
   }
   window->titleAlert_ = std::move(titleAlert);
-  window->gameAlert_ = std::move(gameAlert);
   window->show();
   playEffect(sfx::BTN);
   return window->root();
@@ -354,11 +354,13 @@ void UIFateGear::dailyBonus() {
 void UIFateGear::alertOnCurrent(std::string_view info) const {
   UIMgr* mgr = UIMgr::instance();
   const I_UIPanel* current = mgr != nullptr ? mgr->curPanel : nullptr;
-  const Alert* alert = nullptr;
-  if (current != nullptr && current == mgr->panel(panels::kTitle)) alert = &titleAlert_;
-  if (current != nullptr && current == mgr->panel(panels::kGame)) alert = &gameAlert_;
-  if (alert != nullptr && *alert) {
-    (*alert)(info);
+  if (current != nullptr && current == mgr->panel(panels::kTitle) && titleAlert_) {
+    titleAlert_(info);
+    return;
+  }
+  if (UIGameMain* gameScreen = current != nullptr ? mgr->gameMain() : nullptr;
+      gameScreen != nullptr && current == gameScreen) {
+    gameScreen->alert(info);
     return;
   }
   log::info("Fate gear: no screen to show \"", info, "\"");

@@ -46,13 +46,13 @@ class UIFateGear {
 
   // The title's openFateGear. The first time, makes the window as a copy of
   // the template `prb` under `layer`; then places it, shows it with its
-  // scale-in and plays the button click. `titleAlert` and `gameAlert` are
-  // the alert boxes of the title and of the game screen (kept from the
-  // latest call); a message while neither screen is current, or whose
-  // screen has no alert box, is logged. Returns the window's root, or an
-  // empty id (logged) when the layer or the template is missing.
+  // scale-in and plays the button click. `titleAlert` is the title's
+  // alert box (kept from the latest call); while the game screen is
+  // current, its own alert box shows the window's messages, and while
+  // neither is, they are logged. Returns the window's root, or an empty id
+  // (logged) when the layer or the template is missing.
   static engine::NodeId open(engine::Scene& scene, engine::NodeId layer, engine::NodeId prb,
-                             Alert titleAlert, Alert gameAlert = {});
+                             Alert titleAlert);
   // The title's close: hides the window at once, without a sound, if it is
   // shown.
   static void hide();
@@ -121,7 +121,6 @@ class UIFateGear {
   engine::NodeId root_;
   Owner rootGuard_;
   Alert titleAlert_;
-  Alert gameAlert_;
   FateGearData* fateData_ = nullptr;
   // The dispatchers listened to, reached once: the window may outlive the
   // moment its game is current. Both are made before the window.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <array>
 #include <cmath>
@@ -26,6 +27,7 @@
 #include "rules/player_data.h"
 #include "screens/meta/ui_fate_gear.h"
 #include "screens/run/main_scene.h"
+#include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
 #include "services/simulated_ad_service.h"
@@ -66,9 +68,8 @@ class FateGearTest : public ::testing::Test {
   }
 
   UIFateGear& open() {
-    UIFateGear::open(
-        scene, layerId, prbId, [this](std::string_view info) { alerts.emplace_back(info); },
-        [this](std::string_view info) { gameAlerts.emplace_back(info); });
+    UIFateGear::open(scene, layerId, prbId,
+                     [this](std::string_view info) { alerts.emplace_back(info); });
     UIFateGear* window = UIFateGear::instance();
     EXPECT_NE(window, nullptr);
     return *window;
@@ -125,8 +126,7 @@ class FateGearTest : public ::testing::Test {
   std::unique_ptr<MainScene> main;
   engine::NodeId prbId;
   engine::NodeId layerId;
-  std::vector<std::string> alerts;      // the title's
-  std::vector<std::string> gameAlerts;  // the game screen's
+  std::vector<std::string> alerts;  // the title's
 };
 
 TEST_F(FateGearTest, TheShippedWindowBindsEveryNodeAndHandler) {
@@ -307,8 +307,9 @@ TEST_F(FateGearTest, LevelUpsCountTowardTheGearAchievements) {
     EXPECT_EQ(achievement("lvup_20").cur, bought);
     EXPECT_EQ(achievement("lvup_40").cur, bought);
   }
-  // The last report of each purchase stores the registry with the others.
-  fresh.restart();
+  // The last report of each purchase stores the registry with the others:
+  // a registry loaded again from its file has them.
+  game().reset<AchievementMgr>();
   EXPECT_EQ(achievement("lvup_20").cur, 12);
   EXPECT_TRUE(achievement("lvup_10").complete());
 }
@@ -460,7 +461,14 @@ TEST_F(FateGearTest, ABonusDueOnceTheGameScreenIsCurrentIsShownThere) {
   UIMgr::instance()->showPanel("gamePanel");
   playFor(1.1);
   EXPECT_TRUE(alerts.empty());
-  EXPECT_EQ(gameAlerts, std::vector<std::string>{tr("dailybonus_des", {"10"})});
+  // The game screen may open alerts of its own (the first-run hint).
+  std::vector<std::string> shown;
+  for (const engine::NodeId alert : UIMgr::instance()->gameMain()->openAlerts()) {
+    if (const engine::Node* info = scene.find(alert)->find("content/info")) {
+      shown.push_back(info->text()->text);
+    }
+  }
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), tr("dailybonus_des", {"10"})), 1);
   EXPECT_FLOAT_EQ(GData::money(), 10.0f);
 }
 
@@ -470,7 +478,6 @@ TEST_F(FateGearTest, ABonusDueWhileNoScreenCanShowItIsStillGiven) {
   UIMgr::instance()->showPanel("rankPanel");
   playFor(1.1);
   EXPECT_TRUE(alerts.empty());
-  EXPECT_TRUE(gameAlerts.empty());
   EXPECT_FLOAT_EQ(GData::money(), 10.0f);
   EXPECT_EQ(log.countHolding("Fate gear: no screen to show"), 1);
 }
