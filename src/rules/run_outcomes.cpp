@@ -84,12 +84,13 @@ bool hasWon(const PlayerData& run) {
          run.inv.getCount(CardData::SSR) >= GData::WIN_COUNT;
 }
 
-Victory winRun(PlayerData& run) {
+Victory winRun(PlayerData& run, const std::function<void()>& showEnding) {
   Victory victory;
   victory.days = run.days;
   if (AnalyticsSink* analytics = game().analytics()) {
     analytics->event("GameWin", {{"days", run.days}});
   }
+  if (showEnding) showEnding();
   if (run.days < GData::minDaysBeat()) {
     GData::minDaysBeat() = run.days;
     victory.fewestDays = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace castaway {
@@ -83,16 +84,16 @@ Death grantDeath(PlayerData& run);
 bool hasWon(const PlayerData& run);
 
 // The victory's bookkeeping, in this order: the analytics event "GameWin"
-// with the run's days, the fewest-days record (strictly fewer, stored and
-// sent to its leaderboard), the win mark, "hard_clear" for a 60-day run or
-// "clear" otherwise, then the run is closed (its file deleted, counted,
-// its days recorded). The screen first sets the music's pitch back and
-// shows the ending, then calls this.
+// with the run's days, `showEnding` (the screen shows the ending there; the
+// simulator passes none), the fewest-days record (strictly fewer, stored
+// and sent to its leaderboard), the win mark, "hard_clear" for a 60-day run
+// or "clear" otherwise, then the run is closed (its file deleted, counted,
+// its days recorded). The screen first sets the music's pitch back.
 struct Victory {
   std::int32_t days = 0;
   bool fewestDays = false;
   std::string_view achievement;  // "clear" or "hard_clear"
 };
-Victory winRun(PlayerData& run);
+Victory winRun(PlayerData& run, const std::function<void()>& showEnding = {});
 
 }  // namespace castaway

@@ -52,6 +52,8 @@ std::vector<std::string> gameOverKeys() {
 std::vector<std::string> dayTransitionKeys() {
   std::vector<std::string> keys = range("tip", kNightTipCount);
   for (const char* key : {"freemoney", "tip_yousick", "traderesult"}) keys.push_back(key);
+  // The labels of the counters on the dark screen.
+  for (const char* key : {"night_ssr_left", "night_days_left"}) keys.push_back(key);
   return keys;
 }
 

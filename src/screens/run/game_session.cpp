@@ -1,5 +1,5 @@
-// The game screen's part in the session: its keys while it is current, the
-// run's save when the app leaves, and the rewarded-video listener.
+// The game screen's part in the session: its keys while it is current and
+// the run's save when the app leaves.
 
 #include <array>
 
@@ -9,7 +9,6 @@
 #include "rules/player_data.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
-#include "services/ad_mgr.h"
 
 namespace castaway {
 
@@ -111,17 +110,6 @@ void UIGameMain::saveRun(std::string_view why) {
   } else {
     log::error("game screen: ", why, ": the run could not be saved: ", status.error().message());
   }
-}
-
-void UIGameMain::onVideoViewed(Message& msg) {
-  const std::string* scenario = std::any_cast<std::string>(&msg.data);
-  const std::string& kit = ADMgr::instance().SID_FAK();
-  if (scenario != nullptr && !kit.empty() && *scenario == kit) {
-    // The first-aid kit's reward comes with the kit's own piece.
-    log::info("game screen: the first-aid kit's video paid out; the kit comes with its own piece");
-    return;
-  }
-  refreshStoreReward(msg);
 }
 
 }  // namespace castaway

@@ -17,6 +17,7 @@
 #include "rules/card_data.h"
 #include "rules/player_data.h"
 #include "rules/run_outcomes.h"
+#include "screens/run/animator_handle.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
@@ -55,7 +56,7 @@ UIGameMain::~UIGameMain() {
   if (listeningToVideo_) {
     if (ADMgr* ads = game().find<ADMgr>()) {
       ads->dispatcher.removeListener(ADMgr::VIDEO_VIEWED,
-                                     Function::bind(this, &UIGameMain::onVideoViewed));
+                                     Function::bind(this, &UIGameMain::adEvtCallback));
     }
   }
   if (PlayerData* run = game().find<PlayerData>()) {
@@ -125,7 +126,17 @@ void UIGameMain::bind(engine::LayoutBinder& binder) {
   binder.handler("showObj", [this](const engine::HandlerCall& call) { showObj(call.argument); });
   binder.handler("closeObj", [this](const engine::HandlerCall& call) { closeObj(call.argument); });
   binder.handler("showFirstAidKitAd", [this] { showFirstAidKitAd(); });
-  operation("nightPlaceholder", [this] { nightPlaceholder(); });
+
+  // The night's overlay: its texts, and the operations its clip calls.
+  night_ = std::make_unique<AnimatorHandle>(*this, scene());
+  night_->bind(binder);
+  operation("updateInfo", [this] { night_->updateInfo(); });
+  operation("nextDay", [this] { night_->nextDay(); });
+  operation("bonusMoneyDialog", [this] { night_->bonusMoneyDialog(); });
+}
+
+AnimationController* UIGameMain::nightAnimator() const {
+  return UIPanel::animator("animator");
 }
 
 std::vector<std::string> UIGameMain::movementsNeeded() const {
@@ -204,7 +215,7 @@ void UIGameMain::refresh() {
 void UIGameMain::start() {
   if (gMode == eGameMode::normal && GData::newUser()) alert(tr("tip_genius"));
   ADMgr::instance().dispatcher.addListener(ADMgr::VIDEO_VIEWED,
-                                           Function::bind(this, &UIGameMain::onVideoViewed));
+                                           Function::bind(this, &UIGameMain::adEvtCallback));
   listeningToVideo_ = true;
   listenToApp();
 }
@@ -311,14 +322,19 @@ void UIGameMain::updatePlayerState() {
     setMusicPitch(1.0f);
     setText(healtTxt, tr("normal"));
   }
-  if (const engine::Node* inv = node(invObj)) {
-    for (int id = 0; id < CardData::CARD_COUNT; ++id) {
-      if (engine::Node* row = inv->find("t" + std::to_string(id))) {
-        row->setText(CardData::getInfo(id, true) + " x" + std::to_string(run.inv.getCount(id)));
-      }
+  updateInventory();
+  setText(mindStateTxt, tr(PlayerData::mindStateName(run.mindState)));
+}
+
+void UIGameMain::updateInventory() {
+  const PlayerData& run = pd();
+  const engine::Node* inv = node(invObj);
+  if (inv == nullptr) return;
+  for (int id = 0; id < CardData::CARD_COUNT; ++id) {
+    if (engine::Node* row = inv->find("t" + std::to_string(id))) {
+      row->setText(CardData::getInfo(id, true) + " x" + std::to_string(run.inv.getCount(id)));
     }
   }
-  setText(mindStateTxt, tr(PlayerData::mindStateName(run.mindState)));
 }
 
 void UIGameMain::playComic(std::string_view state) {
@@ -396,29 +412,9 @@ void UIGameMain::showSsrNotice(bool withFigure) {
   playMovement("ssrIn");
 }
 
-void UIGameMain::delayHideSSRTips() {
-  // The victory's check for a hundred SSR cards comes with the victory
-  // piece; until then the notice only goes away.
-  setShown(tipsSSRObj, false);
-}
-
-void UIGameMain::delayToDie() {
-  // The victory of a hundredth SSR drawn while crazed comes with the
-  // victory's code; until then the game-over screen follows, and the run
-  // is closed.
-  log::info("game screen: the castaway died of an SSR drawn while crazed");
-  if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kGameOver);
-  pd().delData();
-}
-
 void UIGameMain::endCombo() {
   const ComboResult result = comboResult(pd());
-  if (result.newRecord) {
-    if (engine::Node* effect = node(newRecordPt)) {
-      effect->setActive(true);
-      engine::playParticles(*effect);
-    }
-  }
+  if (result.newRecord) showNewRecord();
   alert(tr("comboresult", {std::to_string(result.money)}) + std::to_string(result.ssrHeld) + "%",
         [] {
           if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kTitle);
@@ -480,35 +476,40 @@ void UIGameMain::treatment() {
 // ---- The end of the day ----
 
 void UIGameMain::nextDay() {
+  if (!nightMayStart()) return;
+  // A night after a death (a revived run's) darkens at full speed again.
+  if (AnimationController* night = nightAnimator()) night->setSpeed(1.0);
   playMovement("nextDay");
   playButtonSound();
 }
 
-void UIGameMain::nightPlaceholder() {
-  // PLACEHOLDER NIGHT, replaced by the day transition: its own clip
-  // (animations/gameNight.json) calls nextDay, updateInfo and
-  // bonusMoneyDialog instead. Until then, while the screen is dark, the
-  // night's rules run and the run goes on: saved, redrawn, a new market.
-  PlayerData& run = pd();
-  const Night night = passNight(run);
-  refreshStore();
-  run.save();
-  if (night.died) {
-    log::info("game screen: the castaway died in the night");
-    if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kGameOver);
-    run.delData();
-    return;
+bool UIGameMain::nightMayStart() const {
+  if (const engine::Node* night = node(animator); night != nullptr && night->activeInHierarchy()) {
+    return false;  // a night is under way
   }
-  updatePlayerState();
-  if (SoundMgr* sound = SoundMgr::instance()) sound->fadeBgm(0.8f, 0.5);
+  // The fatal draw's castaway is dead, and a run that holds its hundredth
+  // SSR is won in a moment: a night now would run on a closed run, write
+  // it back to its file and end it a second time.
+  if (pd().isDie) {
+    log::info("game screen: the castaway is dead; no night follows");
+    return false;
+  }
+  if (gameTime().timers().isPending(owner(), kDelayHideSSRTips) && hasWon(pd())) {
+    log::info("game screen: the rescue is on its way; no night follows");
+    return false;
+  }
+  return true;
 }
 
 void UIGameMain::tipDisease(Message& msg) {
   msgDc.insert_or_assign(msg.name, msg);
 }
 
-void UIGameMain::showFirstAidKitAd() {
-  log::info("game screen: the first-aid kit offer comes with its own piece");
+void UIGameMain::showNewRecord() {
+  if (engine::Node* effect = node(newRecordPt)) {
+    effect->setActive(true);
+    engine::playParticles(*effect);
+  }
 }
 
 }  // namespace castaway

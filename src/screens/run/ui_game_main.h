@@ -17,6 +17,8 @@
 
 namespace castaway {
 
+class AnimationController;
+class AnimatorHandle;
 class PlayerData;
 
 // The game panel ("gamePanel"), on which every run is played in all modes:
@@ -28,7 +30,10 @@ class PlayerData;
 // Its code is split by role: ui_game_main.cpp (binding, showing, the
 // actions), game_alerts.cpp (alerts, tips, notices, sub-dialogs),
 // ui_game_market.cpp (the market), game_session.cpp (keys, saving when the
-// app leaves, the video listener).
+// app leaves), game_victory.cpp (the victory after the hundredth SSR and the
+// fatal draw's end), game_first_aid_kit.cpp (the kit's offer and the video
+// listener); the night between two days is the AnimatorHandle of its
+// overlay (animator_handle.cpp).
 //
 // The screen never keeps a pointer to the run: a new run replaces the old
 // one, so pd() always reaches the current one.
@@ -66,6 +71,12 @@ class UIGameMain : public UIPanel {
   static constexpr double kSsrSeconds = 3.0;
   // Mode alerts wait this long after the screen is shown.
   static constexpr double kModeTipDelay = 1.0;
+  // The first-aid kit is offered after more than this many nights since the
+  // last one, while a need is below kFirstAidKitNeed.
+  static constexpr std::int32_t kFirstAidKitNights = 10;
+  static constexpr std::int32_t kFirstAidKitNeed = 20;
+  // What the kit holds of each of its three cards.
+  static constexpr std::int32_t kFirstAidKitCards = 3;
 
   using UIPanel::UIPanel;
   ~UIGameMain() override;
@@ -92,8 +103,7 @@ class UIGameMain : public UIPanel {
   void openAchievementPanel();
   void showObj(engine::NodeId obj);
   void closeObj(engine::NodeId obj);
-  // The first-aid kit's button (btnFAK); the offer comes with the first-aid
-  // kit's own code, until then it only logs.
+  // The first-aid kit's button (btnFAK): the kit's rewarded video.
   void showFirstAidKitAd();
 
   // Operations other screens use.
@@ -102,6 +112,32 @@ class UIGameMain : public UIPanel {
   void alert(std::string_view info, std::function<void()> act = {});
   void showTip(std::string_view tipInfo, double duration, bool isFood);
   void tipDisease(Message& msg);
+  // The record effect (newRecordPt) of a beaten mode record.
+  void showNewRecord();
+
+  // The end of a run and the first-aid kit.
+  // 3 s after an SSR: the notice goes; a normal run holding 100 SSR cards
+  // has won.
+  void delayHideSSRTips();
+  // 3 s after a fatal draw: the victory when that SSR was the hundredth of a
+  // normal run, otherwise the game over.
+  void delayToDie();
+  // The victory: the music's pitch back, the ending, and the run's victory
+  // bookkeeping, which closes the run (delData).
+  void gameWin();
+  // After every night: offers the kit (shows btnFAK) to a castaway in
+  // danger; never hides it.
+  void checkFirstAidKit();
+  // Every "VIDEO_VIEWED" on the ad manager's dispatcher: the kit's video
+  // grants the kit, any other goes to the market.
+  void adEvtCallback(Message& msg);
+  // Three food, three water and three tranquilizers, with an alert naming
+  // them; the run is written after the next night.
+  void firstAidKitReward();
+
+  // The night's overlay and its animation.
+  AnimatorHandle& animatorHandle() const { return *night_; }
+  AnimationController* nightAnimator() const;
 
   // The market dialog.
   void refreshStore();
@@ -114,9 +150,6 @@ class UIGameMain : public UIPanel {
   void tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum);
   // A sell row's sale of one `cardID`; `button` is the row's sell button.
   void sellCard(std::int32_t cardID, engine::NodeId button);
-
-  // Every "VIDEO_VIEWED": the first-aid kit's video, or the market's.
-  void onVideoViewed(Message& msg);
 
   // Widgets and state, in the order the screen's rules name them.
   eGameMode gMode = eGameMode::normal;
@@ -178,8 +211,6 @@ class UIGameMain : public UIPanel {
   void showDrawnCard(std::int32_t card);
   void showSsrNotice(bool withFigure);
   void endCombo();
-  void delayHideSSRTips();
-  void delayToDie();
 
   // The market's rows.
   void bindMarket(engine::LayoutBinder& binder);
@@ -190,8 +221,10 @@ class UIGameMain : public UIPanel {
   // The cost of a deal row in the deal multiplier's colour.
   std::string dealCost(std::int32_t rank, std::int32_t count, bool withHeld) const;
 
-  // The placeholder night until the day transition lands.
-  void nightPlaceholder();
+  // Twelve inventory rows, as updatePlayerState draws them.
+  void updateInventory();
+  // Whether the end-day button may start a night now.
+  bool nightMayStart() const;
 
   // Keys while the screen is current; the save when the app leaves.
   void addKeys();
@@ -202,6 +235,7 @@ class UIGameMain : public UIPanel {
 
   // The scale-in of each open alert box, from its template's movement.
   std::unordered_map<engine::NodeId, std::unique_ptr<PanelMotion>> alertMotions_;
+  std::unique_ptr<AnimatorHandle> night_;
   int appListener_ = 0;
   bool listeningToVideo_ = false;
 };
