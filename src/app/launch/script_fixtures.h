@@ -18,6 +18,16 @@ namespace castaway {
 //   fixture die CAUSE         the current run dies of CAUSE (0 to 4) and the
 //                             game screen's way to the game over follows:
 //                             the game-over screen, then the run is closed
+//   fixture ssr COUNT         the current run holds COUNT SSR cards
+//   fixture draw CARD         the current run's next draws give card CARD
+//                             (0 to 11) only, until its weights are set anew
+//   fixture needs HP WATER MIND
+//                             the current run's health, water and mind
+//                             (each 0 to 100), its mind state following
+//   fixture day DAY           the current run is on day DAY (1 or more)
+//
+// The fixtures that change the run redraw the game screen when it is in
+// front.
 //
 // `text` is what follows "fixture" on the line.
 

@@ -13,7 +13,9 @@ namespace {
 
 TEST(ScriptFixtures, AFixtureLineReadsItsNameAndArgument) {
   for (const char* line : {"fixture fatesand 60", "fixture fatesand 59.96", "fixture fatesand 0",
-                           "fixture die 0", "fixture   die   4  "}) {
+                           "fixture die 0", "fixture   die   4  ",
+                           "fixture ssr 99", "fixture draw 5", "fixture needs 100 0 29",
+                           "fixture day 58"}) {
     SCOPED_TRACE(line);
     const ParsedScript script = parseScript(line);
     ASSERT_TRUE(script.ok()) << script.error->text();
@@ -36,7 +38,12 @@ TEST(ScriptFixtures, ALineThatIsNoFixtureStopsTheScriptBeforeItRuns) {
       {"fixture fatesand -1", "0 or more"},
       {"fixture fatesand nan", "0 or more"},
       {"fixture fatesand 1e50", "0 or more"},
-      {"fixture ssr 99", "no fixture is named \"ssr\""},
+      {"fixture gold 99", "no fixture is named \"gold\""},
+      {"fixture ssr -1", "0 or more, not \"-1\""},
+      {"fixture draw 12", "0 to 11"},
+      {"fixture needs 100 100", "three numbers"},
+      {"fixture needs 100 101 50", "each 0 to 100, not \"100 101 50\""},
+      {"fixture day 0", "1 or more"},
       {"try fixture die 9", "0 to 4"},
   };
   for (const auto& c : cases) {
