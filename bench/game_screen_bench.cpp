@@ -1,12 +1,14 @@
 // The game screen as a phone draws it, on the software renderer at 540 × 960:
-// the CPU of one frame while the comic, a need bar and the tip move, and the
-// CPU of the screen left idle.
+// the CPU of one frame while the comic, a need bar and the tip move, of one
+// frame of the night's fade, and the CPU of the screen left idle.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/launch/game_app.h"
 #include "platform/context/game_context.h"
@@ -98,6 +100,68 @@ void BM_GameScreenAnimatingFrame(benchmark::State& state) {
 BENCHMARK(BM_GameScreenAnimatingFrame)
     ->UseManualTime()
     ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+// One frame of the night's fade ("FadeInOut"): the screen darkens over the
+// game screen, the counters and the tip fade in and out, the night's rules
+// run, the morning's alert pops in as the picture returns. Each night that
+// ends starts the next one, outside the measured time, with its alerts
+// closed and the needs put back up so that nobody dies. The time is the
+// process's CPU.
+void BM_GameScreenNightFrame(benchmark::State& state) {
+  const log::Level level = log::level();
+  log::setLevel(log::Level::warning);
+  RealTimeGame fresh;
+  std::ostringstream out;
+  std::ostringstream err;
+  engine::EngineOptions options;
+  options.mode = engine::RunMode::offscreen;  // virtual time: one 1/60 s step a frame
+  std::unique_ptr<GameApp> app = gameScreen(options, out, err);
+  if (app == nullptr) {
+    state.SkipWithError("no offscreen video");
+    return;
+  }
+  UIGameMain& screen = *UIMgr::instance()->gameMain();
+  PlayerData& run = PlayerData::instance();
+  const engine::Node* overlay = app->engine().scene().find(screen.animator);
+  int nights = 0;
+  double total = 0.0;
+  std::vector<double> drawnFrames;
+  drawnFrames.reserve(static_cast<std::size_t>(state.max_iterations));
+  const std::uint64_t framesBefore = app->engine().framesDrawn();
+  for (auto _ : state) {
+    if (overlay == nullptr || !overlay->activeInHierarchy()) {
+      while (screen.closeTopAlert()) {
+      }
+      run.hp = run.water = run.mind = 100;
+      run.disease = PlayerData::eDisease::normal;
+      run.mindState = PlayerData::eMindState::normal;
+      screen.nextDay();
+      ++nights;
+    }
+    const std::uint64_t drawnBefore = app->engine().framesDrawn();
+    const double before = processCpuSeconds();
+    app->engine().frame();
+    const double cpu = processCpuSeconds() - before;
+    state.SetIterationTime(cpu);
+    total += cpu;
+    if (app->engine().framesDrawn() != drawnBefore) drawnFrames.push_back(cpu);
+  }
+  const auto drawn = static_cast<double>(app->engine().framesDrawn() - framesBefore);
+  state.counters["nights"] = nights;
+  state.counters["frames_drawn"] = drawn;
+  // While the texts hold still nothing is drawn; this is what a drawn frame costs.
+  state.counters["ms_per_drawn_frame"] = drawn > 0 ? total * 1e3 / drawn : 0.0;
+  if (!drawnFrames.empty()) {
+    std::sort(drawnFrames.begin(), drawnFrames.end());
+    state.counters["drawn_median_ms"] = drawnFrames[drawnFrames.size() / 2] * 1e3;
+    state.counters["drawn_max_ms"] = drawnFrames.back() * 1e3;
+  }
+  log::setLevel(level);
+}
+BENCHMARK(BM_GameScreenNightFrame)
+    ->UseManualTime()
+    ->Iterations(576)  // three nights of 3.2 s at 60 frames a second
     ->Unit(benchmark::kMillisecond);
 
 // The CPU the process uses while the game screen sits idle for 10 s of real

@@ -54,6 +54,9 @@ void SceneRenderer::draw(const Scene& scene) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   fill(canvas, canvasColor, 1.0f);
   const Node& root = scene.root();
+  nodesDrawn_ = 0;
+  cover_ = lastCover(root, root.placement(), 1.0f, true);
+  covered_ = static_cast<bool>(cover_);
   drawNode(root, root.placement(), 1.0f);
   SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -74,11 +77,15 @@ void SceneRenderer::drawNode(const Node& node, const Placement& placement, float
     p = shrunk(p, local, node.button()->pressScale);
   }
   const Rect px = view_.toPixels(p.apply(local));
-  if (const ImageWidget* image = node.image()) drawImage(node, *image, px, opacity);
-  if (const ValueBar* bar = node.bar()) drawBar(*bar, px, opacity);
-  if (const TextWidget* text = node.text()) drawText(node, *text, px, p.scale, opacity);
-  if (const ParticleEffect* fx = node.particles(); fx != nullptr && fx->alive()) {
-    drawParticles(*fx, p, opacity);
+  if (covered_ && node.id() == cover_) covered_ = false;
+  if (!covered_) {
+    ++nodesDrawn_;
+    if (const ImageWidget* image = node.image()) drawImage(node, *image, px, opacity);
+    if (const ValueBar* bar = node.bar()) drawBar(*bar, px, opacity);
+    if (const TextWidget* text = node.text()) drawText(node, *text, px, p.scale, opacity);
+    if (const ParticleEffect* fx = node.particles(); fx != nullptr && fx->alive()) {
+      drawParticles(*fx, p, opacity);
+    }
   }
   // A scroll view shows its children only inside itself.
   const SDL_Rect outer = clip_;
@@ -101,6 +108,37 @@ void SceneRenderer::drawNode(const Node& node, const Placement& placement, float
     clip_ = outer;
     SDL_RenderSetClipRect(renderer_, &clip_);
   }
+}
+
+NodeId SceneRenderer::lastCover(const Node& node, const Placement& placement, float opacity,
+                                bool mayCover) const {
+  // The same walk as drawNode: what it skips cannot cover.
+  if (!node.active() || node.isTemplate()) return {};
+  opacity *= node.opacity();
+  if (opacity <= 0.0f) return {};
+  mayCover = mayCover && node.button() == nullptr;
+  NodeId found;
+  const ImageWidget* image = node.image();
+  if (mayCover && opacity >= 1.0f && image != nullptr && image->picture.empty() &&
+      image->color.a == 255) {
+    // Every pixel whose centre lies on the canvas, give or take the
+    // rounding of the canvas's own edges.
+    constexpr float kSlack = 0.5f;
+    const Rect px = view_.toPixels(placement.apply(node.localRect()));
+    const Rect canvas = view_.canvasPixels();
+    if (px.x <= canvas.x + kSlack && px.y <= canvas.y + kSlack &&
+        px.x + px.w >= canvas.x + canvas.w - kSlack && px.y + px.h >= canvas.y + canvas.h - kSlack) {
+      found = node.id();
+    }
+  }
+  mayCover = mayCover && node.scroll() == nullptr;
+  for (const Node* child : node.children()) {
+    const NodeId below =
+        lastCover(*child, placement.then(node.childOrigin(*child), child->scale()), opacity,
+                  mayCover);
+    if (below) found = below;
+  }
+  return found;
 }
 
 void SceneRenderer::fill(const Rect& px, Color color, float opacity) {

@@ -18,12 +18,21 @@ namespace castaway::engine {
 // letterboxed, the nodes in tree order (children over their parent, later
 // siblings over earlier ones), clipped to the canvas and the children of a
 // scroll view to the view.
+//
+// What lies under a cover is not drawn: a shown node at full opacity whose
+// face is a plain colour without transparency (an image with no picture)
+// and which covers the whole canvas hides everything drawn before it, so
+// drawing starts with the last such node (the night's fade over the game
+// screen, a full-screen panel over the one under it). Nodes inside a scroll
+// view or under a button (a held button shrinks) never count as covers.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, std::string fontPath, std::string picturesDir);
 
   // Draws one whole frame into the renderer's target (no present).
   void draw(const Scene& scene);
+  // Nodes whose widgets the last frame drew (a node under a cover is not).
+  std::size_t nodesDrawn() const { return nodesDrawn_; }
   // Where the canvas sits in the current output.
   CanvasView view() const;
 
@@ -47,6 +56,9 @@ class SceneRenderer {
   };
 
   void drawNode(const Node& node, const Placement& placement, float opacity);
+  // The last cover in drawing order under `node`, or none.
+  NodeId lastCover(const Node& node, const Placement& placement, float opacity,
+                   bool mayCover) const;
   void drawImage(const Node& node, const ImageWidget& image, const Rect& px, float opacity);
   void drawBar(const ValueBar& bar, const Rect& px, float opacity);
   void drawText(const Node& node, const TextWidget& text, const Rect& px, Vec2 scale,
@@ -62,6 +74,9 @@ class SceneRenderer {
   CanvasView view_;
   SDL_Rect clip_{};  // where drawing is clipped now: the canvas, or a scroll view inside it
   NodeId held_;
+  NodeId cover_;         // drawing starts at this node; none: at the root
+  bool covered_ = false;  // still before the cover in this frame
+  std::size_t nodesDrawn_ = 0;
   std::unordered_map<NodeId, Remembered> remembered_;
   std::uint64_t frame_ = 0;
   TexturePtr dot_;

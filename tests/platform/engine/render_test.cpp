@@ -194,6 +194,56 @@ TEST_F(OffscreenTest, DrawsOnlyWhenSomethingChanged) {
   EXPECT_EQ(renderer.texts().builds(), builds + 1);
 }
 
+// A node that hides the whole canvas under a plain colour stops what lies
+// under it from being drawn; anything short of that does not.
+TEST_F(OffscreenTest, WhatLiesUnderAFullCanvasCoverIsNotDrawn) {
+  ASSERT_TRUE(started);
+  struct Case {
+    const char* name;
+    float opacity;
+    std::uint8_t alpha;
+    Vec2 size;
+    bool inScroll;
+    bool covers;
+  } cases[] = {
+      {"an opaque colour over the canvas", 1.0f, 255, {450, 800}, false, true},
+      {"larger than the canvas", 1.0f, 255, {600, 900}, false, true},
+      {"fading in", 0.99f, 255, {450, 800}, false, false},
+      {"a see-through colour", 1.0f, 254, {450, 800}, false, false},
+      {"a unit short of the top", 1.0f, 255, {450, 798}, false, false},
+      {"inside a scroll view", 1.0f, 255, {450, 800}, true, false},
+  };
+  SceneRenderer& renderer = *engine->renderer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node& under = box("under", {0, 0}, {200, 100});
+    under.addText().text = c.name;  // a text of its own: laid out only when drawn
+    under.addImage().color = Color{0, 200, 0, 255};
+    Node& parent = box("parent", {0, 0}, {450, 800});
+    if (c.inScroll) parent.addScroll();
+    Node& cover = engine->scene().create("cover", parent);
+    cover.setSize(c.size);
+    cover.setOpacity(c.opacity);
+    cover.addImage().color = Color{255, 0, 0, c.alpha};
+    Node& over = engine->scene().create("over", cover);
+    over.setSize({100, 50});
+    over.addImage().color = Color{0, 0, 255, 255};
+    const std::uint64_t builds = renderer.texts().builds();
+    const SurfacePtr s = shot();
+    ASSERT_NE(s, nullptr);
+    // The cover and what is over it; without a cover also the root, the
+    // label's node and the parent.
+    EXPECT_EQ(renderer.nodesDrawn(), c.covers ? 2u : 5u);
+    EXPECT_EQ(renderer.texts().builds() == builds, c.covers) << "a covered label is not laid out";
+    EXPECT_GE(at(*s, 0, 0) & 0xFFu, 250u) << "what is over the cover is drawn";
+    if (c.covers) {
+      EXPECT_EQ(at(*s, 90, 40), 0xFF0000u);
+    }
+    engine->scene().destroy(parent);
+    engine->scene().destroy(under);
+  }
+}
+
 TEST_F(OffscreenTest, LetterboxesAndClipsToTheCanvas) {
   ASSERT_TRUE(started);
   // A panel slid off to y 805 is not seen at all.
