@@ -127,15 +127,15 @@ NodeId SceneRenderer::lastCover(const Node& node, const Placement& placement, fl
     const Rect px = view_.toPixels(placement.apply(node.localRect()));
     const Rect canvas = view_.canvasPixels();
     if (px.x <= canvas.x + kSlack && px.y <= canvas.y + kSlack &&
-        px.x + px.w >= canvas.x + canvas.w - kSlack && px.y + px.h >= canvas.y + canvas.h - kSlack) {
+        px.x + px.w >= canvas.x + canvas.w - kSlack &&
+        px.y + px.h >= canvas.y + canvas.h - kSlack) {
       found = node.id();
     }
   }
   mayCover = mayCover && node.scroll() == nullptr;
   for (const Node* child : node.children()) {
-    const NodeId below =
-        lastCover(*child, placement.then(node.childOrigin(*child), child->scale()), opacity,
-                  mayCover);
+    const NodeId below = lastCover(*child, placement.then(node.childOrigin(*child), child->scale()),
+                                   opacity, mayCover);
     if (below) found = below;
   }
   return found;

@@ -74,7 +74,7 @@ class SceneRenderer {
   CanvasView view_;
   SDL_Rect clip_{};  // where drawing is clipped now: the canvas, or a scroll view inside it
   NodeId held_;
-  NodeId cover_;         // drawing starts at this node; none: at the root
+  NodeId cover_;          // drawing starts at this node; none: at the root
   bool covered_ = false;  // still before the cover in this frame
   std::size_t nodesDrawn_ = 0;
   std::unordered_map<NodeId, Remembered> remembered_;

@@ -13,9 +13,8 @@ namespace {
 
 TEST(ScriptFixtures, AFixtureLineReadsItsNameAndArgument) {
   for (const char* line : {"fixture fatesand 60", "fixture fatesand 59.96", "fixture fatesand 0",
-                           "fixture die 0", "fixture   die   4  ",
-                           "fixture ssr 99", "fixture draw 5", "fixture needs 100 0 29",
-                           "fixture day 58"}) {
+                           "fixture die 0", "fixture   die   4  ", "fixture ssr 99",
+                           "fixture draw 5", "fixture needs 100 0 29", "fixture day 58"}) {
     SCOPED_TRACE(line);
     const ParsedScript script = parseScript(line);
     ASSERT_TRUE(script.ok()) << script.error->text();

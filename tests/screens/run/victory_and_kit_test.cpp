@@ -160,15 +160,14 @@ TEST_P(KitOffer, MoreThanTenNightsAndANeedBelowTwenty) {
   EXPECT_EQ(shown("//btnFAK"), c.offered);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Needs, KitOffer,
-    ::testing::Values(KitCase{"AllAt20", 20, 20, 20, 50, false},
-                      KitCase{"Health19", 19, 20, 20, 50, true},
-                      KitCase{"Water19", 20, 19, 20, 50, true},
-                      KitCase{"Mind19", 20, 20, 19, 50, true},
-                      KitCase{"Counter10", 5, 5, 5, 10, false},
-                      KitCase{"Counter11", 20, 20, 5, 11, true}),
-    caseName<KitCase>);
+INSTANTIATE_TEST_SUITE_P(Needs, KitOffer,
+                         ::testing::Values(KitCase{"AllAt20", 20, 20, 20, 50, false},
+                                           KitCase{"Health19", 19, 20, 20, 50, true},
+                                           KitCase{"Water19", 20, 19, 20, 50, true},
+                                           KitCase{"Mind19", 20, 20, 19, 50, true},
+                                           KitCase{"Counter10", 5, 5, 5, 10, false},
+                                           KitCase{"Counter11", 20, 20, 5, 11, true}),
+                         caseName<KitCase>);
 
 // Shows nothing; the simulated service only needs somewhere to draw.
 struct NoOverlay final : AdOverlay {
@@ -217,8 +216,8 @@ TEST_F(KitReward, ANewRunsFirstNightOffersItAndTheVideoGrantsIt) {
   EXPECT_EQ(run().inv.getCount(CardData::FOOD), food + 3);
   EXPECT_EQ(topAlert(), tr("food_card") + " +3\n" + tr("water_card") + " +3\n" +
                             tr("tranquilizer_card") + " +3\n");
-  EXPECT_EQ(text("//invObj/t6"), CardData::getInfo(CardData::FOOD, true) + " x" +
-                                     std::to_string(food + 3));
+  EXPECT_EQ(text("//invObj/t6"),
+            CardData::getInfo(CardData::FOOD, true) + " x" + std::to_string(food + 3));
   EXPECT_EQ(text("//invObj/t11"), CardData::getInfo(CardData::M_MIND, true) + " x" +
                                       std::to_string(run().inv.getCount(CardData::M_MIND)));
   EXPECT_EQ(text("//gamePanel/moneyTxt"), moneyShown) << "only the inventory is redrawn";
