@@ -161,7 +161,7 @@ void BM_GameScreenNightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenNightFrame)
     ->UseManualTime()
-    ->Iterations(576)  // three nights of 3.2 s at 60 frames a second
+    ->Iterations(648)  // three nights of 3.6 s at 60 frames a second
     ->Unit(benchmark::kMillisecond);
 
 // The CPU the process uses while the game screen sits idle for 10 s of real

@@ -296,9 +296,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The run's file at every moment of a night ----
 
+// Where in the night the program ends.
+enum class Moment { darkening, afterTheNight, afterTheMorning };
+
 struct KillCase {
   std::string name;
-  double at;  // seconds into the fade, as a fraction from updateInfo to the end
+  Moment at;
   bool morningSaved;
 };
 
@@ -311,7 +314,17 @@ TEST_P(KilledNight, AProgramEndedDuringTheNightReopensAtTheLastSave) {
   run().money = 345;
   ASSERT_TRUE(run().save().ok());  // the last morning's save
   endDay();
-  playFor(c.at);
+  switch (c.at) {
+    case Moment::darkening:
+      playFor(clip.updateInfo / 2);
+      break;
+    case Moment::afterTheNight:
+      playFor((clip.nextDay + clip.bonusMoneyDialog) / 2);
+      break;
+    case Moment::afterTheMorning:
+      playFor(clip.bonusMoneyDialog + 0.05);
+      break;
+  }
   const int days = run().days;
   const int money = run().money;
   // The program ends here; the next start continues from the file.
@@ -327,11 +340,12 @@ TEST_P(KilledNight, AProgramEndedDuringTheNightReopensAtTheLastSave) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, KilledNight,
-                         ::testing::Values(KillCase{"WhileDarkening", 0.2, false},
-                                           KillCase{"AfterTheNightsRules", 1.5, false},
-                                           KillCase{"AfterTheMorningsSave", 3.1, true}),
-                         caseName<KillCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Moments, KilledNight,
+    ::testing::Values(KillCase{"WhileDarkening", Moment::darkening, false},
+                      KillCase{"AfterTheNightsRules", Moment::afterTheNight, false},
+                      KillCase{"AfterTheMorningsSave", Moment::afterTheMorning, true}),
+    caseName<KillCase>);
 
 TEST_F(NightTest, ADeathNightWritesNoDeadRunAndTheGameOverClosesTheFile) {
   enter(RunKind::normal);
