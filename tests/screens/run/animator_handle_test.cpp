@@ -93,7 +93,7 @@ TEST_P(NightSpeed, TheTextsThenTheNightThenTheMorningAtHalfSpeedAfterADeath) {
 
   // Dark: the texts show the day that ends; the night has not run.
   playFor((clip.updateInfo + clip.nextDay) / 2);
-  EXPECT_EQ(text("//deadlineTxt"), std::to_string(365 - 12));
+  EXPECT_EQ(text("//nightInfo/dayCounter/deadlineTxt"), std::to_string(365 - 12));
   EXPECT_EQ(run().days, 12);
 
   // The night: its fatesand also on the night of a death; then the speed.
@@ -160,16 +160,16 @@ TEST_P(NightInfo, TheCountersAndTheTipByMode) {
   run().inv.Add(CardData::SSR, 7);
   endDay();
   playFor((clip.updateInfo + clip.nextDay) / 2);
-  EXPECT_EQ(shown("//ssrCounter"), c.ssrCounter);
+  EXPECT_EQ(shown("//nightInfo/ssrCounter"), c.ssrCounter);
   if (c.ssrCounter || c.kind == RunKind::trade) {
-    EXPECT_EQ(text("//ssrCountTxt"), "93");
+    EXPECT_EQ(text("//nightInfo/ssrCounter/ssrCountTxt"), "93");
   }
-  EXPECT_EQ(text("//deadlineTxt"), c.deadline);
+  EXPECT_EQ(text("//nightInfo/dayCounter/deadlineTxt"), c.deadline);
   EXPECT_EQ(shown("//dayCounter/deadline"), c.deadlineLabel);
-  EXPECT_TRUE(shown("//deadlineTxt"));
-  EXPECT_EQ(shown("//tipTxt"), c.tip);
+  EXPECT_TRUE(shown("//nightInfo/dayCounter/deadlineTxt"));
+  EXPECT_EQ(shown("//nightInfo/tipTxt"), c.tip);
   if (c.tip) {
-    EXPECT_EQ(text("//tipTxt"), tr("tip" + std::to_string(c.days % 8 + 1)));
+    EXPECT_EQ(text("//nightInfo/tipTxt"), tr("tip" + std::to_string(c.days % 8 + 1)));
   }
 }
 
