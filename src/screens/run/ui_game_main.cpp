@@ -357,8 +357,14 @@ void UIGameMain::drawCard() {
     showDrawnCard(card);
     updatePlayerState();
   } else if (card == -2) {
-    // The fatal SSR: the notice without its figure, then death.
+    // The fatal SSR: the notice without its figure, then death. The dead
+    // castaway acts no more meanwhile: another draw would pay fatesand and
+    // put the death off again, a meal would feed a dead run.
     showSsrNotice(false);
+    for (const engine::NodeId action :
+         {actDraw, actEat, actDrink, actMedic, actCalm, actTrade, actNextDay}) {
+      setAction(action, false);
+    }
     gameTime().timers().schedule(owner(), kDelayToDie, kSsrSeconds, [this] { delayToDie(); });
   } else if (card == -1 && gMode == eGameMode::combo100) {
     endCombo();

@@ -309,6 +309,13 @@ TEST_F(GameScreenTest, TheFatalSsrShowsTheNoticeThenTheGameOverScreen) {
   screen().drawCard();
   EXPECT_TRUE(run().isDie);
   EXPECT_TRUE(shown("//tipsSSRObj"));
+  // The dead castaway draws and eats no more while the notice shows.
+  const std::int32_t money = run().money;
+  const float fatesand = GData::money();
+  EXPECT_FALSE(tap("//actDraw"));
+  EXPECT_FALSE(tap("//actEat"));
+  EXPECT_EQ(run().money, money);
+  EXPECT_FLOAT_EQ(GData::money(), fatesand);
   playFor(2.9);
   EXPECT_EQ(UIMgr::instance()->curPanel->content()->name(), "gamePanel");
   playFor(0.2);
