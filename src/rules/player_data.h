@@ -98,6 +98,11 @@ class PlayerData {
   static bool hasSaveData();
   static bool hasSurviveSaveData();
   static bool hasHardModeData();
+  // Reads the run file `name` through without touching any run. A file that
+  // cannot be used is kept aside (so the mode starts afresh, with the old
+  // bytes still on the device) and recorded for the title screen; a missing
+  // file is no error.
+  static SaveStatus checkRunFile(std::string_view name);
   // Closes a finished run: deletes its file, counts it, records its days.
   void delData();
   // The file of the current mode; none in trade and combo100 modes.

@@ -214,6 +214,29 @@ SaveStatus PlayerData::load() {
   return {};
 }
 
+SaveStatus PlayerData::checkRunFile(std::string_view name) {
+  SaveStore& store = game().store();
+  if (!store.fileExists(name)) return {};
+  SaveResult<SaveReader> reader = SaveReader::open(store, name);
+  SaveResult<SavedRun> saved =
+      reader ? readRun(reader.value()) : SaveResult<SavedRun>(reader.error());
+  if (saved) return {};
+  SaveError error = saved.error();
+  // A document that does not parse was moved aside by the reader; one that
+  // parses but lacks a tag or holds a bad value is moved aside here.
+  if (error.keptAside.empty() && store.fileExists(name)) {
+    SaveResult<std::string> aside = store.keepFileAside(name);
+    if (aside) {
+      error.keptAside = aside.value();
+    } else {
+      log::error("Could not keep the run file ", name, " aside: ", aside.error().message());
+    }
+  }
+  log::warning("The run file ", name, " cannot be used: ", error.message());
+  game().recordLoadFailure("run", error);
+  return error;
+}
+
 bool PlayerData::hasSaveData() {
   return game().store().fileExists(FILE_NORMAL);
 }

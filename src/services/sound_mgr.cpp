@@ -1,6 +1,7 @@
 #include "services/sound_mgr.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
@@ -63,6 +64,21 @@ void SoundMgr::init(int poolCount) {
   eftPlayers.clear();
   for (int i = 0; i < count; ++i) eftPlayers.push_back(audio.createPlayer());
   audioSourceHash.clear();
+  bgmSource->setLevel(musicLevel_);
+  for (const auto& player : eftPlayers) player->setLevel(effectsLevel_);
+}
+
+void SoundMgr::setMusicLevel(float level) {
+  if (std::isnan(level)) return;
+  musicLevel_ = std::clamp(level, 0.0f, 1.0f);
+  if (bgmSource) bgmSource->setLevel(musicLevel_);
+}
+
+void SoundMgr::setEffectsLevel(float level) {
+  if (std::isnan(level)) return;
+  effectsLevel_ = std::clamp(level, 0.0f, 1.0f);
+  for (const auto& player : eftPlayers) player->setLevel(effectsLevel_);
+  for (const auto& [key, player] : audioSourceHash) player->setLevel(effectsLevel_);
 }
 
 bool SoundMgr::ready(std::string_view what) {
@@ -112,6 +128,7 @@ void SoundMgr::playSingleEft(std::string_view eftName, std::string_view audioSou
   if (found == audioSourceHash.end()) {
     found =
         audioSourceHash.emplace(std::string(audioSourceKey), audioSystem().createPlayer()).first;
+    found->second->setLevel(effectsLevel_);
   }
   audio::AudioPlayer& player = *found->second;
   player.setLoop(false);

@@ -74,6 +74,13 @@ class SoundMgr {
   bool isMute() const;
   // Listener volume 0 when true, 1 when false.
   void mute(bool isMute);
+  // The player's volume settings, 0 to 1 (1 by default): the music player's
+  // level and every effect player's, also those made later. Muting still
+  // silences both; a fade of the music moves within the music's level.
+  void setMusicLevel(float level);
+  void setEffectsLevel(float level);
+  float musicLevel() const { return musicLevel_; }
+  float effectsLevel() const { return effectsLevel_; }
   // Flips the music player's own mute flag.
   void toggleBgm();
   void clearSFXCache() { hash.clear(); }
@@ -106,6 +113,8 @@ class SoundMgr {
 
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   bool reportedNotReady_ = false;
+  float musicLevel_ = 1.0f;
+  float effectsLevel_ = 1.0f;
 };
 
 }  // namespace castaway

@@ -15,6 +15,7 @@ constexpr struct {
   ScriptOp op;
 } kOps[] = {
     {"tap", ScriptOp::tap},
+    {"slide", ScriptOp::slide},
     {"wait", ScriptOp::wait},
     {"wait-idle", ScriptOp::waitIdle},
     {"key", ScriptOp::key},
@@ -174,6 +175,13 @@ std::optional<std::string> readLine(std::string_view line, ScriptCommand& out, i
         return "the tolerance is a number, 0 or more, not \"" + token + "\"";
       }
       if (!trim(rest).empty()) return "expect-value takes a path, a number and a tolerance";
+      return std::nullopt;
+    case ScriptOp::slide:
+      if (!takeToken(rest, out.path)) return "a quote is left open";
+      if (out.path.empty()) return "slide needs a node path and a value";
+      if (!takeToken(rest, token) || token.empty()) return "slide needs a value after the path";
+      if (!readNumber(token, out.value)) return "slide takes a number, not \"" + token + "\"";
+      if (!trim(rest).empty()) return "slide takes a path and a value";
       return std::nullopt;
     case ScriptOp::expectPanel:
       if (!takeToken(rest, out.argument) || out.argument.empty()) {

@@ -15,7 +15,8 @@ namespace castaway {
 //   wait-idle [SECONDS]               let it run until nothing moves
 //   key NAME                          press a key, as the keyboard would
 //   expect PATH TEXT…                 the node's shown text, without markup, holds TEXT
-//   expect-value PATH NUMBER [TOL]    a bar's value, or a toggle's (1 on, 0 off)
+//   slide PATH VALUE                  drag a slider to a value
+//   expect-value PATH NUMBER [TOL]    a bar's or slider's value, or a toggle's (1 on, 0 off)
 //   expect-visible PATH               the node and every parent are active
 //   expect-hidden PATH                the node or a parent is not
 //   expect-panel NAME                 the screen manager's current panel
@@ -32,6 +33,7 @@ namespace castaway {
 // written in double quotes; so is a TEXT that must keep spaces at its ends.
 enum class ScriptOp {
   tap,
+  slide,
   wait,
   waitIdle,
   key,
@@ -63,7 +65,7 @@ struct ScriptCommand {
   std::string argument;  // expect: TEXT; shot: FILE; show, expect-panel: NAME; key: NAME;
                          // fixture: NAME ARGUMENT
   double seconds = 0.0;  // wait, wait-idle
-  double value = 0.0;    // expect-value: NUMBER and TOLERANCE
+  double value = 0.0;    // expect-value: NUMBER and TOLERANCE; slide: VALUE
   double tolerance = kValueTolerance;
   // try: the command it runs (never itself null for a try).
   std::shared_ptr<const ScriptCommand> attempt;

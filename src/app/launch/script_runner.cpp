@@ -67,6 +67,7 @@ void dumpNode(const engine::Node& node, int depth, std::ostream& out) {
   if (node.scroll() != nullptr) {
     out << " [scroll " << engine::scrollOffset(node) << " of " << engine::scrollRange(node) << "]";
   }
+  if (const engine::Slider* slider = node.slider()) out << " [slider " << slider->value << "]";
   if (const engine::ImageWidget* image = node.image();
       image != nullptr && !image->picture.empty()) {
     out << " [picture " << image->picture << "]";
@@ -112,7 +113,7 @@ CommandResult ScriptRunner::tap(std::string_view path) {
   if (!shown(*node)) return CommandResult::fail(pathOf(*node) + " is not shown");
   if (!engine::canPress(*node)) {
     return CommandResult::fail(pathOf(*node) +
-                               " cannot be pressed (no pressable button or toggle)");
+                               " cannot be pressed (no pressable button, toggle or slider)");
   }
   const engine::Rect r = node->canvasRect();
   const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
@@ -128,6 +129,40 @@ CommandResult ScriptRunner::tap(std::string_view path) {
                                (taker != nullptr ? pathOf(*taker) : "nothing"));
   }
   if (!engine_.tapNode(node->id())) return CommandResult::fail(pathOf(*node) + " took no press");
+  return CommandResult::ok();
+}
+
+CommandResult ScriptRunner::slide(std::string_view path, double value) {
+  std::string why;
+  engine::Node* node = find(path, why);
+  if (node == nullptr) return CommandResult::fail(why);
+  const engine::Slider* slider = node->slider();
+  if (slider == nullptr) return CommandResult::fail(pathOf(*node) + " has no slider");
+  if (!(value >= slider->min && value <= slider->max)) {
+    std::ostringstream out;
+    out << pathOf(*node) << " takes values from " << slider->min << " to " << slider->max
+        << ", not " << value;
+    return CommandResult::fail(out.str());
+  }
+  if (!shown(*node)) return CommandResult::fail(pathOf(*node) + " is not shown");
+  const engine::Rect r = node->canvasRect();
+  const float y = r.y + r.h * 0.5f;
+  const auto pointAt = [&](double share) {
+    return Vec2{r.x + r.w * static_cast<float>(share), y};
+  };
+  const Vec2 from = pointAt(slider->fraction());
+  const engine::Node* taker = engine::hitTest(engine_.scene().root(), from);
+  if (taker != node) {
+    return CommandResult::fail(pathOf(*node) + " is covered: a press there goes to " +
+                               (taker != nullptr ? pathOf(*taker) : "nothing"));
+  }
+  const double range = static_cast<double>(slider->max) - slider->min;
+  const double to = range > 0.0 ? (value - slider->min) / range : 0.0;
+  const double start = slider->fraction();
+  constexpr int kMoves = 4;
+  engine_.pointerDown(from);
+  for (int i = 1; i <= kMoves; ++i) engine_.pointerMove(pointAt(start + (to - start) * i / kMoves));
+  engine_.pointerUp(pointAt(to));
   return CommandResult::ok();
 }
 
@@ -193,8 +228,10 @@ CommandResult ScriptRunner::expectValue(std::string_view path, double value, dou
     actual = bar->value;
   } else if (const engine::Toggle* toggle = node->toggle()) {
     actual = toggle->value ? 1.0 : 0.0;
+  } else if (const engine::Slider* slider = node->slider()) {
+    actual = slider->value;
   } else {
-    return CommandResult::fail(pathOf(*node) + " has no value bar or toggle");
+    return CommandResult::fail(pathOf(*node) + " has no value bar, toggle or slider");
   }
   if (!(std::fabs(actual - value) <= tolerance)) {
     std::ostringstream out;
@@ -311,6 +348,8 @@ CommandResult ScriptRunner::run(const ScriptCommand& command) {
   switch (command.op) {
     case ScriptOp::tap:
       return tap(command.path);
+    case ScriptOp::slide:
+      return slide(command.path, command.value);
     case ScriptOp::wait:
       return wait(command.seconds);
     case ScriptOp::waitIdle:

@@ -34,6 +34,11 @@ class ScriptRunner {
   // missing, not shown, not pressable, or covered by another that would
   // take the press.
   CommandResult tap(std::string_view path);
+  // Drags a slider to `value` through the pointer input, as a finger would:
+  // down on its handle's point, a few moves, up at the value's point. Fails
+  // as tap does, or when the node has no slider or the value lies outside
+  // its range; the slider then holds the value its step allows.
+  CommandResult slide(std::string_view path, double value);
   CommandResult wait(double seconds);
   // Lets the game run, frame by frame, until no tween or sequence is left
   // and no animation fades or plays a state that ends (TimeSource::
@@ -46,8 +51,8 @@ class ScriptRunner {
   CommandResult key(std::string_view name);
   // The node's text, with its colour markup removed, holds `text`.
   CommandResult expect(std::string_view path, std::string_view text);
-  // The node's value bar holds `value` (its value, not the filled fraction),
-  // or its toggle is on (1) or off (0), give or take `tolerance`.
+  // The node's value bar or slider holds `value` (its value, not the filled
+  // fraction), or its toggle is on (1) or off (0), give or take `tolerance`.
   CommandResult expectValue(std::string_view path, double value,
                             double tolerance = kValueTolerance);
   // Shown: the node and every parent active (and none a template).

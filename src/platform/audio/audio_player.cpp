@@ -29,6 +29,12 @@ void AudioPlayer::setVolume(float volume) {
   sendGain();
 }
 
+void AudioPlayer::setLevel(float level) {
+  if (std::isnan(level)) return;
+  level_ = std::clamp(level, 0.0f, 1.0f);
+  sendGain();
+}
+
 void AudioPlayer::setPitch(float pitch) {
   if (std::isnan(pitch)) return;
   pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
@@ -41,7 +47,7 @@ void AudioPlayer::setMute(bool mute) {
 }
 
 void AudioPlayer::sendGain() {
-  backend_->setGain(voice_, mute_ ? 0.0f : volume_);
+  backend_->setGain(voice_, mute_ ? 0.0f : volume_ * level_);
 }
 
 void AudioPlayer::play() {
@@ -62,7 +68,7 @@ double AudioPlayer::time() const {
 
 float AudioPlayer::heardVolume() const {
   if (mute_ || !isPlaying()) return 0.0f;
-  return volume_ * backend_->listenerGain();
+  return volume_ * level_ * backend_->listenerGain();
 }
 
 }  // namespace castaway::audio

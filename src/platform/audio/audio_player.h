@@ -36,6 +36,11 @@ class AudioPlayer {
   void setPitch(float pitch);
   float pitch() const { return pitch_; }
 
+  // The player's share of its channel's volume setting (music or effects),
+  // 0 to 1, multiplied into what is heard; fades and the screens move only
+  // the volume, so a player's setting outlasts every fade.
+  void setLevel(float level);
+  float level() const { return level_; }
   // A muted player goes on playing (its time runs), unheard.
   void setMute(bool mute);
   bool mute() const { return mute_; }
@@ -49,7 +54,7 @@ class AudioPlayer {
   double time() const;
 
   // How loud the player is heard right now: 0 unless it is playing, else
-  // its volume under its own mute and the listener volume.
+  // its volume times its level, under its own mute and the listener volume.
   float heardVolume() const;
 
  private:
@@ -60,6 +65,7 @@ class AudioPlayer {
   ClipRef clip_;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
+  float level_ = 1.0f;
   bool loop_ = false;
   bool mute_ = false;
 };

@@ -465,6 +465,14 @@ void Engine::pointerDown(Vec2 canvas) {
     pressTarget_ = NodeId{};
   }
   scene_.setHeld(pressTarget_);
+  dragSlider(canvas);
+}
+
+bool Engine::dragSlider(Vec2 canvas) {
+  Node* target = scene_.find(pressTarget_);
+  if (target == nullptr || target->slider() == nullptr) return false;
+  setSliderValue(*target, sliderValueAt(*target, canvas));
+  return true;
 }
 
 void Engine::pointerMove(Vec2 canvas) {
@@ -475,6 +483,8 @@ void Engine::pointerMove(Vec2 canvas) {
     return;
   }
   if (!pressTarget_) return;
+  // A slider follows the pointer wherever it goes until it is let go.
+  if (dragSlider(canvas)) return;
   // The feedback follows the pointer: off while it is away from the button.
   const Node* over = hitTest(scene_.root(), canvas);
   scene_.setHeld(over != nullptr && over->id() == pressTarget_ ? pressTarget_ : NodeId{});
@@ -482,6 +492,11 @@ void Engine::pointerMove(Vec2 canvas) {
 
 void Engine::pointerUp(Vec2 canvas) {
   if (scrolls_.release(canvas, inputTime())) pressTarget_ = NodeId{};
+  if (dragSlider(canvas)) {
+    pressTarget_ = NodeId{};
+    scene_.setHeld(NodeId{});
+    return;
+  }
   const NodeId target = pressTarget_;
   pressTarget_ = NodeId{};
   scene_.setHeld(NodeId{});

@@ -136,6 +136,8 @@ class Engine {
   // drag of the view: the button it began on is let go without a press, and
   // on release the content glides on (see scroll_view.h).
   //
+  // A press on a slider sets its value from the pointer and drags it until
+  // the pointer is released (slider.h).
   // Down and up at one point; returns whether a node took the press.
   bool tap(Vec2 canvas);
   // A tap at the centre of the node; false when another node would take it
@@ -210,6 +212,8 @@ class Engine {
   // time plus the real time since the last step, since the loop may have
   // slept since.
   double inputTime() const;
+  // Moves the held slider, if the press began on one, to the pointer.
+  bool dragSlider(Vec2 canvas);
 
   EngineOptions options_;
   bool virtual_ = true;

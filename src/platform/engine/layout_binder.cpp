@@ -21,6 +21,8 @@ std::string_view needName(Need need) {
       return "button";
     case Need::toggle:
       return "toggle";
+    case Need::slider:
+      return "slider";
     case Need::particles:
       return "particle effect";
   }
@@ -41,6 +43,8 @@ bool carries(const Node& node, Need need) {
       return node.button() != nullptr;
     case Need::toggle:
       return node.toggle() != nullptr;
+    case Need::slider:
+      return node.slider() != nullptr;
     case Need::particles:
       return node.particles() != nullptr;
   }
@@ -182,6 +186,13 @@ void LayoutBinder::wire(Node& node) {
     for (auto& [call, argument] : resolveCalls(t->layoutHandlers)) {
       node.toggle()->changed.push_back([call = call, sender, argument = argument](bool value) {
         call(HandlerCall{sender, argument, value});
+      });
+    }
+  }
+  if (const Slider* sl = static_cast<const Node&>(node).slider()) {
+    for (auto& [call, argument] : resolveCalls(sl->layoutHandlers)) {
+      node.slider()->changed.push_back([call, sender, argument](float amount) {
+        call(HandlerCall{sender, argument, false, amount});
       });
     }
   }

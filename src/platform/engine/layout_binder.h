@@ -13,15 +13,16 @@
 namespace castaway::engine {
 
 // What a node must carry to be bound as a field of that kind.
-enum class Need { node, text, image, bar, button, toggle, particles };
+enum class Need { node, text, image, bar, button, toggle, slider, particles };
 
-// What a named handler is told: the button or toggle that called it, the
-// node the layout gave as its argument (none when it gave none) and, for a
-// toggle, its new value.
+// What a named handler is told: the button, toggle or slider that called
+// it, the node the layout gave as its argument (none when it gave none) and,
+// for a toggle, its new value; for a slider, its new value in `amount`.
 struct HandlerCall {
   NodeId sender;
   NodeId argument;
   bool value = false;
+  float amount = 0.0f;
 };
 
 // Connects a controller to the layout it drives. The controller asks for

@@ -21,9 +21,10 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kTypes = {"container", "text",      "image",
-                                                    "bar",       "button",    "toggle",
-                                                    "particles", "include",   "scroll"};
+constexpr std::array<std::string_view, 10> kTypes = {"container", "text",      "image",
+                                                     "bar",       "button",    "toggle",
+                                                     "slider",    "particles", "include",
+                                                     "scroll"};
 
 // Keys every node may have, then the ones each type adds.
 constexpr std::array<std::string_view, 15> kCommonKeys = {
@@ -36,6 +37,8 @@ constexpr std::array<std::string_view, 9> kTextKeys = {
 constexpr std::array<std::string_view, 3> kButtonKeys = {"onClick", "pressable", "pressScale"};
 constexpr std::array<std::string_view, 5> kToggleKeys = {"value", "group", "graphic", "onChange",
                                                          "pressable"};
+constexpr std::array<std::string_view, 8> kSliderKeys = {"value", "min",    "max",      "step",
+                                                         "fill",  "handle", "onChange", "pressable"};
 constexpr std::array<std::string_view, 6> kBarKeys = {"value",     "min",       "max",
                                                       "fillColor", "backColor", "vertical"};
 constexpr std::array<std::string_view, 3> kScrollKeys = {"offset", "wheelStep", "inertia"};
@@ -69,6 +72,7 @@ bool keyAllowed(std::string_view type, std::string_view key) {
   if (type == "button") return listed(kButtonKeys, key);
   if (type == "toggle") return listed(kToggleKeys, key);
   if (type == "scroll") return listed(kScrollKeys, key);
+  if (type == "slider") return listed(kSliderKeys, key);
   return false;
 }
 
@@ -345,6 +349,20 @@ Node* LayoutLoader::build(const json& object, Node& parent, Context& ctx) const 
       ctx.error("toggle graphic \"" + toggle->graphic + "\" is not a child of this node");
     }
   }
+  // So is a slider's fill and handle, placed for its first value.
+  if (const Slider* slider = static_cast<const Node&>(node).slider()) {
+    for (const std::string* part : {&slider->fill, &slider->handle}) {
+      if (!part->empty() && node.find(*part) == nullptr) {
+        ctx.error("slider part \"" + *part + "\" is not a child of this node");
+      }
+    }
+    if (!slider->fill.empty()) {
+      if (const Node* fill = node.find(slider->fill); fill != nullptr && fill->bar() == nullptr) {
+        ctx.error("slider fill \"" + slider->fill + "\" is not a value bar");
+      }
+    }
+    showSliderValue(node);
+  }
   ctx.path.pop_back();
   return &node;
 }
@@ -479,6 +497,26 @@ void LayoutLoader::applyFields(const json& o, Node& node, Context& ctx) const {
     ctx.string(o, "graphic", toggle.graphic);
     ctx.handlers(o, "onChange", toggle.layoutHandlers);
     ctx.boolean(o, "pressable", toggle.pressable);
+  } else if (type == "slider") {
+    Slider& slider = node.addSlider();
+    ctx.number(o, "min", slider.min);
+    ctx.number(o, "max", slider.max);
+    ctx.number(o, "step", slider.step);
+    if (!(slider.max >= slider.min)) {
+      ctx.error("a slider's 'max' must not be below its 'min'");
+      slider.max = slider.min;
+    }
+    if (!(slider.step >= 0.0f)) {
+      ctx.error("a slider's 'step' must be 0 or more");
+      slider.step = 0.0f;
+    }
+    float value = slider.min;
+    ctx.number(o, "value", value);
+    slider.value = slider.fit(value);
+    ctx.string(o, "fill", slider.fill);
+    ctx.string(o, "handle", slider.handle);
+    ctx.handlers(o, "onChange", slider.layoutHandlers);
+    ctx.boolean(o, "pressable", slider.pressable);
   }
 }
 

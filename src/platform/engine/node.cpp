@@ -292,6 +292,17 @@ Toggle& Node::addToggle() {
   return toggle_ ? *toggle_ : toggle_.emplace();
 }
 
+Slider* Node::slider() {
+  if (!slider_) return nullptr;
+  touch();
+  return &*slider_;
+}
+
+Slider& Node::addSlider() {
+  touch();
+  return slider_ ? *slider_ : slider_.emplace();
+}
+
 ParticleEffect& Node::addParticles() {
   touch();
   if (!particles_) {
@@ -366,7 +377,12 @@ bool Node::setPressable(bool pressable) {
     toggle_->pressable = pressable;
     return true;
   }
-  return warnMissing("button or toggle");
+  if (slider_) {
+    if (slider_->pressable != pressable) touch();
+    slider_->pressable = pressable;
+    return true;
+  }
+  return warnMissing("button, toggle or slider");
 }
 
 const nlohmann::json& Node::props() const {
@@ -395,6 +411,7 @@ void Node::copyContentFrom(const Node& other) {
   button_ = other.button_;
   toggle_ = other.toggle_;
   particles_ = other.particles_;
+  slider_ = other.slider_;
   if (particles_) {
     particles_->seed ^= static_cast<std::uint64_t>(id_.value) * 0xBF58476D1CE4E5B9ull;
   }

@@ -11,6 +11,7 @@
 #include "platform/engine/geometry.h"
 #include "platform/engine/node_id.h"
 #include "platform/engine/scroll_view.h"
+#include "platform/engine/slider.h"
 #include "platform/engine/widgets.h"
 #include "platform/time/owner.h"
 
@@ -138,6 +139,8 @@ class Node {
   // A scroll view moves its children by its offset (see scroll_view.h).
   const ScrollView* scroll() const { return scroll_ ? &*scroll_ : nullptr; }
   ScrollView* scroll();
+  const Slider* slider() const { return slider_ ? &*slider_ : nullptr; }
+  Slider* slider();
 
   TextWidget& addText();
   ImageWidget& addImage();
@@ -146,6 +149,7 @@ class Node {
   Toggle& addToggle();
   ParticleEffect& addParticles();
   ScrollView& addScroll();
+  Slider& addSlider();
 
   // Convenience setters for the widgets screens change most. Each returns
   // false, and logs once per node, when the node lacks the widget.
@@ -196,6 +200,7 @@ class Node {
   std::optional<Toggle> toggle_;
   std::optional<ParticleEffect> particles_;
   std::optional<ScrollView> scroll_;
+  std::optional<Slider> slider_;
   std::shared_ptr<const nlohmann::json> props_;
 };
 

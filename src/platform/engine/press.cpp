@@ -28,7 +28,8 @@ void notifyChange(Scene& scene, NodeId id, bool value) {
 
 bool canPress(const Node& node) {
   const bool pressable = (node.button() != nullptr && node.button()->pressable) ||
-                         (node.toggle() != nullptr && node.toggle()->pressable);
+                         (node.toggle() != nullptr && node.toggle()->pressable) ||
+                         (node.slider() != nullptr && node.slider()->pressable);
   return pressable && node.activeInHierarchy();
 }
 
@@ -40,6 +41,9 @@ bool press(Scene& scene, NodeId id) {
     button->clicks.run([&scene, id] { return scene.alive(id); });
     return true;
   }
+  // A slider takes its value from where it is pressed and dragged (the
+  // engine's pointer input); a completed press adds nothing.
+  if (node->toggle() == nullptr) return true;
   const Toggle& toggle = *static_cast<const Node*>(node)->toggle();
   if (toggle.value && !toggle.group.empty()) return true;  // the chosen one of a group stays on
   setToggleValue(*node, !toggle.value, true);

@@ -5,8 +5,8 @@
 
 namespace castaway::engine {
 
-// Whether a press would reach this node now: it carries a button or toggle
-// that is pressable, and it is shown (active up to the root, no template).
+// Whether a press would reach this node now: it carries a button, toggle or
+// slider that is pressable, and it is shown (active up to the root, no template).
 bool canPress(const Node& node);
 
 // A completed press (pointer released over the node, or a script's tap).

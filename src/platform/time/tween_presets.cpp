@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/time/motion_scale.h"
+
 namespace castaway {
 
 namespace {
@@ -24,15 +26,15 @@ FloatProperty clampedToUnit(FloatProperty property) {
 }  // namespace
 
 Tween localMove(Owner target, Vec2Property position, Vec2 to, double seconds, Ease ease) {
-  return tweenTo(std::move(target), std::move(position), to, seconds, ease);
+  return tweenTo(std::move(target), std::move(position), to, scaledMotion(seconds), ease);
 }
 
 Tween scaleFrom(Owner target, Vec2Property scale, Vec2 from, Vec2 to, double seconds, Ease ease) {
-  return tweenFromTo(std::move(target), std::move(scale), from, to, seconds, ease);
+  return tweenFromTo(std::move(target), std::move(scale), from, to, scaledMotion(seconds), ease);
 }
 
 Tween scaleFrom(Owner target, Vec2Property scale, Vec2 from, double seconds, Ease ease) {
-  return tweenFrom(std::move(target), std::move(scale), from, seconds, ease);
+  return tweenFrom(std::move(target), std::move(scale), from, scaledMotion(seconds), ease);
 }
 
 Tween fadeAlpha(Owner target, FloatProperty alpha, float to, double seconds, Ease ease) {

@@ -7,6 +7,9 @@ namespace castaway {
 // The tweens the screens use, with the curves they are usually given. Each
 // returns plain data: set its delay or onComplete, then play it.
 
+// Moves and scale-ins last `seconds` times the game's motion scale
+// (motion_scale.h): the whole length for a player who keeps full motion.
+
 // Moves to local position `to` from wherever the object is when it starts.
 Tween localMove(Owner target, Vec2Property position, Vec2 to, double seconds,
                 Ease ease = Ease::linear);

@@ -106,7 +106,7 @@ TEST_F(ScriptRunnerTest, EachCommandHoldsOrSaysWhy) {
       {"expect-value //health 37.6 0.15", true, ""},
       {"expect-value panel/sound 0", true, ""},
       {"expect-value panel/sound 1", false, "holds 0, not 1"},
-      {"expect-value //label 1", false, "has no value bar or toggle"},
+      {"expect-value //label 1", false, "has no value bar, toggle or slider"},
       {"expect-value //gone 1", false, "no node"},
       {"expect-panel titlePanel", false, "no screen manager"},
       {"key D", false, "no handler took the key D"},

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace castaway {
+
+// The player's own settings, chosen on the title's settings panel and kept
+// in the profile for the next start: the language, the music and effects
+// volumes and reduced motion. The defaults change nothing: the system's
+// language, both volumes full, every movement at its designed length.
+// Muting is not one of them: the title's sound toggle starts unmuted at
+// every start.
+//
+// One per game, loaded from the store when first reached. Each change is
+// stored at once; a stored value that cannot be read keeps its default, is
+// kept aside and is recorded for the title screen, as every profile entry.
+class PlayerSettings {
+ public:
+  // Stored entry keys.
+  static constexpr std::string_view kLanguage = "settingLanguage";
+  static constexpr std::string_view kMusicVolume = "settingMusicVolume";
+  static constexpr std::string_view kEffectsVolume = "settingEffectsVolume";
+  static constexpr std::string_view kReduceMotion = "settingReduceMotion";
+
+  static PlayerSettings& instance();
+
+  PlayerSettings();
+
+  // The chosen language, one of the four the game speaks; empty when the
+  // player has not chosen one (the system's language is used).
+  const std::string& language() const { return language_; }
+  float musicVolume() const { return musicVolume_; }
+  float effectsVolume() const { return effectsVolume_; }
+  bool reduceMotion() const { return reduceMotion_; }
+
+  // Each stores the new value. A language the game does not speak is
+  // refused (false) and logged; volumes are kept within [0, 1], and a
+  // volume that is not a number is ignored.
+  bool setLanguage(std::string_view language);
+  void setMusicVolume(float volume);
+  void setEffectsVolume(float volume);
+  // Also sets the game's motion scale.
+  void setReduceMotion(bool reduce);
+
+ private:
+  void load();
+
+  std::string language_;
+  float musicVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
+  bool reduceMotion_ = false;
+};
+
+}  // namespace castaway
