@@ -57,6 +57,21 @@ std::vector<std::string> dayTransitionKeys() {
   return keys;
 }
 
+std::vector<std::string> titleKeys() {
+  std::vector<std::string> keys = {
+      "tip_notfatesand", "dailybonus_des",   "website2",          "btn_new_game",
+      "btn_continue",    "btn_hard_mode",    "btn_survive_mode",  "btn_challenge",
+      "btn_trade_mode",  "btn_combo100_mode", "btn_achievements", "btn_fategear",
+      "btn_credits",     "btn_ending",       "btn_more_games",    "btn_leaderboard",
+      "btn_login",       "login_wait",       "btn_ok",            "btn_continue_run",
+      "btn_start_again", "hard_confirm",     "survive_confirm",   "heading_challenge",
+      "challenge_balance", "challenge_hint", "heading_credits",   "credits_text",
+      "btn_rate",        "btn_feedback",     "btn_website",       "load_failed",
+      "list_separator",  "tip_savesunavailable"};
+  for (const std::string_view part : kSavedPartKeys) keys.emplace_back(part);
+  return keys;
+}
+
 std::vector<TermGroup> makeGroups() {
   std::vector<TermGroup> groups;
   // Card names, plain or coloured, wherever a card is named.
@@ -108,10 +123,14 @@ std::vector<TermGroup> makeGroups() {
                     {"ad_sponsored", "ad_countdown", "ad_reward", "ad_close", "ad_consent",
                      "ad_personalized", "ad_nonpersonalized"}});
   // The title: paid-mode refusal, daily bonus, the web address of the site
-  // button, and the notice that progress cannot be saved.
-  groups.push_back({"title",
-                    {"tip_notfatesand", "dailybonus_des", "website2", "tip_savesunavailable",
-                     "btn_ok"}});
+  // button, the mode buttons and dialogs, the credits, the sign-in and the
+  // notice of saved parts that could not be read, with their names.
+  groups.push_back({"title", titleKeys()});
+  // The settings panel the title opens.
+  groups.push_back({"settings",
+                    {"heading_settings", "settings_language", "settings_music", "settings_effects",
+                     "settings_reduce_motion", "settings_reduce_motion_des", "lang_English",
+                     "lang_Chinese", "lang_ChineseTraditional", "lang_Japanese"}});
   // The fate gear screen: gear descriptions, refusal, video reward, new-profile
   // bonus, and the window's heading, price label and buttons.
   std::vector<std::string> gear = range("des_gear", 6);
@@ -144,6 +163,8 @@ constexpr std::pair<std::string_view, std::size_t> kFormats[] = {
     {"tip_yousick", 1},     // the sickness
     {"dailybonus_des", 1},  // the daily fatesand
     {"tip_savesunavailable", 1},  // why progress cannot be saved
+    {"challenge_balance", 1},  // the fatesand balance
+    {"load_failed", 1},        // the saved parts that could not be read
 };
 
 }  // namespace

@@ -1,13 +1,29 @@
 #include "screens/meta/ui_title_panel.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
 
+#include "platform/context/game_context.h"
+#include "platform/context/translate.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node_properties.h"
+#include "platform/reporting/analytics_sink.h"
+#include "platform/reporting/tap_sdk_wrap.h"
+#include "platform/time/time_source.h"
+#include "profile/achievement_mgr.h"
+#include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
+#include "rules/player_data.h"
 #include "screens/meta/app_services.h"
+#include "screens/run/outside_address.h"
 #include "screens/run/panel_names.h"
 #include "screens/meta/save_notice.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
+#include "services/ad_mgr.h"
 #include "services/sound_mgr.h"
 
 namespace castaway {
@@ -18,12 +34,53 @@ constexpr int kEffectChannels = 5;
 
 const RegisterPanel<UITitlePanel> registered{panels::kTitle};
 
+// The run files the title looks at on its first start, and what the notice
+// calls each.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kRunFiles = {{
+    {PlayerData::FILE_NORMAL, "saved_run_normal"},
+    {PlayerData::FILE_HARD, "saved_run_hard"},
+    {PlayerData::FILE_SURVIVE, "saved_run_survive"},
+}};
+
+// A float as the player reads an amount: the shortest form, so a whole
+// amount shows without decimals ("10", "12.5").
+std::string shortNumber(float value) {
+  std::array<char, 32> text{};
+  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() ? std::string(text.data(), end) : std::string("0");
+}
+
+// What the damaged-file notice calls a saved part ("fatesand" → "saved_fatesand").
+std::string partName(const LoadFailure& failure) {
+  if (failure.what == "run") {
+    for (const auto& [file, key] : kRunFiles) {
+      if (failure.error.name == file) return tr(key);
+    }
+    return tr("saved_run_normal");
+  }
+  std::string key = "saved_" + failure.what;
+  for (char& c : key) c = c == ' ' ? '_' : c;
+  if (game().localization().has(key, "English")) return tr(key);
+  return tr("saved_other");
+}
+
+void showPanel(std::string_view name) {
+  if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(name);
+}
+
 }  // namespace
 
 // The screen manager's typed way to the title, kept with the title so the
 // run screens need not know it.
 UITitlePanel* UIMgr::titlePanel() const {
   return dynamic_cast<UITitlePanel*>(panel(panels::kTitle));
+}
+
+UITitlePanel::~UITitlePanel() = default;
+
+std::function<void()>& UITitlePanel::achievementList() {
+  static std::function<void()> list;
+  return list;
 }
 
 void UITitlePanel::open() {
@@ -38,17 +95,154 @@ void UITitlePanel::close() {
 
 void UITitlePanel::bind(engine::LayoutBinder& binder) {
   UIPanel::bind(binder);
+  binder.bind(fateGearBtn, "fateGearBtn", engine::Need::button);
+  binder.bind(continueBtnObj, "continueBtnObj", engine::Need::button);
+  binder.bind(titleImg, "titleImg", engine::Need::image);
+  binder.bind(alertLayer, "alertLayer");
+  binder.bind(fategearLayer, "fategearLayer");
+  binder.bind(alertPrb, "alertPrb");
+  binder.node("alertPrb/content/info", engine::Need::text);
+  binder.node("alertPrb/content/ok", engine::Need::button);
+  binder.bind(fateGearPrb, "fateGearPrb");
+  binder.bind(muteOn, "toggleSFX/muteOn");
+  binder.bind(muteOff, "toggleSFX/muteOff");
+  binder.bind(creditsPanel, "creditsPanel");
+  binder.bind(edBtn, "edBtn", engine::Need::button);
+  binder.bind(moreGames, "moreGames", engine::Need::button);
+  binder.bind(challengePanel, "challengePanel");
+  binder.bind(challengeBtn, "challengeBtn", engine::Need::button);
+  binder.bind(leaderboardBtn, "leaderboardBtn");
+  binder.bind(surviveModeConfirmDialog, "surviveModeConfirmDialog");
+  binder.bind(hardModeConfirmDialog, "hardModeConfirmDialog");
+  binder.bind(loginBtn, "loginBtn", engine::Need::button);
+  binder.bind(btnGroup, "btnGroup");
+  binder.bind(waitObj, "waitObj");
   binder.bind(versionTxt, "versionTxt", engine::Need::text);
+  binder.bind(bg, "bg", engine::Need::image);
+  binder.bind(balanceTxt, "challengePanel/content/balanceTxt", engine::Need::text);
+  // The price tags say what the mode entries charge.
+  for (const auto& [path, kind] : {std::pair{"challengePanel/content/enterTradeMode/price", RunKind::trade},
+                                   std::pair{"challengePanel/content/enterCombo100Mode/price",
+                                             RunKind::combo100}}) {
+    if (engine::Node* price = node(binder.node(path, engine::Need::text))) {
+      price->setText(shortNumber(modeEntry(kind).fee));
+    }
+  }
+
+  newGame_ = binder.node("newGameBtn", engine::Need::button);
+  if (const engine::Node* newGame = node(newGame_)) newGameY_ = newGame->position().y;
+  if (const engine::Node* cont = node(continueBtnObj)) continueY_ = cont->position().y;
+  constexpr std::array<std::string_view, 4> kRow = {"showRankPanel", "showAchievementUI",
+                                                    "fateGearBtn", "showCredits"};
+  row_ = binder.nodes(kRow, engine::Need::button);
+  if (row_.size() >= 2 && node(row_[0]) != nullptr && node(row_[1]) != nullptr) {
+    rowSpacing_ = node(row_[1])->position().x - node(row_[0])->position().x;
+  }
+
+  settings_ = std::make_unique<SettingsPanel>(scene());
+  settings_->bind(binder);
+  settingsPanel = settings_->settingsPanel;
+
+  binder.handler("newGameBtn", [this] { newGameBtn(); });
+  binder.handler("continueBtn", [this] { continueBtn(); });
+  binder.handler("enterHardMode", [this] { enterHardMode(); });
+  binder.handler("hardModeNewGame", [this] { hardModeNewGame(); });
+  binder.handler("hardModeContinue", [this] { hardModeContinue(); });
+  binder.handler("enterSurviveMode", [this] { enterSurviveMode(); });
+  binder.handler("surviveModeNewGame", [this] { surviveModeNewGame(); });
+  binder.handler("surviveModeContinue", [this] { surviveModeContinue(); });
+  binder.handler("enterTradeMode", [this] { enterTradeMode(); });
+  binder.handler("enterCombo100Mode", [this] { enterCombo100Mode(); });
+  binder.handler("openFateGear", [this] { openFateGear(); });
   binder.handler("showRankPanel", [this] { showRankPanel(); });
+  binder.handler("showAchievementUI", [this] { showAchievementUI(); });
+  binder.handler("showLeaderboard", [this] { showLeaderboard(); });
+  binder.handler("toggleSFX", [this] { toggleSFX(); });
+  binder.handler("showCredits", [this] { showCredits(); });
+  binder.handler("showChallenge", [this] { showChallenge(); });
+  binder.handler("openSettings", [this] { openSettings(); });
+  binder.handler("closePanel",
+                 [this](const engine::HandlerCall& call) { closePanel(call.argument); });
+  binder.handler("playEd", [this] { playEd(); });
+  binder.handler("showMoregames", [this] { showMoregames(); });
+  binder.handler("rateGame", [this] { rateGame(); });
+  binder.handler("mailTo", [this] { mailTo(); });
+  binder.handler("gotoURL", [this] { gotoURL(); });
+  binder.handler("login", [this] { login(); });
+  binder.handler("resizeTitle", [this] { resizeTitle(); });
+  operation("dailyBonus", [this] { dailyBonus(); });
+  operation("delayResize", [this] { delayResize(); });
+}
+
+void UITitlePanel::refresh() {
+  setShown(continueBtnObj, PlayerData::hasSaveData());
+  refreshFateGearBtn();
+  const bool won = GData::hasGameWin();
+  setShown(edBtn, won);
+  setShown(challengeBtn, won);
+  if (GData::hasHardModeWin()) {
+    if (engine::Node* back = node(bg); back != nullptr && back->image() != nullptr) {
+      back->setPicture("nopersonBg");
+      back->image()->preserveAspect = false;
+    }
+  }
+  arrangeButtons();
+  if (started()) tellLoadFailures();
+}
+
+void UITitlePanel::arrangeButtons() {
+  const engine::Node* cont = node(continueBtnObj);
+  if (engine::Node* newGame = node(newGame_); newGame != nullptr && cont != nullptr) {
+    const float y = cont->active() ? newGameY_ : continueY_;
+    newGame->setPosition({newGame->position().x, y});
+  }
+  std::vector<engine::Node*> shown;
+  for (const engine::NodeId id : row_) {
+    if (engine::Node* button = node(id); button != nullptr && button->active()) {
+      shown.push_back(button);
+    }
+  }
+  if (shown.empty()) return;
+  const float first = -rowSpacing_ * static_cast<float>(shown.size() - 1) * 0.5f;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    shown[i]->setPosition({first + rowSpacing_ * static_cast<float>(i), shown[i]->position().y});
+  }
 }
 
 void UITitlePanel::start() {
+  // 1. The profile; the second call decides whether the player is new.
   GData::init();
   GData::initMoney();
+  // 2. The sound player, at the volumes the player chose.
   if (SoundMgr* sound = SoundMgr::instance()) sound->init(kEffectChannels);
+  SettingsPanel::applyStoredSound();
+  // 3. A returning player: the daily bonus, the analytics and more games.
+  if (!GData::newUser()) {
+    gameTime().timers().schedule(owner(), "dailyBonus", kDailyBonusDelay, [this] { dailyBonus(); });
+    if (AnalyticsSink* analytics = game().analytics()) {
+      analytics->event("player", {{"dead", GData::deadCount()}, {"maxday", GData::maxDays()}});
+    }
+    setShown(moreGames, true);
+  }
+  // 4. to 8.
+  refreshFateGearBtn();
+  showMuteFaces();
   playMusic();
+  setShown(leaderboardBtn, false);
   if (engine::Node* label = node(versionTxt)) label->setText("v" + std::string(GData::version));
+  // 9. Its answer is only logged.
   checkAppServices();
+
+  // The other saved parts, so that anything unreadable is told now: the
+  // achievements and the fate gear load when first reached, the run files
+  // are read through, and one that cannot be used is kept aside (its
+  // continue button then hides).
+  AchievementMgr::instance();
+  FateGearData::fateData();
+  for (const auto& [file, name] : kRunFiles) PlayerData::checkRunFile(file);
+  setShown(continueBtnObj, PlayerData::hasSaveData());
+  arrangeButtons();
+  tellLoadFailures();
   if (engine::Node* root = node(rootId())) tellIfProgressCannotBeSaved(scene(), *root);
 }
 
@@ -57,9 +251,315 @@ void UITitlePanel::playMusic() {
   if (sound != nullptr && sound->bgm() != nullptr) playMovement("music");
 }
 
-void UITitlePanel::showRankPanel() {
-  if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kRecords);
+void UITitlePanel::refreshFateGearBtn() {
+  setShown(fateGearBtn, !GData::newUser() || GData::isOpenFateGear());
+  arrangeButtons();
+}
+
+void UITitlePanel::showMuteFaces() {
+  const SoundMgr* sound = SoundMgr::instance();
+  const bool muted = sound != nullptr && sound->isMute();
+  setShown(muteOn, muted);
+  setShown(muteOff, !muted);
+}
+
+engine::NodeId UITitlePanel::alert(std::string_view info, std::function<void()> act) {
+  const engine::Node* source = node(alertPrb);
+  engine::Node* layer = node(alertLayer);
+  if (source == nullptr || layer == nullptr) {
+    log::error("Title: no alert box to show \"", info, "\"");
+    return {};
+  }
+  engine::Node& box = scene().instantiate(*source, *layer);
+  box.setActive(true);
+  box.setScale({1.0f, 1.0f});
+  box.setPosition({0.0f, 0.0f});
+  box.setSize({0.0f, 0.0f});
+  const engine::NodeId id = box.id();
+  if (engine::Node* ok = box.find("content/ok"); ok != nullptr && ok->button() != nullptr) {
+    if (act) ok->button()->clicks.replace(std::move(act));
+    // After the action: the box removes itself alone, so alerts stack.
+    ok->button()->clicks.add([this, id] { scene().destroy(id); });
+  }
+  if (engine::Node* body = box.child(0)) {
+    engine::scaleIn(scene(), body->id(), {kPopFrom, kPopFrom}, body->scale(), kPopSeconds,
+                    Ease::outBack);
+  }
+  if (engine::Node* text = box.find("content/info")) text->setText(info);
+  return id;
+}
+
+void UITitlePanel::tellLoadFailures() {
+  const std::vector<LoadFailure>& failures = game().loadFailures();
+  if (toldFailures_ >= failures.size()) return;
+  std::vector<std::string> names;
+  for (std::size_t i = toldFailures_; i < failures.size(); ++i) {
+    const std::string name = partName(failures[i]);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    log::warning("Title: telling the player that ", failures[i].what,
+                 " could not be read: ", failures[i].error.message());
+  }
+  toldFailures_ = failures.size();
+  std::string list;
+  for (const std::string& name : names) {
+    if (!list.empty()) list += tr("list_separator");
+    list += name;
+  }
+  alert(tr("load_failed", {list}));
+}
+
+// Mode entries.
+
+void UITitlePanel::beginAndShow(RunKind kind) {
+  beginNewRun(PlayerData::instance(), kind);
+  showPanel(modeEntry(kind).openingFirst ? panels::kOpening : panels::kGame);
+}
+
+void UITitlePanel::resume(RunKind kind) {
+  writeModeFields(kind);
+  const std::optional<std::string_view> file = PlayerData::runFileName();
+  // A file that cannot be used is kept aside here and the player told; the
+  // fresh run is not shown as if it were the saved one.
+  const bool usable = file && PlayerData::checkRunFile(*file);
+  if (usable && PlayerData::instance().load()) {
+    showPanel(panels::kGame);
+    return;
+  }
+  log::warning("Title: the ", runKindName(kind), " run cannot be continued");
+  refresh();
+  tellLoadFailures();
+}
+
+void UITitlePanel::newGameBtn() {
+  enterMode(RunKind::normal);
+  beginAndShow(RunKind::normal);
   playButtonSound();
+}
+
+void UITitlePanel::continueBtn() {
+  enterMode(RunKind::normal);
+  resume(RunKind::normal);
+  playButtonSound();
+}
+
+void UITitlePanel::enterHardMode() {
+  enterMode(RunKind::hard);
+  if (hasSavedRun(RunKind::hard)) {
+    setShown(hardModeConfirmDialog, true);  // silent: the choice sounds
+    return;
+  }
+  beginAndShow(RunKind::hard);
+  playButtonSound();
+}
+
+void UITitlePanel::hardModeNewGame() {
+  setShown(hardModeConfirmDialog, false);
+  writeModeFields(RunKind::hard);
+  beginAndShow(RunKind::hard);
+  playButtonSound();
+}
+
+void UITitlePanel::hardModeContinue() {
+  setShown(hardModeConfirmDialog, false);
+  resume(RunKind::hard);
+  playButtonSound();
+}
+
+void UITitlePanel::enterSurviveMode() {
+  enterMode(RunKind::survive);
+  if (hasSavedRun(RunKind::survive)) {
+    setShown(surviveModeConfirmDialog, true);
+  } else {
+    beginAndShow(RunKind::survive);
+  }
+  playButtonSound();
+}
+
+void UITitlePanel::surviveModeNewGame() {
+  setShown(surviveModeConfirmDialog, false);
+  beginAndShow(RunKind::survive);
+}
+
+void UITitlePanel::surviveModeContinue() {
+  setShown(surviveModeConfirmDialog, false);
+  resume(RunKind::survive);
+}
+
+void UITitlePanel::enterPaidMode(RunKind kind) {
+  const float fee = modeEntry(kind).fee;
+  if (GData::money() < fee) {
+    alert(tr("tip_notfatesand"));
+    playButtonSound();
+    return;
+  }
+  GData::addMoney(-fee);
+  enterMode(kind);
+  setShown(challengePanel, false);
+  beginAndShow(kind);  // the trade stock before the game screen reads it
+  unlockEntryAchievement(kind);
+  playButtonSound();
+}
+
+void UITitlePanel::enterTradeMode() {
+  enterPaidMode(RunKind::trade);
+}
+
+void UITitlePanel::enterCombo100Mode() {
+  enterPaidMode(RunKind::combo100);
+}
+
+// The other buttons.
+
+void UITitlePanel::openFateGear() {
+  engine::Node* layer = node(fategearLayer);
+  const engine::Node* source = node(fateGearPrb);
+  if (layer == nullptr) return;
+  if (node(fateObj) == nullptr && source != nullptr) {
+    engine::Node& made = scene().instantiate(*source, *layer);
+    fateObj = made.id();
+    // The screen's own close button hides it.
+    if (engine::Node* closeBtn = made.find("closeBtn"); closeBtn != nullptr && closeBtn->button()) {
+      closeBtn->button()->clicks.add([this] {
+        setShown(fateObj, false);
+        playButtonSound();
+      });
+    }
+  }
+  engine::Node* screen = node(fateObj);
+  if (screen == nullptr) return;
+  if (screen->parent() != layer) scene().setParent(*screen, *layer);
+  screen->setScale({1.0f, 1.0f});
+  screen->setPosition({0.0f, kFateGearY});
+  screen->setActive(true);
+  engine::scaleIn(scene(), fateObj, {kPopFrom, kPopFrom}, {1.0f, 1.0f}, kPopSeconds, Ease::outBack);
+  playButtonSound();
+}
+
+void UITitlePanel::showRankPanel() {
+  showPanel(panels::kRecords);
+  playButtonSound();
+}
+
+void UITitlePanel::showAchievementUI() {
+  // The list plays its own sound.
+  if (const std::function<void()>& list = achievementList()) {
+    list();
+  } else {
+    log::warning("Title: the achievement list is not part of this game");
+  }
+}
+
+void UITitlePanel::showLeaderboard() {
+  AchievementMgr::instance().showLeaderboardUI();
+}
+
+void UITitlePanel::toggleSFX() {
+  playButtonSound();  // before muting: muting is heard, unmuting is not
+  SoundMgr* sound = SoundMgr::instance();
+  if (sound == nullptr) return;
+  sound->mute(!sound->isMute());
+  GData::isMute() = sound->isMute();
+  showMuteFaces();
+}
+
+void UITitlePanel::popIn(engine::NodeId panel) {
+  engine::Node* shown = node(panel);
+  if (shown == nullptr) return;
+  shown->setActive(true);
+  // The backdrop stays; its body pops in from half its size.
+  engine::Node* body = shown->child(0) != nullptr ? shown->child(0) : shown;
+  engine::scaleIn(scene(), body->id(), {kPopFrom, kPopFrom}, {1.0f, 1.0f}, kPopSeconds,
+                  Ease::outBack);
+}
+
+void UITitlePanel::showCredits() {
+  popIn(creditsPanel);
+  playButtonSound();
+}
+
+void UITitlePanel::showChallenge() {
+  if (engine::Node* balance = node(balanceTxt)) {
+    balance->setText(tr("challenge_balance", {GData::fixMoney()}));
+  }
+  popIn(challengePanel);
+  playButtonSound();
+}
+
+void UITitlePanel::openSettings() {
+  settings_->refresh();
+  popIn(settingsPanel);
+  playButtonSound();
+}
+
+void UITitlePanel::closePanel(engine::NodeId panel) {
+  setShown(panel, false);
+}
+
+void UITitlePanel::playEd() {
+  showPanel(panels::kEnding);
+}
+
+void UITitlePanel::showMoregames() {
+  ADMgr::instance().showMoreGames();
+  playButtonSound();
+}
+
+void UITitlePanel::openAddress(std::string_view what, std::string_view address) {
+  log::info("Title: opening the ", what);
+  openOutsideAddress(address);
+}
+
+void UITitlePanel::rateGame() {
+  openAddress("store page", game().settings().storePage);
+}
+
+void UITitlePanel::mailTo() {
+  openAddress("feedback mail", game().settings().feedbackMail);
+}
+
+void UITitlePanel::gotoURL() {
+  openAddress("web site", tr("website2"));
+}
+
+void UITitlePanel::login() {
+  setShown(waitObj, true);
+  setShown(loginBtn, false);
+  // The service may answer after the title is gone; then nothing happens.
+  const Owner alive = owner();
+  TapSDKWrap::intc().Login(
+      [this, alive] {
+        if (!alive.alive()) return;
+        setShown(waitObj, false);
+        setShown(btnGroup, true);
+      },
+      [this, alive] {
+        if (!alive.alive()) return;
+        setShown(loginBtn, true);
+        setShown(waitObj, false);
+      });
+}
+
+void UITitlePanel::resizeTitle() {
+  gameTime().timers().schedule(owner(), "delayResize", kResizeDelay, [this] { delayResize(); });
+}
+
+void UITitlePanel::delayResize() {
+  engine::Node* picture = node(titleImg);
+  engine::Engine* engine = game().find<engine::Engine>();
+  if (picture == nullptr || picture->image() == nullptr || engine == nullptr) return;
+  Vec2 size;
+  if (engine->nativeSize(picture->image()->picture, size)) picture->setSize(size);
+}
+
+void UITitlePanel::dailyBonus() {
+  if (!GData::dailyBonus()) {
+    tellLoadFailures();  // the stored date may be what could not be read
+    return;
+  }
+  const auto amount = static_cast<float>(FateGearData::fateData().daily() + kDailyBonusBase);
+  alert(tr("dailybonus_des", {shortNumber(amount)}));
+  GData::addMoney(amount);
+  tellLoadFailures();
 }
 
 }  // namespace castaway

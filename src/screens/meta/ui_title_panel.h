@@ -1,16 +1,41 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/mode_entry.h"
+#include "screens/meta/settings_panel.h"
 #include "screens/run/ui_panel.h"
 
 namespace castaway {
 
-// The title panel ("titlePanel"): the first screen of the program. It
-// slides in from above, starts the title music, and on its first start
-// loads the profile and the sound player. Its movements ("open", "close"
-// and the music's "music") are in its layout.
+// The title panel ("titlePanel"): the first screen of the program. From it
+// the player starts or continues a run of every mode; it grants a returning
+// player's daily fatesand, hosts the fate gear screen, opens the records,
+// the achievement list, the ending replay, the credits, the challenge panel
+// and the settings, toggles the sound, opens the outside links and offers a
+// sign-in. Its alert is the message box of the title, which the fate gear
+// screen uses while the title is current. It slides in from above and away
+// to y 805 (its layout's "open" and "close"), staying active up there.
 class UITitlePanel : public UIPanel {
  public:
+  // The fatesand a daily bonus adds to the daily gear's value.
+  static constexpr int kDailyBonusBase = 10;
+  // When the returning player's daily bonus is looked at after the first start.
+  static constexpr double kDailyBonusDelay = 0.5;
+  // When "delayResize" gives the title picture its own size.
+  static constexpr double kResizeDelay = 0.1;
+  // The pop-in of alerts, sub-panels and the fate gear screen.
+  static constexpr float kPopFrom = 0.5f;
+  static constexpr double kPopSeconds = 0.3;
+  // Where the fate gear screen sits in its layer.
+  static constexpr float kFateGearY = -38.0f;
+
   using UIPanel::UIPanel;
+  ~UITitlePanel() override;
 
   // Shows the panel, slides it to the centre and starts the title music.
   void open() override;
@@ -19,15 +44,91 @@ class UITitlePanel : public UIPanel {
   void close() override;
   void bind(engine::LayoutBinder& binder) override;
 
-  // Button handlers.
-  void showRankPanel();
+  // A modal message on the title, from `alertPrb` under `alertLayer`: its OK
+  // runs `act` (when given) and then removes this box alone, so alerts
+  // stack. Returns the box.
+  engine::NodeId alert(std::string_view info, std::function<void()> act = {});
 
-  engine::NodeId versionTxt;
+  // Mode entries.
+  void newGameBtn();
+  void continueBtn();
+  void enterHardMode();
+  void hardModeNewGame();
+  void hardModeContinue();
+  void enterSurviveMode();
+  void surviveModeNewGame();
+  void surviveModeContinue();
+  void enterTradeMode();
+  void enterCombo100Mode();
+
+  // The other buttons.
+  void openFateGear();
+  void showRankPanel();
+  void showAchievementUI();
+  void showLeaderboard();
+  void toggleSFX();
+  void showCredits();
+  void showChallenge();
+  void openSettings();
+  void closePanel(engine::NodeId panel);
+  void playEd();
+  void showMoregames();
+  void rateGame();
+  void mailTo();
+  void gotoURL();
+  void login();
+  void resizeTitle();
+
+  // Delayed by name.
+  void dailyBonus();
+  void delayResize();
+
+  // Tells the player, in one alert, about every saved part that could not
+  // be read since the last time it told (nothing when there is none).
+  void tellLoadFailures();
+
+  // The achievement list's way in while its screen is not part of the game:
+  // showAchievementUI calls it when set.
+  static std::function<void()>& achievementList();
+
+  // The widgets of the title (set by bind).
+  engine::NodeId fateGearBtn;
+  engine::NodeId continueBtnObj;
+  engine::NodeId titleImg;
+  engine::NodeId alertLayer;
+  engine::NodeId fategearLayer;
+  engine::NodeId alertPrb;
+  engine::NodeId fateGearPrb;
   engine::NodeId fateObj;  // the fate gear screen, once made
+  engine::NodeId muteOn;
+  engine::NodeId muteOff;
+  engine::NodeId creditsPanel;
+  engine::NodeId edBtn;
+  engine::NodeId moreGames;
+  engine::NodeId challengePanel;
+  engine::NodeId challengeBtn;
+  engine::NodeId leaderboardBtn;
+  engine::NodeId surviveModeConfirmDialog;
+  engine::NodeId hardModeConfirmDialog;
+  engine::NodeId loginBtn;
+  engine::NodeId btnGroup;
+  engine::NodeId waitObj;
+  engine::NodeId versionTxt;
+  engine::NodeId bg;
+  engine::NodeId balanceTxt;
+  engine::NodeId settingsPanel;
+
+  SettingsPanel* settings() const { return settings_.get(); }
 
  protected:
-  // First start: the profile, the sound player with 5 effect channels, the
-  // music, the version label and the app-services check.
+  // Refresh, every time the title is shown: continue, fate gear, ending and
+  // challenge buttons, and the background after a hard-mode win.
+  void refresh() override;
+  // First start, in order: the profile, the sound player with 5 effect
+  // channels, the returning player's bonus, analytics and more-games button,
+  // the fate gear button, the sound toggle, the music, the leaderboard
+  // button, the version label and the app-services check; then the saved
+  // parts that could not be read.
   void start() override;
   std::vector<std::string> movementsNeeded() const override { return {"open", "close", "music"}; }
 
@@ -35,6 +136,35 @@ class UITitlePanel : public UIPanel {
   // The title music, once the sound player has its players: the first open
   // comes before the title's start has made them.
   void playMusic();
+  void refreshFateGearBtn();
+  void showMuteFaces();
+  // Closes the gaps the hidden buttons leave: new game takes continue's
+  // place while continue is hidden (next to the other modes), and the shown
+  // buttons of the bottom row sit side by side, centred, at the layout's
+  // spacing.
+  void arrangeButtons();
+  // A new run of the kind on the fresh run state, then the game screen or
+  // (normal mode) the opening.
+  void beginAndShow(RunKind kind);
+  // The saved run of the kind, when its file can be used; otherwise the
+  // player is told and the title stays.
+  void resume(RunKind kind);
+  // The paid entries: the fee first (refused with nothing changed when the
+  // balance is short), then the new run, the game screen and the
+  // achievement; the button sound either way.
+  void enterPaidMode(RunKind kind);
+  // Shows a sub-panel with its pop-in.
+  void popIn(engine::NodeId panel);
+  void openAddress(std::string_view what, std::string_view address);
+
+  std::unique_ptr<SettingsPanel> settings_;
+  std::size_t toldFailures_ = 0;
+  // The bottom row's buttons in order, and where the layout puts the main ones.
+  std::vector<engine::NodeId> row_;
+  float rowSpacing_ = 0.0f;
+  float newGameY_ = 0.0f;
+  float continueY_ = 0.0f;
+  engine::NodeId newGame_;
 };
 
 }  // namespace castaway

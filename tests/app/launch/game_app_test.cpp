@@ -215,7 +215,7 @@ TEST_F(GameAppTest, APressAtTheBoundsADumpGivesReachesTheNode) {
   ASSERT_TRUE(app.runner().waitIdle());
   ASSERT_TRUE(app.runner().dump());
   const std::string dump = out.str();
-  const std::size_t line = dump.find("showRankPanel [button] @");
+  const std::size_t line = dump.find("showRankPanel [button]");
   ASSERT_NE(line, std::string::npos) << dump;
   std::istringstream bounds(dump.substr(dump.find('@', line) + 1));
   float x = 0, y = 0, w = 0, h = 0;
