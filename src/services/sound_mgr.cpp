@@ -106,8 +106,14 @@ void SoundMgr::playBgm(std::string_view bgmName, bool isLoop, float volume) {
   bgmSource->play();
 }
 
+int SoundMgr::effectRequests(std::string_view eftName) const {
+  const auto found = requests_.find(std::string(eftName));
+  return found != requests_.end() ? found->second : 0;
+}
+
 void SoundMgr::playEft(std::string_view eftName, bool isLoop, float volume, float pitch) {
   if (!ready("playEft")) return;
+  ++requests_[std::string(eftName)];
   const audio::ClipRef clip = cachedClip(eftName);
   for (const auto& player : eftPlayers) {
     if (player->isPlaying()) continue;
@@ -123,6 +129,7 @@ void SoundMgr::playEft(std::string_view eftName, bool isLoop, float volume, floa
 
 void SoundMgr::playSingleEft(std::string_view eftName, std::string_view audioSourceKey) {
   if (!ready("playSingleEft")) return;
+  ++requests_[std::string(eftName)];
   const audio::ClipRef clip = cachedClip(eftName);
   auto found = audioSourceHash.find(std::string(audioSourceKey));
   if (found == audioSourceHash.end()) {

@@ -64,6 +64,9 @@ class SoundMgr {
   // Plays an effect on the dedicated player of `audioSourceKey` (made on
   // first use), cutting off what that player was playing.
   void playSingleEft(std::string_view eftName, std::string_view audioSourceKey);
+  // How many times an effect was asked for since the manager was made
+  // (played, or dropped with every player busy); scripts check sounds by it.
+  int effectRequests(std::string_view eftName) const;
   // Stops the music; the name is not used.
   void stopBgm(std::string_view bgmName);
   void SetBgmVolume(float vol);
@@ -113,6 +116,7 @@ class SoundMgr {
 
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   bool reportedNotReady_ = false;
+  std::unordered_map<std::string, int> requests_;
   float musicLevel_ = 1.0f;
   float effectsLevel_ = 1.0f;
 };

@@ -416,5 +416,40 @@ TEST_F(SoundMgrTest, EveryClipOfTheGameLoads) {
   EXPECT_TRUE(log.warnings().empty());
 }
 
+// The player's volume settings: a level per channel under every fade, kept
+// by players made later and by a second init, and muting still silences all.
+TEST_F(SoundMgrTest, VolumeLevelsHoldUnderFadesAndReachEveryPlayerEvenLaterOnes) {
+  sound->setMusicLevel(0.5f);
+  sound->setEffectsLevel(0.25f);
+  sound->playTitleMusic();
+  playFor(1.0);
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.8f) << "the fade moves the volume only";
+  EXPECT_NEAR(sound->bgm()->heardVolume(), 0.4f, 1e-6);
+  sound->playSingleEft(sfx::EAT, sfx::SINGLE_DEFAULT);  // a dedicated player, made now
+  EXPECT_FLOAT_EQ(sound->audioSourceHash.at(std::string(sfx::SINGLE_DEFAULT))->level(), 0.25f);
+  sound->playEft(sfx::BTN);
+  EXPECT_NEAR(sound->eftPlayers.front()->heardVolume(), 0.25f, 1e-6);
+  sound->mute(true);
+  EXPECT_FLOAT_EQ(sound->eftPlayers.front()->heardVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(sound->bgm()->heardVolume(), 0.0f);
+  sound->mute(false);
+
+  sound->init(3);
+  EXPECT_FLOAT_EQ(sound->bgm()->level(), 0.5f) << "new players keep the settings";
+  for (const auto& player : sound->eftPlayers) EXPECT_FLOAT_EQ(player->level(), 0.25f);
+  sound->setMusicLevel(std::nanf(""));
+  sound->setEffectsLevel(7.0f);
+  EXPECT_FLOAT_EQ(sound->musicLevel(), 0.5f) << "not a number is ignored";
+  EXPECT_FLOAT_EQ(sound->effectsLevel(), 1.0f) << "kept within 0..1";
+}
+
+TEST_F(SoundMgrTest, EffectRequestsAreCountedByClipAlsoWhenDropped) {
+  for (int i = 0; i < 7; ++i) sound->playEft(sfx::BTN);
+  sound->playSingleEft(sfx::EAT, sfx::SINGLE_DEFAULT);
+  EXPECT_EQ(sound->effectRequests(sfx::BTN), 7) << "five played, two dropped, all asked for";
+  EXPECT_EQ(sound->effectRequests(sfx::EAT), 1);
+  EXPECT_EQ(sound->effectRequests(sfx::GEAR), 0);
+}
+
 }  // namespace
 }  // namespace castaway

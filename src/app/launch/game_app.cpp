@@ -8,6 +8,8 @@
 #include "platform/engine/system_services.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
+#include "profile/gdata.h"
+#include "profile/player_settings.h"
 #include "profile/total_time.h"
 #include "rules/mode_entry.h"
 #include "screens/meta/achievement_screens.h"
@@ -112,8 +114,11 @@ bool GameApp::start() {
   frameListener_ = engine_.addFrameListener([this](double dt) { onFrame(dt); });
 
   // The language first: the launch layout's texts are translated as it loads.
-  const std::string language(
-      LanuchScreen::chooseLanguage(options_.language, engine::systemLocales()));
+  // One named on the command line, else the one the player chose in the
+  // settings, else the system's.
+  const std::string& chosen =
+      options_.language.empty() ? PlayerSettings::instance().language() : options_.language;
+  const std::string language(LanuchScreen::chooseLanguage(chosen, engine::systemLocales()));
   game().localization().setLanguage(language);
   const engine::LayoutLoad layout = engine_.loadScene(LanuchScreen::kLayout);
   launch_ =
@@ -167,6 +172,11 @@ void GameApp::enterMainScene() {
     simulatedAds_ = nullptr;
   }
   if (simulatedAds_ != nullptr) overlay_->attach(simulatedAds_);
+  if (options_.fatesand) {
+    // After the title's start: whether the player is new stays as it loaded.
+    GData::addMoney(*options_.fatesand - GData::money());
+    log::info("app: fatesand set to ", GData::fixMoney());
+  }
   if (options_.newRun) enterNewRun(*options_.newRun);
 }
 

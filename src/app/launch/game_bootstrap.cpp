@@ -7,6 +7,7 @@
 #include "platform/reporting/analytics_sink.h"
 #include "platform/save/default_save_store.h"
 #include "platform/reporting/leaderboard_service.h"
+#include "platform/core/iso_time.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -92,7 +93,13 @@ BootstrapResult bootstrapGame(const LaunchOptions& options) {
       leaderboards->unread() ? SaveErrorCode::io : SaveErrorCode::damaged;
   services.leaderboards = std::move(leaderboards);
   services.analytics = std::make_shared<AnalyticsSink>(dataDir + "/analytics.jsonl");
-  services.clock = std::make_unique<SystemClock>();
+  if (options.clock) {
+    // A script's own day: the clock starts there and moves with the game.
+    services.clock = std::make_unique<ManualClock>(*options.clock);
+    log::info("Clock: starts at ", isoLocalTime(*options.clock));
+  } else {
+    services.clock = std::make_unique<SystemClock>();
+  }
   services.seed = options.seed ? *options.seed : std::random_device{}();
   log::info("Castaway ", CASTAWAY_VERSION, ": data in ", dataDir);
   auto context = std::make_unique<GameContext>(std::move(services));

@@ -1,6 +1,7 @@
 #include "app/launch/launch_options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace castaway {
 
@@ -12,6 +13,32 @@ constexpr std::string_view kLanguages[] = {"English", "Chinese", "Chinese (Tradi
 bool parseSeed(std::string_view text, std::uint64_t& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// "2026-03-05T12:00:00": a local date and time that exists on the calendar.
+std::optional<LocalDateTime> parseLocalTime(std::string_view text) {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+      text[13] != ':' || text[16] != ':') {
+    return std::nullopt;
+  }
+  const auto field = [&](std::size_t at, std::size_t length, int& out) {
+    const char* first = text.data() + at;
+    const auto [end, ec] = std::from_chars(first, first + length, out);
+    return ec == std::errc() && end == first + length;
+  };
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!field(0, 4, year) || !field(5, 2, month) || !field(8, 2, day) || !field(11, 2, hour) ||
+      !field(14, 2, minute) || !field(17, 2, second)) {
+    return std::nullopt;
+  }
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+      second > 59) {
+    return std::nullopt;
+  }
+  const LocalDateTime time = LocalDateTime::fromCivil(year, month, day, hour, minute, second);
+  // A day the month lacks (the 30th of February) would roll over: refused.
+  if (LocalDateTime::fromTicks(time.ticks).day != day) return std::nullopt;
+  return time;
 }
 
 }  // namespace
@@ -102,6 +129,24 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
                        std::string(v) + "\"";
         return parsed;
       }
+    } else if (name == "--clock") {
+      if (!value(v)) return parsed;
+      o.clock = parseLocalTime(v);
+      if (!o.clock) {
+        parsed.error = "--clock takes a local time like 2026-03-05T12:00:00, not \"" +
+                       std::string(v) + "\"";
+        return parsed;
+      }
+    } else if (name == "--fatesand") {
+      if (!value(v)) return parsed;
+      float amount = 0.0f;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), amount);
+      if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(amount) ||
+          amount < 0.0f) {
+        parsed.error = "--fatesand takes an amount, 0 or more, not \"" + std::string(v) + "\"";
+        return parsed;
+      }
+      o.fatesand = amount;
     } else {
       parsed.error = "unknown option \"" + std::string(arg) + "\"";
       return parsed;
@@ -127,7 +172,12 @@ std::string launchHelp(std::string_view program) {
       "  --script FILE        run an automation script, then exit\n"
       "  --screenshot FILE    save a PNG after the script, or after start-up\n"
       "  --new-run MODE       start on the game screen with a new run of MODE: normal,\n"
-      "                       hard, trade, survive or combo100 (for tests and scripts)\n";
+      "                       hard, trade, survive or combo100 (for tests and scripts)\n"
+      "  --clock TIME         start the game's clock at a local time such as\n"
+      "                       2026-03-05T12:00:00; it moves with the game's time\n"
+      "                       (for tests and scripts)\n"
+      "  --fatesand N         set the fatesand balance once the title has loaded the\n"
+      "                       profile (for tests and scripts)\n";
   return help;
 }
 

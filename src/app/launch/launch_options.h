@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "rules/mode_entry.h"
 
@@ -28,6 +29,12 @@ struct LaunchOptions {
   // Tests and scripts: a new run of this kind on the game screen, entered
   // as the title enters it (without its fee, sounds and dialogs).
   std::optional<RunKind> newRun;
+  // Tests and scripts: the game's local clock starts at this time and moves
+  // with the game's virtual time (a day's first start, the next day).
+  std::optional<LocalDateTime> clock;
+  // Tests and scripts: the fatesand balance, set once the title has loaded
+  // the profile (so a new player stays new for this start).
+  std::optional<float> fatesand;
   bool showHelp = false;
   bool showVersion = false;
 };

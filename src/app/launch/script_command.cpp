@@ -24,6 +24,7 @@ constexpr struct {
     {"expect-visible", ScriptOp::expectVisible},
     {"expect-hidden", ScriptOp::expectHidden},
     {"expect-panel", ScriptOp::expectPanel},
+    {"expect-played", ScriptOp::expectPlayed},
     {"dump", ScriptOp::dump},
     {"shot", ScriptOp::shot},
     {"show", ScriptOp::show},
@@ -188,6 +189,16 @@ std::optional<std::string> readLine(std::string_view line, ScriptCommand& out, i
         return "expect-panel needs a panel name";
       }
       if (!trim(rest).empty()) return "expect-panel takes one panel name";
+      return std::nullopt;
+    case ScriptOp::expectPlayed:
+      if (!takeToken(rest, out.argument) || out.argument.empty()) {
+        return "expect-played needs a clip name and a count";
+      }
+      if (!takeToken(rest, token) || token.empty()) return "expect-played needs a count";
+      if (!readNumber(token, out.value) || out.value < 0.0 || out.value != std::floor(out.value)) {
+        return "expect-played takes a whole count, 0 or more, not \"" + token + "\"";
+      }
+      if (!trim(rest).empty()) return "expect-played takes a clip name and a count";
       return std::nullopt;
     case ScriptOp::attempt: {
       const std::string_view inner = trim(rest);

@@ -20,6 +20,7 @@ namespace castaway {
 //   expect-visible PATH               the node and every parent are active
 //   expect-hidden PATH                the node or a parent is not
 //   expect-panel NAME                 the screen manager's current panel
+//   expect-played CLIP COUNT          an effect was asked for COUNT times since the last check
 //   dump [PATH]                       print the visible tree (from the root, or PATH)
 //   shot FILE.png                     save a screenshot
 //   show NAME                         switch panels through the screen manager
@@ -42,6 +43,7 @@ enum class ScriptOp {
   expectVisible,
   expectHidden,
   expectPanel,
+  expectPlayed,
   dump,
   shot,
   show,
@@ -64,8 +66,9 @@ struct ScriptCommand {
   std::string path;      // tap, expect*, dump
   std::string argument;  // expect: TEXT; shot: FILE; show, expect-panel: NAME; key: NAME;
                          // fixture: NAME ARGUMENT
+                         // expect-played: CLIP
   double seconds = 0.0;  // wait, wait-idle
-  double value = 0.0;    // expect-value: NUMBER and TOLERANCE; slide: VALUE
+  double value = 0.0;    // expect-value: NUMBER and TOLERANCE; slide: VALUE; expect-played: COUNT
   double tolerance = kValueTolerance;
   // try: the command it runs (never itself null for a try).
   std::shared_ptr<const ScriptCommand> attempt;

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "screens/meta/ui_achievement.h"
 #include "screens/run/ui_mgr.h"
+#include "services/sound_mgr.h"
 
 namespace castaway {
 
@@ -163,6 +164,21 @@ CommandResult ScriptRunner::slide(std::string_view path, double value) {
   engine_.pointerDown(from);
   for (int i = 1; i <= kMoves; ++i) engine_.pointerMove(pointAt(start + (to - start) * i / kMoves));
   engine_.pointerUp(pointAt(to));
+  return CommandResult::ok();
+}
+
+CommandResult ScriptRunner::expectPlayed(std::string_view clip, int count) {
+  const SoundMgr* sound = SoundMgr::instance();
+  if (sound == nullptr) return CommandResult::fail("there is no sound manager");
+  const int total = sound->effectRequests(clip);
+  int& seen = playedSeen_[std::string(clip)];
+  // A new sound manager counts from 0 again.
+  const int since = total - std::min(seen, total);
+  seen = total;
+  if (since != count) {
+    return CommandResult::fail(std::string(clip) + " was played " + std::to_string(since) +
+                               " times since the last check, not " + std::to_string(count));
+  }
   return CommandResult::ok();
 }
 
@@ -366,6 +382,8 @@ CommandResult ScriptRunner::run(const ScriptCommand& command) {
       return expectHidden(command.path);
     case ScriptOp::expectPanel:
       return expectPanel(command.argument);
+    case ScriptOp::expectPlayed:
+      return expectPlayed(command.argument, static_cast<int>(command.value));
     case ScriptOp::dump:
       return dump(command.path);
     case ScriptOp::shot:

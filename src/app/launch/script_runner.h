@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -60,6 +61,9 @@ class ScriptRunner {
   CommandResult expectHidden(std::string_view path);
   // The screen manager's current panel is the one whose root is `name`.
   CommandResult expectPanel(std::string_view name);
+  // The sound manager was asked for the effect `clip` exactly `count` times
+  // since this runner last checked that clip (or since it was made).
+  CommandResult expectPlayed(std::string_view clip, int count);
   // Prints "panel NAME" (the current panel, "none" without one), then the
   // shown tree under the node (the root when empty) with names, widgets,
   // texts and bounds (see dumpTree).
@@ -90,6 +94,7 @@ class ScriptRunner {
 
   engine::Engine& engine_;
   std::ostream& out_;
+  std::map<std::string, int, std::less<>> playedSeen_;  // effect requests already checked
 };
 
 // The shown tree under `node`, one node a line, indented by depth. Each line

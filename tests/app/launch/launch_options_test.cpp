@@ -48,6 +48,19 @@ TEST(LaunchOptions, NewRunTakesEachModeByName) {
   }
 }
 
+TEST(LaunchOptions, ClockAndFatesandSetTheirTestValues) {
+  EXPECT_FALSE(parse({}).options.clock.has_value());
+  EXPECT_FALSE(parse({}).options.fatesand.has_value());
+  const ParsedLaunch p = parse({"--clock", "2024-02-29T23:59:58", "--fatesand=1.9"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_TRUE(p.options.clock.has_value());
+  EXPECT_EQ(p.options.clock->year, 2024);
+  EXPECT_EQ(p.options.clock->month, 2);
+  EXPECT_EQ(p.options.clock->day, 29) << "a leap day exists";
+  EXPECT_EQ(p.options.clock->second, 58);
+  EXPECT_EQ(p.options.fatesand, 1.9f) << "the very float the balance compares";
+}
+
 TEST(LaunchOptions, BadInputIsAClearError) {
   const struct {
     std::vector<std::string_view> args;
@@ -65,6 +78,13 @@ TEST(LaunchOptions, BadInputIsAClearError) {
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--data-dir="}, "--data-dir needs a folder"},
       {{"--settings", ""}, "--settings needs a file"},
+      {{"--clock", "2026-02-30T12:00:00"}, "2026-02-30T12:00:00"},
+      {{"--clock", "2026-03-05 12:00:00"}, "2026-03-05 12:00:00"},
+      {{"--clock", "2026-03-05T24:00:00"}, "T24"},
+      {{"--clock=tomorrow"}, "tomorrow"},
+      {{"--fatesand", "-1"}, "-1"},
+      {{"--fatesand", "2x"}, "2x"},
+      {{"--fatesand", "nan"}, "nan"},
   };
   for (const auto& c : cases) {
     const ParsedLaunch p = parseLaunchOptions(c.args);
@@ -77,7 +97,7 @@ TEST(LaunchOptions, HelpNamesEveryFlag) {
   const std::string help = launchHelp("castaway");
   for (const char* flag : {"--help", "--version", "--headless", "--offscreen", "--data-dir",
                            "--settings", "--lang", "--seed", "--log-level", "--script",
-                           "--screenshot", "--new-run"}) {
+                           "--screenshot", "--new-run", "--clock", "--fatesand"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

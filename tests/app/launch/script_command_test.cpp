@@ -68,6 +68,9 @@ TEST(ScriptCommands, WaitIdleAndExpectValueTakeDefaultsForWhatTheyLeaveOut) {
       {"expect-value //hpBar 0.5", ScriptOp::expectValue, "//hpBar", 0.5, kValueTolerance, 0},
       {"expect-value //hpBar -3 0.25", ScriptOp::expectValue, "//hpBar", -3, 0.25, 0},
       {"expect-value \"//sound toggle\" 1 0", ScriptOp::expectValue, "//sound toggle", 1, 0, 0},
+      {"slide //musicVolume 0.25", ScriptOp::slide, "//musicVolume", 0.25, kValueTolerance, 0},
+      {"slide \"//a slider\" -2", ScriptOp::slide, "//a slider", -2, kValueTolerance, 0},
+      {"expect-played sfx/btn 2", ScriptOp::expectPlayed, "", 2, kValueTolerance, 0},
   };
   for (const ValueLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -191,6 +194,14 @@ TEST(ScriptCommands, ALineThatIsNotACommandNamesItsLineAndReason) {
       {"expect-value //hpBar half", "takes a number, not \"half\""},
       {"expect-value //hpBar nan", "takes a number"},
       {"expect-value //hpBar 1 -0.1", "tolerance is a number, 0 or more"},
+      {"slide", "needs a node path and a value"},
+      {"slide //music", "needs a value after the path"},
+      {"slide //music loud", "not \"loud\""},
+      {"slide //music 1 2", "a path and a value"},
+      {"expect-played", "needs a clip name"},
+      {"expect-played sfx/btn", "needs a count"},
+      {"expect-played sfx/btn 1.5", "whole count"},
+      {"expect-played sfx/btn -1", "whole count"},
       {"expect-value //hpBar 1 0.1 2", "a path, a number and a tolerance"},
       {"expect-panel", "needs a panel name"},
       {"expect-panel titlePanel gamePanel", "one panel name"},

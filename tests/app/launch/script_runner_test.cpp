@@ -46,6 +46,10 @@ class ScriptRunnerTest : public ::testing::Test {
     engine::ValueBar& health = scene.create("health", panel).addBar();
     health.max = 100.0f;
     health.value = 37.5f;
+    engine::Node& volume = scene.create("volume", panel);
+    volume.setPosition({0, -100});
+    volume.setSize({200, 40});
+    volume.addSlider().value = 1.0f;
     engine::Node& hidden = scene.create("hidden");
     hidden.setActive(false);
     button("button", hidden, {0, 0});
@@ -107,6 +111,13 @@ TEST_F(ScriptRunnerTest, EachCommandHoldsOrSaysWhy) {
       {"expect-value panel/sound 0", true, ""},
       {"expect-value panel/sound 1", false, "holds 0, not 1"},
       {"expect-value //label 1", false, "has no value bar, toggle or slider"},
+      {"expect-value //volume 1", true, ""},
+      {"slide //volume 0.25", true, ""},
+      {"expect-value //volume 0.25", true, ""},
+      {"slide //volume 1.5", false, "takes values from 0 to 1, not 1.5"},
+      {"slide //health 0.5", false, "has no slider"},
+      {"expect-value //volume 0.25", true, ""},
+      {"expect-played sfx/btn 0", false, "no sound manager"},
       {"expect-value //gone 1", false, "no node"},
       {"expect-panel titlePanel", false, "no screen manager"},
       {"key D", false, "no handler took the key D"},
@@ -257,7 +268,8 @@ TEST_F(ScriptRunnerTest, DumpPrintsTheShownTreeWithWidgetsAndTexts) {
             "  box @0,0,100,100\n"
             "    deep @0,0,100,100\n"
             "      inner \"found\" @0,0,100,100\n"
-            "  health [bar 37.5] @0,0,100,100\n");
+            "  health [bar 37.5] @0,0,100,100\n"
+            "  volume [slider 1] @0,-100,200,40\n");
   // Scaled and moved: the centre and the size as the canvas has them, a
   // half tenth rounded away from 0.
   engine::Node& box = *engine.scene().find("panel/box");

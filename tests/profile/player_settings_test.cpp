@@ -1,0 +1,93 @@
+#include "profile/player_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/context/game_context.h"
+#include "platform/time/motion_scale.h"
+#include "support/fresh_game.h"
+#include "support/log_capture.h"
+
+namespace castaway {
+namespace {
+
+TEST(PlayerSettings, DefaultsChangeNothingAndEveryChoiceIsKeptForTheNextStart) {
+  testing::FreshGame fresh;
+  PlayerSettings& first = PlayerSettings::instance();
+  EXPECT_EQ(first.language(), "") << "the system's language";
+  EXPECT_FLOAT_EQ(first.musicVolume(), 1.0f);
+  EXPECT_FLOAT_EQ(first.effectsVolume(), 1.0f);
+  EXPECT_FALSE(first.reduceMotion());
+  EXPECT_FALSE(reducedMotion());
+
+  EXPECT_TRUE(first.setLanguage("Chinese (Traditional)"));
+  first.setMusicVolume(0.3f);
+  first.setEffectsVolume(-2.0f);
+  first.setReduceMotion(true);
+  EXPECT_TRUE(reducedMotion());
+  EXPECT_FLOAT_EQ(first.effectsVolume(), 0.0f) << "kept within 0..1";
+
+  fresh.restart();
+  EXPECT_FALSE(reducedMotion()) << "a new game starts at full motion until its settings load";
+  const PlayerSettings& again = PlayerSettings::instance();
+  EXPECT_EQ(again.language(), "Chinese (Traditional)");
+  EXPECT_FLOAT_EQ(again.musicVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(again.effectsVolume(), 0.0f);
+  EXPECT_TRUE(again.reduceMotion());
+  EXPECT_TRUE(reducedMotion()) << "loading applies the motion scale";
+}
+
+TEST(PlayerSettings, ARefusedOrMeaninglessChoiceChangesNothing) {
+  testing::FreshGame fresh;
+  testing::LogCapture log;
+  PlayerSettings& settings = PlayerSettings::instance();
+  EXPECT_FALSE(settings.setLanguage("Klingon"));
+  EXPECT_FALSE(settings.setLanguage(""));
+  settings.setMusicVolume(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(settings.language(), "");
+  EXPECT_FLOAT_EQ(settings.musicVolume(), 1.0f);
+  EXPECT_FALSE(fresh.store().entryExists(PlayerSettings::kLanguage));
+  EXPECT_FALSE(fresh.store().entryExists(PlayerSettings::kMusicVolume));
+  EXPECT_EQ(log.countHolding("Klingon"), 1);
+}
+
+struct StoredCase {
+  const char* name;
+  std::string_view key;
+  SaveValue stored;
+  bool recorded;  // a failure for the title to tell
+};
+
+class StoredSettings : public ::testing::TestWithParam<StoredCase> {};
+
+// What another version, a hand edit or damage may leave: the default stays,
+// and a value of the wrong kind is kept aside and told, as every profile entry.
+TEST_P(StoredSettings, AStoredValueThatCannotBeUsedKeepsTheDefault) {
+  testing::FreshGame fresh;
+  testing::LogCapture log;
+  ASSERT_TRUE(fresh.store().writeEntry(GetParam().key, GetParam().stored, {}));
+  const PlayerSettings& settings = PlayerSettings::instance();
+  EXPECT_EQ(settings.language(), "");
+  EXPECT_TRUE(std::isfinite(settings.musicVolume()));
+  EXPECT_GE(settings.musicVolume(), 0.0f);
+  EXPECT_LE(settings.musicVolume(), 1.0f);
+  EXPECT_FALSE(settings.reduceMotion());
+  EXPECT_EQ(game().loadFailures().size(), GetParam().recorded ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredSettings,
+    ::testing::Values(
+        StoredCase{"UnknownLanguage", PlayerSettings::kLanguage, std::string("Klingon"), false},
+        StoredCase{"LanguageOfAnotherType", PlayerSettings::kLanguage, std::int32_t{3}, true},
+        StoredCase{"VolumeNotANumber", PlayerSettings::kMusicVolume,
+                   std::numeric_limits<float>::quiet_NaN(), false},
+        StoredCase{"VolumeAboveFull", PlayerSettings::kMusicVolume, 4.0f, false},
+        StoredCase{"MotionOfAnotherType", PlayerSettings::kReduceMotion, std::string("yes"), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace castaway
