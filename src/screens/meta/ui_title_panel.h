@@ -122,7 +122,7 @@ class UITitlePanel : public UIPanel {
 
  protected:
   // Refresh, every time the title is shown: continue, fate gear, ending and
-  // challenge buttons, and the background after a hard-mode win.
+  // challenge buttons, and the rescued background while hasHardModeWin holds.
   void refresh() override;
   // First start, in order: the profile, the sound player with 5 effect
   // channels, the returning player's bonus, analytics and more-games button,

@@ -396,7 +396,7 @@ TEST_F(TitleTest, ContinueResumesTheSavedNormalRun) {
   EXPECT_EQ(clicks(), 1);
 }
 
-TEST_F(TitleTest, AVictoryShowsTheEndingAndChallengesAndAHardWinTheEmptyBeach) {
+TEST_F(TitleTest, AVictoryShowsTheEndingAndChallengesAndTheWinMark2TheEmptyRock) {
   launch();
   EXPECT_FALSE(shown("//titlePanel/edBtn"));
   EXPECT_FALSE(shown("//btnGroup/challengeBtn"));
