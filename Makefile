@@ -80,7 +80,8 @@ bench: build
 
 # Renders the pictures of docs/screens/: every script in
 # tests/scripts/screenshots/ runs offscreen on a new data directory, with the
-# flags of its "# args:" line, and saves its shots.
+# flags of its "# args:" line, and saves its shots; a driver there (*.sh)
+# prepares the saves a screen needs and plays its own scripts.
 screenshots: build
 	@for s in tests/scripts/screenshots/*.txt; do \
 	  args=$$(sed -n 's/^# args: //p' $$s); dir=$$(mktemp -d); \
@@ -88,6 +89,9 @@ screenshots: build
 	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BIN)/castaway --offscreen --log-level error \
 	    --data-dir $$dir $$args --script $$s || exit 1; \
 	  rm -rf $$dir; \
+	done
+	@for s in tests/scripts/screenshots/*.sh; do \
+	  echo "$$s"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy sh $$s $(BIN)/castaway || exit 1; \
 	done
 
 # Renders the game's own sound effects and music into assets/sfx. The clips

@@ -8,7 +8,6 @@
 #include "platform/engine/system_services.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
-#include "profile/gdata.h"
 #include "profile/player_settings.h"
 #include "profile/total_time.h"
 #include "rules/mode_entry.h"
@@ -172,11 +171,6 @@ void GameApp::enterMainScene() {
     simulatedAds_ = nullptr;
   }
   if (simulatedAds_ != nullptr) overlay_->attach(simulatedAds_);
-  if (options_.fatesand) {
-    // After the title's start: whether the player is new stays as it loaded.
-    GData::addMoney(*options_.fatesand - GData::money());
-    log::info("app: fatesand set to ", GData::fixMoney());
-  }
   if (options_.newRun) enterNewRun(*options_.newRun);
 }
 

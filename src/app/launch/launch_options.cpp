@@ -1,7 +1,6 @@
 #include "app/launch/launch_options.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace castaway {
 
@@ -137,16 +136,6 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
                        std::string(v) + "\"";
         return parsed;
       }
-    } else if (name == "--fatesand") {
-      if (!value(v)) return parsed;
-      float amount = 0.0f;
-      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), amount);
-      if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(amount) ||
-          amount < 0.0f) {
-        parsed.error = "--fatesand takes an amount, 0 or more, not \"" + std::string(v) + "\"";
-        return parsed;
-      }
-      o.fatesand = amount;
     } else {
       parsed.error = "unknown option \"" + std::string(arg) + "\"";
       return parsed;
@@ -175,9 +164,7 @@ std::string launchHelp(std::string_view program) {
       "                       hard, trade, survive or combo100 (for tests and scripts)\n"
       "  --clock TIME         start the game's clock at a local time such as\n"
       "                       2026-03-05T12:00:00; it moves with the game's time\n"
-      "                       (for tests and scripts)\n"
-      "  --fatesand N         set the fatesand balance once the title has loaded the\n"
-      "                       profile (for tests and scripts)\n";
+      "                       (for tests and scripts)\n";
   return help;
 }
 

@@ -32,9 +32,6 @@ struct LaunchOptions {
   // Tests and scripts: the game's local clock starts at this time and moves
   // with the game's virtual time (a day's first start, the next day).
   std::optional<LocalDateTime> clock;
-  // Tests and scripts: the fatesand balance, set once the title has loaded
-  // the profile (so a new player stays new for this start).
-  std::optional<float> fatesand;
   bool showHelp = false;
   bool showVersion = false;
 };

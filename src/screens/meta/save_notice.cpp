@@ -32,13 +32,19 @@ engine::Node& textNode(engine::Scene& scene, engine::Node& parent, std::string n
 
 }  // namespace
 
-bool tellIfProgressCannotBeSaved(engine::Scene& scene, engine::Node& parent) {
+std::string progressCannotBeSavedNotice() {
   GameContext& g = game();
   const std::string reason = g.store().sessionOnlyReason();
   SaveNoticeShown& notice = g.get<SaveNoticeShown>();
-  if (reason.empty() || notice.shown) return false;
+  if (reason.empty() || notice.shown) return {};
   notice.shown = true;
   log::info("Title: the player is told that progress cannot be saved");
+  return tr("tip_savesunavailable", {reason});
+}
+
+bool tellIfProgressCannotBeSaved(engine::Scene& scene, engine::Node& parent) {
+  const std::string text = progressCannotBeSavedNotice();
+  if (text.empty()) return false;
 
   // A backdrop that keeps the title's buttons from being pressed, a box with
   // the notice, and an OK button that removes it all.
@@ -50,7 +56,7 @@ bool tellIfProgressCannotBeSaved(engine::Scene& scene, engine::Node& parent) {
   box.setSize({400, 300});
   box.addImage().color = kBox;
   engine::Node& info =
-      textNode(scene, box, "info", tr("tip_savesunavailable", {reason}), 20, kText);
+      textNode(scene, box, "info", text, 20, kText);
   info.setSize({360, 200});
   info.setPosition({0, 35});
   engine::Node& ok = scene.create("ok", box);

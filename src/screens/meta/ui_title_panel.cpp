@@ -21,6 +21,7 @@
 #include "screens/run/outside_address.h"
 #include "screens/run/panel_names.h"
 #include "screens/meta/save_notice.h"
+#include "screens/meta/ui_achievement.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
@@ -77,11 +78,6 @@ UITitlePanel* UIMgr::titlePanel() const {
 }
 
 UITitlePanel::~UITitlePanel() = default;
-
-std::function<void()>& UITitlePanel::achievementList() {
-  static std::function<void()> list;
-  return list;
-}
 
 void UITitlePanel::open() {
   UIPanel::open();
@@ -243,7 +239,9 @@ void UITitlePanel::start() {
   setShown(continueBtnObj, PlayerData::hasSaveData());
   arrangeButtons();
   tellLoadFailures();
-  if (engine::Node* root = node(rootId())) tellIfProgressCannotBeSaved(scene(), *root);
+  // Saves that cannot reach the device: told the same way, once.
+  const std::string unsaved = progressCannotBeSavedNotice();
+  if (!unsaved.empty()) alert(unsaved);
 }
 
 void UITitlePanel::playMusic() {
@@ -442,8 +440,8 @@ void UITitlePanel::showRankPanel() {
 
 void UITitlePanel::showAchievementUI() {
   // The list plays its own sound.
-  if (const std::function<void()>& list = achievementList()) {
-    list();
+  if (UIAchievement* list = UIAchievement::intc()) {
+    list->showUI();
   } else {
     log::warning("Title: the achievement list is not part of this game");
   }

@@ -87,10 +87,6 @@ class UITitlePanel : public UIPanel {
   // be read since the last time it told (nothing when there is none).
   void tellLoadFailures();
 
-  // The achievement list's way in while its screen is not part of the game:
-  // showAchievementUI calls it when set.
-  static std::function<void()>& achievementList();
-
   // The widgets of the title (set by bind).
   engine::NodeId fateGearBtn;
   engine::NodeId continueBtnObj;

@@ -48,17 +48,15 @@ TEST(LaunchOptions, NewRunTakesEachModeByName) {
   }
 }
 
-TEST(LaunchOptions, ClockAndFatesandSetTheirTestValues) {
+TEST(LaunchOptions, ClockStartsTheGameOnADayOfTheCalendar) {
   EXPECT_FALSE(parse({}).options.clock.has_value());
-  EXPECT_FALSE(parse({}).options.fatesand.has_value());
-  const ParsedLaunch p = parse({"--clock", "2024-02-29T23:59:58", "--fatesand=1.9"});
+  const ParsedLaunch p = parse({"--clock=2024-02-29T23:59:58"});
   ASSERT_TRUE(p.ok()) << p.error;
   ASSERT_TRUE(p.options.clock.has_value());
   EXPECT_EQ(p.options.clock->year, 2024);
   EXPECT_EQ(p.options.clock->month, 2);
   EXPECT_EQ(p.options.clock->day, 29) << "a leap day exists";
   EXPECT_EQ(p.options.clock->second, 58);
-  EXPECT_EQ(p.options.fatesand, 1.9f) << "the very float the balance compares";
 }
 
 TEST(LaunchOptions, BadInputIsAClearError) {
@@ -82,9 +80,6 @@ TEST(LaunchOptions, BadInputIsAClearError) {
       {{"--clock", "2026-03-05 12:00:00"}, "2026-03-05 12:00:00"},
       {{"--clock", "2026-03-05T24:00:00"}, "T24"},
       {{"--clock=tomorrow"}, "tomorrow"},
-      {{"--fatesand", "-1"}, "-1"},
-      {{"--fatesand", "2x"}, "2x"},
-      {{"--fatesand", "nan"}, "nan"},
   };
   for (const auto& c : cases) {
     const ParsedLaunch p = parseLaunchOptions(c.args);
@@ -97,7 +92,7 @@ TEST(LaunchOptions, HelpNamesEveryFlag) {
   const std::string help = launchHelp("castaway");
   for (const char* flag : {"--help", "--version", "--headless", "--offscreen", "--data-dir",
                            "--settings", "--lang", "--seed", "--log-level", "--script",
-                           "--screenshot", "--new-run", "--clock", "--fatesand"}) {
+                           "--screenshot", "--new-run", "--clock"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

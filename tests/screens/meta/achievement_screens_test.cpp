@@ -55,7 +55,7 @@ const char* stateName(State state) {
 }
 
 // The main scene on the shipped layouts and texts with its achievement
-// screens, a badge beside the title's buttons, a silent sound player with
+// screens and the title's badge, a silent sound player with
 // the title's five effect players, and the simulated ad service, whose
 // video is ready after 1 s and pays after 5 s.
 class AchievementScreensTest : public ::testing::Test {
@@ -72,8 +72,8 @@ class AchievementScreensTest : public ::testing::Test {
     ads = service.get();
     ADMgr::instance().attachService(std::move(service));
     main = std::make_unique<MainScene>(scene, loader, scene.root());
-    badge =
-        scene.create(std::string(AchievementTip::kNodeName), *scene.find("main/titlePanel")).id();
+    // The title's badge, on its achievements button.
+    badge = scene.find("main/titlePanel")->findDeep(AchievementTip::kNodeName)->id();
     AchievementScreens::addTo(*main, scene, loader);
     ui = UIAchievement::intc();
     EXPECT_TRUE(main->ok()) << main->report();

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "platform/reporting/tap_sdk_wrap.h"
 #include "platform/save/forwarding_save_store.h"
 #include "platform/save/memory_save_store.h"
+#include "platform/save/session_save_store.h"
 #include "platform/time/motion_scale.h"
 #include "platform/time/time_source.h"
 #include "profile/achievement_mgr.h"
@@ -61,7 +63,7 @@ class TitleTest : public ::testing::Test {
     stop();
     now_ = LocalDateTime::fromTicks(now_.ticks + std::int64_t{days} * 86400 * kTicksPerSecond);
     GameContext::Services services;
-    services.store = std::make_unique<ForwardingSaveStore>(store);
+    services.store = makeStore ? makeStore() : std::make_unique<ForwardingSaveStore>(store);
     services.clock = std::make_unique<ManualClock>(now_);
     services.settings.applyFile(paths::assetsDir() + "/settings.json");
     services.analytics = std::make_shared<AnalyticsSink>(folder.file("analytics.jsonl"));
@@ -159,6 +161,8 @@ class TitleTest : public ::testing::Test {
   testing::TempDir folder;
   testing::LogCapture log;
   MemorySaveStore store;
+  // Another store for a launch (a device that refuses every write).
+  std::function<std::unique_ptr<SaveStore>()> makeStore;
 
  private:
   LocalDateTime now_ = LocalDateTime::fromCivil(2026, 3, 5, 9);
@@ -551,6 +555,21 @@ TEST_F(TitleTest, AHardRunThatFailsToLoadIsToldAndNotShown) {
   EXPECT_NE(alerts().front().find("the saved hard run"), std::string::npos);
   title().enterHardMode();
   EXPECT_EQ(current(), "gamePanel") << "the file was kept aside: a new run starts";
+}
+
+TEST_F(TitleTest, SavesThatCannotReachTheDeviceAreToldOnceAsATitleAlert) {
+  makeStore = [] {
+    return std::make_unique<SessionSaveStore>(
+        nullptr, "creating a temporary file in /data/entries: Read-only file system");
+  };
+  launch();
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_NE(alerts().front().find("cannot be saved"), std::string::npos) << alerts().front();
+  EXPECT_NE(alerts().front().find("Read-only file system"), std::string::npos);
+  EXPECT_EQ(at("//titlePanel").find("saveNotice"), nullptr) << "one way of telling";
+  UIMgr::instance()->showPanel("rankPanel");
+  UIMgr::instance()->showPanel("titlePanel");
+  EXPECT_EQ(alerts().size(), 1u) << "told once";
 }
 
 TEST_F(TitleTest, TheSettingsSwitchEveryShownTextAtOnceAndAreKeptForTheNextStart) {

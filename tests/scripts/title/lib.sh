@@ -29,7 +29,7 @@ saved_run() {
   cp "$fixtures/run.txt" "$data/files/$1"
 }
 
-# The mark a victory leaves: 1 after a normal run, 2 after a hard one.
+# The mark a victory leaves: 1 after a win with the 60-day limit, 2 after any other.
 win_mark() {
   printf '{"format": 1, "type": "int32", "value": %s}\n' "$1" > "$data/entries/djucxnm123.json"
 }
