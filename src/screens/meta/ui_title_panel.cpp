@@ -228,6 +228,11 @@ void UITitlePanel::start() {
   if (engine::Node* label = node(versionTxt)) label->setText("v" + std::string(GData::version));
   // 9. Its answer is only logged.
   checkAppServices();
+  if (engine::Engine* engine = game().find<engine::Engine>()) {
+    for (const char* key : {"AC Back", "Escape"}) {
+      engine->addKeyHandler(owner(), key, [this] { return back(); });
+    }
+  }
 
   // The other saved parts, so that anything unreadable is told now: the
   // achievements and the fate gear load when first reached, the run files
@@ -487,6 +492,24 @@ void UITitlePanel::openSettings() {
   settings_->refresh();
   popIn(settingsPanel);
   playButtonSound();
+}
+
+bool UITitlePanel::back() {
+  const UIMgr* mgr = UIMgr::instance();
+  if (mgr == nullptr || mgr->curPanel != this) return false;
+  // An open alert keeps the keys from the panels under it.
+  if (const engine::Node* alerts = node(alertLayer); alerts != nullptr && !alerts->children().empty()) {
+    return false;
+  }
+  // Later in the layout is drawn over earlier: the topmost first.
+  for (const engine::NodeId panel : {fateObj, surviveModeConfirmDialog, hardModeConfirmDialog,
+                                     settingsPanel, creditsPanel, challengePanel}) {
+    if (const engine::Node* open = node(panel); open != nullptr && open->activeInHierarchy()) {
+      closePanel(panel);
+      return true;
+    }
+  }
+  return false;
 }
 
 void UITitlePanel::closePanel(engine::NodeId panel) {

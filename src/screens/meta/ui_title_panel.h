@@ -83,6 +83,12 @@ class UITitlePanel : public UIPanel {
   void dailyBonus();
   void delayResize();
 
+  // The back button (Escape on a desktop) while the title is current: closes
+  // its topmost open sub-panel (settings, credits, challenges, a confirm
+  // dialog, the fate gear screen), silently as closePanel does. An alert is
+  // answered only by its OK. Returns whether it closed one.
+  bool back();
+
   // Tells the player, in one alert, about every saved part that could not
   // be read since the last time it told (nothing when there is none).
   void tellLoadFailures();

@@ -651,6 +651,27 @@ TEST_F(TitleTest, PanelsPopInWithTheClickAndCloseSilently) {
   }
 }
 
+TEST_F(TitleTest, BackClosesTheTopmostSubPanelButNeverAnAlertOrAnotherScreensKeys) {
+  launch();
+  title().showChallenge();
+  title().openSettings();
+  clicks();
+  EXPECT_TRUE(title().back());
+  EXPECT_FALSE(shown("//titlePanel/settingsPanel")) << "the topmost first";
+  EXPECT_TRUE(shown("//titlePanel/challengePanel"));
+  title().alert("read me");
+  EXPECT_FALSE(title().back()) << "an alert is answered by its OK";
+  EXPECT_TRUE(shown("//titlePanel/challengePanel"));
+  ASSERT_TRUE(tap("//titlePanel/alertLayer/alertPrb/content/ok"));
+  EXPECT_TRUE(title().back());
+  EXPECT_FALSE(shown("//titlePanel/challengePanel"));
+  EXPECT_FALSE(title().back()) << "nothing left open";
+  EXPECT_EQ(clicks(), 0) << "closing is silent";
+  title().showCredits();
+  UIMgr::instance()->showPanel("rankPanel");
+  EXPECT_FALSE(title().back()) << "not while another screen is current";
+}
+
 TEST_F(TitleTest, TheFateGearScreenIsMadeOnceAndTheTitlesCloseHidesIt) {
   writeFatesand(1.0f);
   launch();
