@@ -25,8 +25,8 @@ struct Slider {
   float max = 1.0f;
   float step = 0.0f;  // 0: any value; else values snap to min + n * step
   bool pressable = true;
-  std::string fill;    // path of a child with a value bar
-  std::string handle;  // path of a child moved to the value's point
+  std::string fill;              // path of a child with a value bar
+  std::string handle;            // path of a child moved to the value's point
   std::vector<Handler> changed;  // run after each change the player makes
   std::vector<HandlerRef> layoutHandlers;
 

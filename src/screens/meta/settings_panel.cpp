@@ -35,10 +35,12 @@ void SettingsPanel::bind(engine::LayoutBinder& binder) {
     const engine::Node* toggle = scene_.find(call.sender);
     if (call.value && toggle != nullptr) chooseLanguage(languageOf(*toggle));
   });
-  binder.handler("musicVolume", [this](const engine::HandlerCall& call) { musicVolume(call.amount); });
+  binder.handler("musicVolume",
+                 [this](const engine::HandlerCall& call) { musicVolume(call.amount); });
   binder.handler("effectsVolume",
                  [this](const engine::HandlerCall& call) { effectsVolume(call.amount); });
-  binder.handler("reduceMotion", [this](const engine::HandlerCall& call) { reduceMotion(call.value); });
+  binder.handler("reduceMotion",
+                 [this](const engine::HandlerCall& call) { reduceMotion(call.value); });
 }
 
 void SettingsPanel::refresh() {

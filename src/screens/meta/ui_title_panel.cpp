@@ -18,10 +18,10 @@
 #include "profile/gdata.h"
 #include "rules/player_data.h"
 #include "screens/meta/app_services.h"
-#include "screens/run/outside_address.h"
-#include "screens/run/panel_names.h"
 #include "screens/meta/save_notice.h"
 #include "screens/meta/ui_achievement.h"
+#include "screens/run/outside_address.h"
+#include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
@@ -117,9 +117,9 @@ void UITitlePanel::bind(engine::LayoutBinder& binder) {
   binder.bind(bg, "bg", engine::Need::image);
   binder.bind(balanceTxt, "challengePanel/content/balanceTxt", engine::Need::text);
   // The price tags say what the mode entries charge.
-  for (const auto& [path, kind] : {std::pair{"challengePanel/content/enterTradeMode/price", RunKind::trade},
-                                   std::pair{"challengePanel/content/enterCombo100Mode/price",
-                                             RunKind::combo100}}) {
+  for (const auto& [path, kind] :
+       {std::pair{"challengePanel/content/enterTradeMode/price", RunKind::trade},
+        std::pair{"challengePanel/content/enterCombo100Mode/price", RunKind::combo100}}) {
     if (engine::Node* price = node(binder.node(path, engine::Need::text))) {
       price->setText(shortNumber(modeEntry(kind).fee));
     }
@@ -498,7 +498,8 @@ bool UITitlePanel::back() {
   const UIMgr* mgr = UIMgr::instance();
   if (mgr == nullptr || mgr->curPanel != this) return false;
   // An open alert keeps the keys from the panels under it.
-  if (const engine::Node* alerts = node(alertLayer); alerts != nullptr && !alerts->children().empty()) {
+  if (const engine::Node* alerts = node(alertLayer);
+      alerts != nullptr && !alerts->children().empty()) {
     return false;
   }
   // Later in the layout is drawn over earlier: the topmost first.

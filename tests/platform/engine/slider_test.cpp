@@ -34,7 +34,8 @@ class SliderTest : public ::testing::Test {
   SliderTest() {
     layout = engine.layouts().loadText(kLayout, "slider.json", engine.scene().root());
     LayoutBinder binder(layout);
-    binder.handler("volumeChanged", [this](const HandlerCall& call) { heard.push_back(call.amount); });
+    binder.handler("volumeChanged",
+                   [this](const HandlerCall& call) { heard.push_back(call.amount); });
     EXPECT_TRUE(binder.connect()) << binder.report();
   }
   Node& slider() { return *engine.scene().find("panel/volume"); }
@@ -106,8 +107,7 @@ TEST_P(SliderFit, KeepsValuesWithinTheRangeOnTheStep) {
 INSTANTIATE_TEST_SUITE_P(
     Values, SliderFit,
     ::testing::Values(FitCase{"InsideStays", 0, 1, 0, 0.3f, 0.3f},
-                      FitCase{"BelowIsMin", 0, 1, 0, -2, 0},
-                      FitCase{"AboveIsMax", 0, 1, 0, 7, 1},
+                      FitCase{"BelowIsMin", 0, 1, 0, -2, 0}, FitCase{"AboveIsMax", 0, 1, 0, 7, 1},
                       FitCase{"NotANumberIsMin", 0.25f, 1, 0,
                               std::numeric_limits<float>::quiet_NaN(), 0.25f},
                       FitCase{"SnapsToTheNearestStep", 0, 10, 2.5f, 6.4f, 7.5f},

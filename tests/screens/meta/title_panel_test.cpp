@@ -3,8 +3,6 @@
 // dialogs, the refresh rules, the sound toggle, alerts, the sign-in, the
 // notice of saved parts that could not be read, and the settings panel.
 
-#include "screens/meta/ui_title_panel.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +33,7 @@
 #include "rules/card_data.h"
 #include "rules/mode_entry.h"
 #include "rules/player_data.h"
+#include "screens/meta/ui_title_panel.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/ui_mgr.h"
 #include "services/sound_clips.h"
@@ -239,8 +238,9 @@ TEST_P(PaidModes, TheFeeIsPaidAtExactlyItsPriceAndRefusedBelowWithTheClickAndNot
   writeFatesand(c.balance);
   launch();
   playFor(1.0);
-  for (engine::Node* box : std::vector<engine::Node*>(at("//titlePanel/alertLayer").children().begin(),
-                                                      at("//titlePanel/alertLayer").children().end())) {
+  for (engine::Node* box :
+       std::vector<engine::Node*>(at("//titlePanel/alertLayer").children().begin(),
+                                  at("//titlePanel/alertLayer").children().end())) {
     ASSERT_TRUE(engine::press(box->scene(), box->find("content/ok")->id()));
   }
   // Undo the day's bonus so the balance is the case's own.
@@ -315,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedCase{"OnlyHard", {RunKind::hard}, false},
                       SavedCase{"OnlySurvive", {RunKind::survive}, false},
                       SavedCase{"HardAndSurvive", {RunKind::hard, RunKind::survive}, false},
-                      SavedCase{"AllThree", {RunKind::normal, RunKind::hard, RunKind::survive}, true}),
+                      SavedCase{
+                          "AllThree", {RunKind::normal, RunKind::hard, RunKind::survive}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DialogCase {
@@ -355,15 +356,14 @@ TEST_P(ConfirmDialogs, OpenWithTheirSoundsAndEachChoiceHidesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, ConfirmDialogs,
-    ::testing::Values(
-        DialogCase{"HardContinue", RunKind::hard, "enterHardMode", "hardModeConfirmDialog",
-                   "hardModeContinue", 0, 1},
-        DialogCase{"HardNewGame", RunKind::hard, "enterHardMode", "hardModeConfirmDialog",
-                   "hardModeNewGame", 0, 1},
-        DialogCase{"SurviveContinue", RunKind::survive, "enterSurviveMode",
-                   "surviveModeConfirmDialog", "surviveModeContinue", 1, 0},
-        DialogCase{"SurviveNewGame", RunKind::survive, "enterSurviveMode",
-                   "surviveModeConfirmDialog", "surviveModeNewGame", 1, 0}),
+    ::testing::Values(DialogCase{"HardContinue", RunKind::hard, "enterHardMode",
+                                 "hardModeConfirmDialog", "hardModeContinue", 0, 1},
+                      DialogCase{"HardNewGame", RunKind::hard, "enterHardMode",
+                                 "hardModeConfirmDialog", "hardModeNewGame", 0, 1},
+                      DialogCase{"SurviveContinue", RunKind::survive, "enterSurviveMode",
+                                 "surviveModeConfirmDialog", "surviveModeContinue", 1, 0},
+                      DialogCase{"SurviveNewGame", RunKind::survive, "enterSurviveMode",
+                                 "surviveModeConfirmDialog", "surviveModeNewGame", 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TitleTest, EntriesWithoutASavedRunStartAtOnceAndNewGameGoesThroughTheOpening) {
@@ -600,7 +600,8 @@ TEST_F(TitleTest, TheVolumesSetTheirPlayersLevelsAndMuteStillSilencesBoth) {
   EXPECT_FLOAT_EQ(sound.bgm()->level(), 0.25f);
   EXPECT_FLOAT_EQ(sound.eftPlayers.front()->level(), 0.5f);
   playFor(1.0);
-  EXPECT_NEAR(sound.bgm()->heardVolume(), 0.8f * 0.25f, 1e-5) << "the music's fade within its level";
+  EXPECT_NEAR(sound.bgm()->heardVolume(), 0.8f * 0.25f, 1e-5)
+      << "the music's fade within its level";
   title().toggleSFX();
   EXPECT_FLOAT_EQ(sound.bgm()->heardVolume(), 0.0f);
   title().toggleSFX();
