@@ -28,9 +28,9 @@ SettingsPanel::SettingsPanel(engine::Scene& scene) : scene_(scene) {}
 
 void SettingsPanel::bind(engine::LayoutBinder& binder) {
   binder.bind(settingsPanel, "settingsPanel");
-  binder.bind(musicSlider, "settingsPanel/content/musicVolume", engine::Need::slider);
-  binder.bind(effectsSlider, "settingsPanel/content/effectsVolume", engine::Need::slider);
-  binder.bind(reduceMotionToggle, "settingsPanel/content/reduceMotion", engine::Need::toggle);
+  binder.bind(musicSlider, "settingsPanel/body/musicVolume", engine::Need::slider);
+  binder.bind(effectsSlider, "settingsPanel/body/effectsVolume", engine::Need::slider);
+  binder.bind(reduceMotionToggle, "settingsPanel/body/reduceMotion", engine::Need::toggle);
   binder.handler("chooseLanguage", [this](const engine::HandlerCall& call) {
     const engine::Node* toggle = scene_.find(call.sender);
     if (call.value && toggle != nullptr) chooseLanguage(languageOf(*toggle));
@@ -47,8 +47,8 @@ void SettingsPanel::refresh() {
   const PlayerSettings& settings = PlayerSettings::instance();
   const std::string_view current = game().localization().language();
   if (const engine::Node* panel = scene_.find(settingsPanel)) {
-    if (engine::Node* content = panel->find("content")) {
-      for (engine::Node* child : content->children()) {
+    if (engine::Node* body = panel->find("body")) {
+      for (engine::Node* child : body->children()) {
         if (child->toggle() == nullptr || languageOf(*child).empty()) continue;
         engine::setToggleValue(*child, languageOf(*child) == current, false);
       }

@@ -115,11 +115,11 @@ void UITitlePanel::bind(engine::LayoutBinder& binder) {
   binder.bind(waitObj, "waitObj");
   binder.bind(versionTxt, "versionTxt", engine::Need::text);
   binder.bind(bg, "bg", engine::Need::image);
-  binder.bind(balanceTxt, "challengePanel/content/balanceTxt", engine::Need::text);
+  binder.bind(balanceTxt, "challengePanel/body/balanceTxt", engine::Need::text);
   // The price tags say what the mode entries charge.
   for (const auto& [path, kind] :
-       {std::pair{"challengePanel/content/enterTradeMode/price", RunKind::trade},
-        std::pair{"challengePanel/content/enterCombo100Mode/price", RunKind::combo100}}) {
+       {std::pair{"challengePanel/body/enterTradeMode/price", RunKind::trade},
+        std::pair{"challengePanel/body/enterCombo100Mode/price", RunKind::combo100}}) {
     if (engine::Node* price = node(binder.node(path, engine::Need::text))) {
       price->setText(shortNumber(modeEntry(kind).fee));
     }

@@ -251,8 +251,8 @@ TEST_P(PaidModes, TheFeeIsPaidAtExactlyItsPriceAndRefusedBelowWithTheClickAndNot
   EXPECT_EQ(clicks(), 1);
   GData::gameMode() = eGameMode::survive;
   GData::limitDay() = 60;
-  const std::string path = c.kind == RunKind::trade ? "//challengePanel/content/enterTradeMode"
-                                                    : "//challengePanel/content/enterCombo100Mode";
+  const std::string path = c.kind == RunKind::trade ? "//challengePanel/body/enterTradeMode"
+                                                    : "//challengePanel/body/enterCombo100Mode";
   ASSERT_TRUE(tap(path));
   EXPECT_EQ(clicks(), 1) << "the click plays either way";
   EXPECT_NEAR(GData::money(), c.left, 1e-5);
@@ -340,7 +340,7 @@ TEST_P(ConfirmDialogs, OpenWithTheirSoundsAndEachChoiceHidesThem) {
   EXPECT_TRUE(shown(std::string("//titlePanel/") + c.dialog));
   EXPECT_EQ(current(), "titlePanel");
   EXPECT_EQ(clicks(), c.entryClicks);
-  ASSERT_TRUE(tap(std::string("//") + c.dialog + "/content/" + c.choice));
+  ASSERT_TRUE(tap(std::string("//") + c.dialog + "/body/" + c.choice));
   EXPECT_FALSE(shown(std::string("//titlePanel/") + c.dialog));
   EXPECT_EQ(clicks(), c.choiceClicks);
   EXPECT_EQ(current(), "gamePanel");
@@ -549,7 +549,7 @@ TEST_F(TitleTest, AHardRunThatFailsToLoadIsToldAndNotShown) {
   store.damageFile(PlayerData::FILE_HARD);  // after the title looked
   title().enterHardMode();
   ASSERT_TRUE(shown("//titlePanel/hardModeConfirmDialog"));
-  ASSERT_TRUE(tap("//hardModeConfirmDialog/content/hardModeContinue"));
+  ASSERT_TRUE(tap("//hardModeConfirmDialog/body/hardModeContinue"));
   EXPECT_EQ(current(), "titlePanel");
   ASSERT_EQ(alerts().size(), 1u);
   EXPECT_NE(alerts().front().find("the saved hard run"), std::string::npos);
@@ -576,13 +576,13 @@ TEST_F(TitleTest, TheSettingsSwitchEveryShownTextAtOnceAndAreKeptForTheNextStart
   launch();
   title().openSettings();
   ASSERT_TRUE(shown("//titlePanel/settingsPanel"));
-  EXPECT_EQ(at("//settingsPanel/content/langEnglish").toggle()->value, true);
-  ASSERT_TRUE(tap("//settingsPanel/content/langJapanese"));
+  EXPECT_EQ(at("//settingsPanel/body/langEnglish").toggle()->value, true);
+  ASSERT_TRUE(tap("//settingsPanel/body/langJapanese"));
   EXPECT_EQ(game().localization().language(), "Japanese");
   EXPECT_EQ(at("//btnGroup/newGameBtn/label").text()->text, "はじめから");
   EXPECT_EQ(at("//rankPanel/heading").text()->text, "記録") << "every panel at once";
-  EXPECT_EQ(at("//settingsPanel/content/heading").text()->text, "設定");
-  EXPECT_FALSE(at("//settingsPanel/content/langEnglish").toggle()->value);
+  EXPECT_EQ(at("//settingsPanel/body/heading").text()->text, "設定");
+  EXPECT_FALSE(at("//settingsPanel/body/langEnglish").toggle()->value);
 
   launch();
   EXPECT_EQ(PlayerSettings::instance().language(), "Japanese") << "kept in the profile";
@@ -591,8 +591,8 @@ TEST_F(TitleTest, TheSettingsSwitchEveryShownTextAtOnceAndAreKeptForTheNextStart
 TEST_F(TitleTest, TheVolumesSetTheirPlayersLevelsAndMuteStillSilencesBoth) {
   launch();
   title().openSettings();
-  engine::Node& music = at("//settingsPanel/content/musicVolume");
-  engine::Node& effects = at("//settingsPanel/content/effectsVolume");
+  engine::Node& music = at("//settingsPanel/body/musicVolume");
+  engine::Node& effects = at("//settingsPanel/body/effectsVolume");
   EXPECT_FLOAT_EQ(music.slider()->value, 1.0f) << "full by default";
   ASSERT_TRUE(engine::setSliderValue(music, 0.25f));
   ASSERT_TRUE(engine::setSliderValue(effects, 0.5f));
@@ -614,7 +614,7 @@ TEST_F(TitleTest, TheVolumesSetTheirPlayersLevelsAndMuteStillSilencesBoth) {
 TEST_F(TitleTest, ReducedMotionShortensTheSlidesAndPopInsAndIsKept) {
   launch();
   title().openSettings();
-  ASSERT_TRUE(tap("//settingsPanel/content/reduceMotion"));
+  ASSERT_TRUE(tap("//settingsPanel/body/reduceMotion"));
   EXPECT_TRUE(reducedMotion());
   UIMgr::instance()->showPanel("rankPanel");
   playFor(0.5 * kReducedMotionScale + 0.02);
@@ -624,7 +624,7 @@ TEST_F(TitleTest, ReducedMotionShortensTheSlidesAndPopInsAndIsKept) {
   launch();
   EXPECT_TRUE(reducedMotion());
   title().openSettings();
-  ASSERT_TRUE(tap("//settingsPanel/content/reduceMotion"));
+  ASSERT_TRUE(tap("//settingsPanel/body/reduceMotion"));
   EXPECT_FALSE(reducedMotion());
   UIMgr::instance()->showPanel("rankPanel");
   playFor(0.25);
@@ -642,11 +642,11 @@ TEST_F(TitleTest, PanelsPopInWithTheClickAndCloseSilently) {
       title().openSettings();
     }
     EXPECT_TRUE(shown(std::string("//titlePanel/") + panel));
-    EXPECT_FLOAT_EQ(at(std::string("//") + panel + "/content").scale().x, 0.5f);
+    EXPECT_FLOAT_EQ(at(std::string("//") + panel + "/body").scale().x, 0.5f);
     EXPECT_EQ(clicks(), 1);
     playFor(0.4);
-    EXPECT_FLOAT_EQ(at(std::string("//") + panel + "/content").scale().x, 1.0f);
-    ASSERT_TRUE(tap(std::string("//") + panel + "/content/closeBtn"));
+    EXPECT_FLOAT_EQ(at(std::string("//") + panel + "/body").scale().x, 1.0f);
+    ASSERT_TRUE(tap(std::string("//") + panel + "/body/closeBtn"));
     EXPECT_FALSE(shown(std::string("//titlePanel/") + panel));
     EXPECT_EQ(clicks(), 0);
   }
