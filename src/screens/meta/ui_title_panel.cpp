@@ -19,6 +19,7 @@
 #include "rules/player_data.h"
 #include "screens/meta/app_services.h"
 #include "screens/meta/save_notice.h"
+#include "screens/meta/ui_fate_gear.h"
 #include "screens/meta/ui_achievement.h"
 #include "screens/run/outside_address.h"
 #include "screens/run/panel_names.h"
@@ -86,7 +87,7 @@ void UITitlePanel::open() {
 
 void UITitlePanel::close() {
   UIPanel::close();
-  setShown(fateObj, false);
+  UIFateGear::hide();
 }
 
 void UITitlePanel::bind(engine::LayoutBinder& binder) {
@@ -414,28 +415,10 @@ void UITitlePanel::enterCombo100Mode() {
 // The other buttons.
 
 void UITitlePanel::openFateGear() {
-  engine::Node* layer = node(fategearLayer);
-  const engine::Node* source = node(fateGearPrb);
-  if (layer == nullptr) return;
-  if (node(fateObj) == nullptr && source != nullptr) {
-    engine::Node& made = scene().instantiate(*source, *layer);
-    fateObj = made.id();
-    // The screen's own close button hides it.
-    if (engine::Node* closeBtn = made.find("closeBtn"); closeBtn != nullptr && closeBtn->button()) {
-      closeBtn->button()->clicks.add([this] {
-        setShown(fateObj, false);
-        playButtonSound();
-      });
-    }
-  }
-  engine::Node* screen = node(fateObj);
-  if (screen == nullptr) return;
-  if (screen->parent() != layer) scene().setParent(*screen, *layer);
-  screen->setScale({1.0f, 1.0f});
-  screen->setPosition({0.0f, kFateGearY});
-  screen->setActive(true);
-  engine::scaleIn(scene(), fateObj, {kPopFrom, kPopFrom}, {1.0f, 1.0f}, kPopSeconds, Ease::outBack);
-  playButtonSound();
+  // Made on first use, then shown again; it places itself, scales in and
+  // plays the click. Its messages come to this title's alert.
+  fateObj = UIFateGear::open(scene(), fategearLayer, fateGearPrb,
+                             [this](std::string_view info) { alert(info); });
 }
 
 void UITitlePanel::showRankPanel() {
@@ -503,7 +486,11 @@ bool UITitlePanel::back() {
     return false;
   }
   // Later in the layout is drawn over earlier: the topmost first.
-  for (const engine::NodeId panel : {fateObj, surviveModeConfirmDialog, hardModeConfirmDialog,
+  if (UIFateGear* gear = UIFateGear::instance(); gear != nullptr && gear->shown()) {
+    gear->close();  // as its own close button: the music comes back with the click
+    return true;
+  }
+  for (const engine::NodeId panel : {surviveModeConfirmDialog, hardModeConfirmDialog,
                                      settingsPanel, creditsPanel, challengePanel}) {
     if (const engine::Node* open = node(panel); open != nullptr && open->activeInHierarchy()) {
       closePanel(panel);

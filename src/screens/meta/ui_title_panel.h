@@ -31,8 +31,6 @@ class UITitlePanel : public UIPanel {
   // The pop-in of alerts, sub-panels and the fate gear screen.
   static constexpr float kPopFrom = 0.5f;
   static constexpr double kPopSeconds = 0.3;
-  // Where the fate gear screen sits in its layer.
-  static constexpr float kFateGearY = -38.0f;
 
   using UIPanel::UIPanel;
   ~UITitlePanel() override;
@@ -84,9 +82,10 @@ class UITitlePanel : public UIPanel {
   void delayResize();
 
   // The back button (Escape on a desktop) while the title is current: closes
-  // its topmost open sub-panel (settings, credits, challenges, a confirm
-  // dialog, the fate gear screen), silently as closePanel does. An alert is
-  // answered only by its OK. Returns whether it closed one.
+  // its topmost open sub-panel: the fate gear window as its own close button
+  // does, a confirm dialog, the settings, credits or challenges silently as
+  // closePanel does. An alert is answered only by its OK. Returns whether it
+  // closed one.
   bool back();
 
   // Tells the player, in one alert, about every saved part that could not

@@ -190,7 +190,7 @@ TEST_F(TitleTest, ANewPlayerGetsNoBonusNoAnalyticsNoMoreGamesAndNoFateGearUntilI
   // The fate gear screen, once made, marks the profile; from then on the
   // button shows whenever the title does.
   title().openFateGear();
-  GData::isOpenFateGear() = true;  // what the fate gear screen does when it is made
+  EXPECT_TRUE(GData::isOpenFateGear());
   UIMgr::instance()->showPanel("rankPanel");
   UIMgr::instance()->showPanel("titlePanel");
   EXPECT_TRUE(shown("//btnGroup/fateGearBtn"));
@@ -673,19 +673,23 @@ TEST_F(TitleTest, BackClosesTheTopmostSubPanelButNeverAnAlertOrAnotherScreensKey
   EXPECT_FALSE(title().back()) << "not while another screen is current";
 }
 
-TEST_F(TitleTest, TheFateGearScreenIsMadeOnceAndTheTitlesCloseHidesIt) {
+TEST_F(TitleTest, TheFateGearWindowIsMadeOnceInItsLayerAndTheTitlesCloseHidesIt) {
   writeFatesand(1.0f);
   launch();
+  clicks();
   title().openFateGear();
   const engine::NodeId made = title().fateObj;
-  ASSERT_TRUE(shown("//fategearLayer/fateGearPrb"));
-  EXPECT_EQ(at("//fategearLayer/fateGearPrb").position().y, UITitlePanel::kFateGearY);
+  ASSERT_TRUE(shown("//fategearLayer/fateGear"));
+  EXPECT_EQ(at("//fategearLayer/fateGear").position(), (Vec2{0.0f, -38.0f}));
+  EXPECT_EQ(clicks(), 1);
   UIMgr::instance()->showPanel("rankPanel");
-  EXPECT_FALSE(at("//fategearLayer/fateGearPrb").active());
+  EXPECT_FALSE(at("//fategearLayer/fateGear").active()) << "hidden at once";
   UIMgr::instance()->showPanel("titlePanel");
   title().openFateGear();
   EXPECT_EQ(title().fateObj, made) << "reused";
   EXPECT_EQ(at("//titlePanel/fategearLayer").children().size(), 1u);
+  EXPECT_TRUE(title().back()) << "the back button closes it as its close button does";
+  EXPECT_FALSE(shown("//fategearLayer/fateGear"));
 }
 
 }  // namespace
