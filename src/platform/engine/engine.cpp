@@ -451,6 +451,16 @@ bool Engine::sendKey(std::string_view key) {
   return keysTaken_ != before;
 }
 
+std::vector<KeyCode> Engine::handledKeys() const {
+  std::vector<KeyCode> keys;
+  for (const KeyListener& l : keyListeners_) {
+    if (l.owner.alive() && std::find(keys.begin(), keys.end(), l.key) == keys.end()) {
+      keys.push_back(l.key);
+    }
+  }
+  return keys;
+}
+
 double Engine::inputTime() const {
   if (virtual_ || lastRealTime_ < 0.0) return time_.now();
   return time_.now() + std::max(0.0, game().clock().programSeconds() - lastRealTime_);

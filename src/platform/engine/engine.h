@@ -171,6 +171,9 @@ class Engine {
   // straight to the event handler). False when the name is no key or no
   // handler took the press.
   bool sendKey(std::string_view key);
+  // The keys some live handler listens to now, each once, in the order
+  // their first handler was added (what a tester may press on this screen).
+  std::vector<KeyCode> handledKeys() const;
 
   // Native size of a picture, in canvas units; setNativeSize gives an image
   // node the size of its picture.

@@ -121,6 +121,23 @@ TEST_F(KeyHandlers, ANameThatIsNoKeyIsRefused) {
   EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(KeyHandlers, HandledKeysAreThoseOfLiveOwnersEachOnceInTheOrderFirstAdded) {
+  EXPECT_TRUE(engine.handledKeys().empty());
+  {
+    Lifetime dialog;
+    ASSERT_TRUE(engine.addKeyHandler(screen.owner(), "D", record("draw", true)));
+    ASSERT_TRUE(engine.addKeyHandler(dialog.owner(), "Escape", record("dialog", true)));
+    ASSERT_TRUE(engine.addKeyHandler(screen.owner(), "Escape", record("screen", true)));
+    ASSERT_TRUE(engine.addKeyHandler(screen.owner(), "d", record("again", true)));
+    EXPECT_EQ(engine.handledKeys(), (std::vector<KeyCode>{SDLK_d, SDLK_ESCAPE}));
+  }
+  ASSERT_TRUE(engine.addKeyHandler(screen.owner(), "AC_Back", record("back", true)));
+  EXPECT_EQ(engine.handledKeys(), (std::vector<KeyCode>{SDLK_d, SDLK_ESCAPE, SDLK_AC_BACK}))
+      << "the screen still answers Escape after the dialog went";
+  engine.removeKeyHandlers(screen.owner());
+  EXPECT_TRUE(engine.handledKeys().empty());
+}
+
 // With SDL running, a key goes through SDL's event queue and the loop's
 // event handling: the same path whether it comes from the keyboard or from
 // sendKey.
