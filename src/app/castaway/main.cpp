@@ -1,7 +1,9 @@
 // The game executable: reads the command line, makes the game's services and
 // runs the game in a window, offscreen or headless: the logos, then the
-// title. A headless run without a script reports what the title shows.
+// title. A headless run without a script reports what the title shows; a
+// monkey run plays random input instead (monkey_run.h).
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/launch/game_app.h"
 #include "app/launch/game_bootstrap.h"
 #include "app/launch/launch_options.h"
+#include "app/launch/monkey_run.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -71,6 +74,11 @@ int main(int argc, char** argv) {
   if (!boot.ok()) {
     std::fprintf(stderr, "castaway: %s\n", boot.refusal.c_str());
     return 3;
+  }
+  if (options.monkey) {
+    const int code = runMonkey(options, std::move(boot.context), std::cout, std::cerr);
+    log::detachFile();
+    return code;
   }
   std::unique_ptr<GameContext> context = std::move(boot.context);
   ScopedGame scope(*context);

@@ -136,10 +136,25 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
                        std::string(v) + "\"";
         return parsed;
       }
+    } else if (name == "--monkey") {
+      if (!value(v)) return parsed;
+      o.monkey = parseMonkeyPlan(v, parsed.error);
+      if (!o.monkey) return parsed;
     } else {
       parsed.error = "unknown option \"" + std::string(arg) + "\"";
       return parsed;
     }
+  }
+  if (o.monkey) {
+    // The monkey runs on virtual time, and its inputs take the place of a script.
+    if (o.mode == RunMode::windowed) {
+      parsed.error = "--monkey runs on virtual time: add --headless or --offscreen";
+    } else if (!o.scriptFile.empty()) {
+      parsed.error = "--monkey and --script cannot be used together";
+    }
+    if (!o.seed) o.seed = o.monkey->seed;
+    // Its own day too, so that a replay meets the same dates.
+    if (!o.clock) o.clock = monkeyClockStart();
   }
   return parsed;
 }
@@ -164,7 +179,12 @@ std::string launchHelp(std::string_view program) {
       "                       hard, trade, survive or combo100 (for tests and scripts)\n"
       "  --clock TIME         start the game's clock at a local time such as\n"
       "                       2026-03-05T12:00:00; it moves with the game's time\n"
-      "                       (for tests and scripts)\n";
+      "                       (for tests and scripts)\n"
+      "  --monkey SEED[:STEPS]\n"
+      "                       with --headless: STEPS random taps, drags and keys\n"
+      "                       (2000 by default) drawn from SEED, watched for crashes\n"
+      "                       and hangs, then every save is loaded again; a failure\n"
+      "                       names the seed and the step that replay it\n";
   return help;
 }
 

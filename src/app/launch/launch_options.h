@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/launch/monkey_plan.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "rules/mode_entry.h"
@@ -32,6 +33,10 @@ struct LaunchOptions {
   // Tests and scripts: the game's local clock starts at this time and moves
   // with the game's virtual time (a day's first start, the next day).
   std::optional<LocalDateTime> clock;
+  // Random taps, drags and keys instead of a script (see monkey.h); it also
+  // seeds the game with its seed unless --seed says otherwise, and starts
+  // the clock at monkeyClockStart() unless --clock does.
+  std::optional<MonkeyPlan> monkey;
   bool showHelp = false;
   bool showVersion = false;
 };

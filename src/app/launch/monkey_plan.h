@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/clock.h"
+#include "rules/mode_entry.h"
+
+namespace castaway {
+
+// What a monkey run is asked to do: `steps` random inputs drawn from `seed`.
+// The same plan on the same start (a fresh data directory) plays the same
+// inputs, so "--monkey S:K" replays a run up to its step K.
+struct MonkeyPlan {
+  // Steps when the flag names only a seed.
+  static constexpr int kDefaultSteps = 2000;
+
+  std::uint64_t seed = 0;
+  int steps = kDefaultSteps;
+};
+
+// Reads "SEED" or "SEED:STEPS" (whole numbers, at least one step); nothing,
+// with the reason in `why`, for anything else.
+std::optional<MonkeyPlan> parseMonkeyPlan(std::string_view text, std::string& why);
+
+// Where a monkey run without --new-run begins, so that seeds in turn cover
+// the title and every mode: seed 0, 6, 12... on the title, the others on a
+// new run of normal, hard, trade, survive and combo100 in that order.
+std::optional<RunKind> monkeyStartRun(std::uint64_t seed);
+
+// Where the clock of a monkey run starts: 22:00 on 1 January 2026. The
+// game's virtual time moves it on, so a replay meets the same dates and
+// times, and a long run crosses midnight into a new day.
+LocalDateTime monkeyClockStart();
+
+}  // namespace castaway
