@@ -26,7 +26,7 @@ FUZZ_SECONDS ?= 3
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_PARALLEL ?= 4
 
-.PHONY: deps configure build run test test-asan fuzz fuzz-quick fuzz-long bench screenshots sfx format format-check tidy clean
+.PHONY: deps configure build run test test-asan fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean
 
 # Installs exactly the Debian packages that are missing (sudo when not root).
 deps:
@@ -74,6 +74,19 @@ fuzz-quick: fuzz
 # The long run: every target for FUZZ_LONG_SECONDS, FUZZ_PARALLEL at a time.
 fuzz-long: fuzz
 	tests/fuzz/run_fuzzers.sh $(FUZZ_LONG_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
+
+# The long monkey run (`make test` has a short one): SEEDS seeds from FIRST,
+# STEPS random inputs each, MONKEY_JOBS at a time, each on a fresh data
+# directory under build/$(PRESET)/monkey. PRESET=asan runs it on the
+# sanitizers' build, e.g. make monkey PRESET=asan SEEDS=100 STEPS=20000
+SEEDS ?= 24
+STEPS ?= 20000
+FIRST ?= 0
+MONKEY_JOBS ?= 4
+monkey: build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy CASTAWAY_ASSETS_DIR=$(CURDIR)/assets \
+	  tools/monkey/long_run.sh $(BIN)/castaway build/$(PRESET)/monkey \
+	  $(FIRST) $(SEEDS) $(STEPS) $(MONKEY_JOBS)
 
 bench: build
 	build/$(PRESET)/bench/castaway_bench
