@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/launch/script_runner.h"
+#include "platform/core/log.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/keys.h"
 #include "platform/engine/press.h"
@@ -206,9 +207,7 @@ bool Monkey::longPress() {
   const Vec2 at = somewhereOn(isPressable);
   const double held = random_.range(0.3f, 1.5f);
   note("hold", {at.x, at.y, held});
-  const engine::Hit hit = engine::hitAt(engine_.scene().root(), at);
-  taken_ |= hit.press != nullptr || hit.scroll != nullptr;
-  if (hit.press != nullptr) ++report_.pressed;
+  pressBegins(at);
   engine_.pointerDown(at);
   if (!wait(held)) return false;
   engine_.pointerUp(at);
@@ -223,9 +222,7 @@ bool Monkey::drag() {
   const double still = holdStill ? random_.range(0.1f, 0.4f) : 0.0;
   note("drag", {from.x, from.y, by.x, by.y, static_cast<double>(moves), still});
   ++report_.drags;
-  const engine::Hit hit = engine::hitAt(engine_.scene().root(), from);
-  taken_ |= hit.press != nullptr || hit.scroll != nullptr;
-  if (hit.press != nullptr) ++report_.pressed;
+  pressBegins(from);
   engine_.pointerDown(from);
   Vec2 at = from;
   for (int i = 1; i <= moves; ++i) {
@@ -276,12 +273,20 @@ bool Monkey::visitBackground() {
 
 bool Monkey::tapAt(Vec2 at) {
   ++report_.taps;
-  const bool pressable = engine_.tap(at);
-  if (pressable) {
+  const bool taken = pressBegins(at);
+  engine_.tap(at);
+  return taken;
+}
+
+bool Monkey::pressBegins(Vec2 at) {
+  const engine::Hit hit = engine::hitAt(engine_.scene().root(), at);
+  if (hit.press != nullptr) {
     ++report_.pressed;
-    taken_ = true;
+    report_.buttons.insert(hit.press->path());
   }
-  return pressable;
+  const bool taken = hit.press != nullptr || hit.scroll != nullptr;
+  taken_ |= taken;
+  return taken;
 }
 
 Vec2 Monkey::anywhere() {
@@ -352,7 +357,11 @@ void printMonkeyReport(const MonkeyReport& report, const MonkeyPlan& plan, std::
   if (report.modes.empty()) out << " none";
   for (const std::string& mode : report.modes) out << ' ' << mode;
   out << "\nmonkey: " << report.taps << " taps and " << report.drags << " drags (" << report.pressed
-      << " began on a button), " << report.keys << " keys (" << report.keysTaken << " taken)\n";
+      << " began on a button), " << report.keys << " keys (" << report.keysTaken << " taken), "
+      << report.buttons.size() << " buttons tapped\n";
+  std::string buttons;
+  for (const std::string& path : report.buttons) buttons += (buttons.empty() ? "" : ", ") + path;
+  log::info("monkey: the buttons tapped: ", buttons);
 }
 
 }  // namespace castaway

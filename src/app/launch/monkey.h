@@ -29,7 +29,8 @@ struct MonkeyReport {
   std::map<std::string, int> panelSteps;  // steps begun on each panel
   std::set<std::string> modes;            // the run kinds seen on the game screen
   int taps = 0;
-  int pressed = 0;  // taps and drags that began on a button or toggle
+  int pressed = 0;                // taps and drags that began on a button or toggle
+  std::set<std::string> buttons;  // the paths of the buttons and toggles tapped
   int drags = 0;
   int keys = 0;
   int keysTaken = 0;
@@ -86,6 +87,8 @@ class Monkey {
   bool visitBackground();
   // A tap through the pointer input; whether it began on something pressable.
   bool tapAt(Vec2 at);
+  // Counts a press that begins at `at`; whether anything would take it.
+  bool pressBegins(Vec2 at);
 
   Vec2 anywhere();
   // A random point of a random shown node that passes `wanted`, clipped
@@ -108,7 +111,7 @@ class Monkey {
 };
 
 // The report's closing lines: the steps, the game time, the panels and modes
-// reached and what the inputs met.
+// reached and what the inputs met. The buttons tapped go to the log.
 void printMonkeyReport(const MonkeyReport& report, const MonkeyPlan& plan, std::ostream& out);
 
 }  // namespace castaway
