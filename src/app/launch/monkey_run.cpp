@@ -7,6 +7,7 @@
 #include "app/launch/monkey.h"
 #include "app/launch/monkey_guard.h"
 #include "app/launch/save_check.h"
+#include "platform/core/iso_time.h"
 #include "platform/core/paths.h"
 
 namespace castaway {
@@ -36,6 +37,9 @@ std::string monkeyReplayCommand(const LaunchOptions& options) {
   if (!options.settingsFile.empty()) command += " --settings " + quoted(options.settingsFile);
   if (options.seed && options.monkey && *options.seed != options.monkey->seed) {
     command += " --seed " + std::to_string(*options.seed);
+  }
+  if (options.clock && options.clock->ticks != monkeyClockStart().ticks) {
+    command += " --clock " + isoLocalTime(*options.clock);
   }
   return command;
 }

@@ -29,7 +29,7 @@ int runMonkey(const LaunchOptions& options, std::unique_ptr<GameContext> context
 
 // The command line that replays a monkey run, up to "--monkey": the game's
 // flags that change what the run meets (mode, language, settings, a seed of
-// the game's own, a start mode).
+// the game's own, a clock of its own, a start mode).
 std::string monkeyReplayCommand(const LaunchOptions& options);
 
 }  // namespace castaway

@@ -80,10 +80,15 @@ TEST(MonkeyLaunch, SeedsTheGameWithItsSeedAndRunsOnlyOnVirtualTime) {
   ASSERT_TRUE(p.options.monkey.has_value());
   EXPECT_EQ(p.options.monkey->steps, 10);
   EXPECT_EQ(p.options.seed, 42u) << "the game draws from the monkey's seed";
+  ASSERT_TRUE(p.options.clock.has_value());
+  EXPECT_EQ(p.options.clock->ticks, monkeyClockStart().ticks) << "and lives on its own day";
 
-  p = parseLaunchOptions({"--monkey=42", "--offscreen", "--seed", "9"});
+  p = parseLaunchOptions(
+      {"--monkey=42", "--offscreen", "--seed", "9", "--clock", "2026-03-05T08:30:00"});
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_EQ(p.options.seed, 9u) << "an explicit game seed stands";
+  ASSERT_TRUE(p.options.clock.has_value());
+  EXPECT_EQ(p.options.clock->hour, 8) << "and an explicit clock";
 
   const struct {
     std::vector<std::string_view> args;
@@ -107,9 +112,11 @@ TEST(MonkeyLaunch, TheReplayCommandKeepsWhatChangesTheRun) {
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_EQ(monkeyReplayCommand(p.options),
             "castaway --headless --new-run trade --lang 'Chinese (Traditional)'");
-  p = parseLaunchOptions({"--headless", "--seed", "8", "--monkey", "3"});
+  p = parseLaunchOptions(
+      {"--headless", "--seed", "8", "--clock", "2026-03-05T08:30:00", "--monkey", "3"});
   ASSERT_TRUE(p.ok()) << p.error;
-  EXPECT_EQ(monkeyReplayCommand(p.options), "castaway --headless --seed 8");
+  EXPECT_EQ(monkeyReplayCommand(p.options),
+            "castaway --headless --seed 8 --clock 2026-03-05T08:30:00");
 }
 
 // The game as the executable runs it, headless on a fresh game, with a
