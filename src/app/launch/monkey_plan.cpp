@@ -39,6 +39,10 @@ std::optional<RunKind> monkeyStartRun(std::uint64_t seed) {
   return kRunKinds[turn - 1];
 }
 
+bool monkeyReturningPlayer(std::uint64_t seed) {
+  return seed / (kRunKinds.size() + 1) % 2 == 1;
+}
+
 LocalDateTime monkeyClockStart() {
   return LocalDateTime::fromCivil(2026, 1, 1, 22);
 }

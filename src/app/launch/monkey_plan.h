@@ -30,6 +30,14 @@ std::optional<MonkeyPlan> parseMonkeyPlan(std::string_view text, std::string& wh
 // new run of normal, hard, trade, survive and combo100 in that order.
 std::optional<RunKind> monkeyStartRun(std::uint64_t seed);
 
+// Whether a monkey run of this seed plays a returning player: seeds 6 to 11,
+// 18 to 23 and so on (each start once new, once returning). A new profile
+// then holds kMonkeyFatesand before the game starts, so the fate gear
+// button, the paid modes and level-ups are within the monkey's reach; a
+// profile that holds fatesand already is left as it is.
+bool monkeyReturningPlayer(std::uint64_t seed);
+inline constexpr float kMonkeyFatesand = 100.0f;
+
 // Where the clock of a monkey run starts: 22:00 on 1 January 2026. The
 // game's virtual time moves it on, so a replay meets the same dates and
 // times, and a long run crosses midnight into a new day.

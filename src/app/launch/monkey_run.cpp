@@ -9,6 +9,7 @@
 #include "app/launch/save_check.h"
 #include "platform/core/iso_time.h"
 #include "platform/core/paths.h"
+#include "profile/gdata.h"
 
 namespace castaway {
 
@@ -25,6 +26,15 @@ std::string quoted(const std::string& text) {
     }
   }
   return out + "'";
+}
+
+// A returning player's profile for a new one: a fatesand balance, stored
+// before the title reads it.
+bool makeReturningPlayer() {
+  GData::initMoney();
+  if (!GData::newUser()) return false;
+  GData::addMoney(kMonkeyFatesand);
+  return true;
 }
 
 }  // namespace
@@ -55,6 +65,12 @@ int runMonkey(const LaunchOptions& options, std::unique_ptr<GameContext> context
       << (launch.newRun ? "a new " + std::string(runKindName(*launch.newRun)) + " run"
                         : std::string("the title"))
       << ", data in " << dataDir << std::endl;
+  if (monkeyReturningPlayer(plan.seed)) {
+    const ScopedGame scope(*context);
+    if (makeReturningPlayer()) {
+      out << "monkey: a returning player with " << kMonkeyFatesand << " fatesand" << std::endl;
+    }
+  }
 
   MonkeyGuard guard(plan.seed, plan.steps, monkeyReplayCommand(options));
   MonkeyReport report;

@@ -74,6 +74,13 @@ TEST(MonkeyPlan, SeedsInTurnStartOnTheTitleAndOnEachMode) {
   }
 }
 
+TEST(MonkeyPlan, EachStartIsPlayedOnceByANewAndOnceByAReturningPlayer) {
+  for (std::uint64_t seed = 0; seed < 24; ++seed) {
+    EXPECT_EQ(monkeyReturningPlayer(seed), (seed >= 6 && seed < 12) || seed >= 18)
+        << "seed " << seed;
+  }
+}
+
 TEST(MonkeyLaunch, SeedsTheGameWithItsSeedAndRunsOnlyOnVirtualTime) {
   ParsedLaunch p = parseLaunchOptions({"--headless", "--monkey", "42:10"});
   ASSERT_TRUE(p.ok()) << p.error;
