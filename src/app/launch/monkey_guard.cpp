@@ -1,9 +1,9 @@
 #include "app/launch/monkey_guard.h"
 
-#include <execinfo.h>
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -15,6 +15,10 @@
 #if __has_feature(address_sanitizer)
 #define CASTAWAY_MONKEY_SANITIZED 1
 #endif
+#endif
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define CASTAWAY_MONKEY_BACKTRACE 1
 #endif
 #if defined(CASTAWAY_MONKEY_SANITIZED)
 #include <dlfcn.h>
@@ -102,10 +106,12 @@ void say(const char* why) {
 void printStack() {
 #if defined(CASTAWAY_MONKEY_SANITIZED)
   __sanitizer_print_stack_trace();
-#else
+#elif defined(CASTAWAY_MONKEY_BACKTRACE)
   void* frames[64];
   const int count = backtrace(frames, 64);
   backtrace_symbols_fd(frames, count, STDERR_FILENO);
+#else
+  write("(this system gives no stack)\n");
 #endif
 }
 
@@ -186,7 +192,7 @@ MonkeyGuard::MonkeyGuard(std::uint64_t seed, int steps, std::string replay) {
   copyText(replay, state.replay, sizeof state.replay);
   state.step.store(0);
   state.mainThread = pthread_self();
-#if !defined(CASTAWAY_MONKEY_SANITIZED)
+#if !defined(CASTAWAY_MONKEY_SANITIZED) && defined(CASTAWAY_MONKEY_BACKTRACE)
   // The first backtrace loads the unwinder, which allocates: not in a handler.
   void* frame[1];
   backtrace(frame, 1);
