@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "bench_folder.h"
-#include "platform/save/file_save_store.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/save/file_save_store.h"
 #include "profile/achievement_mgr.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"

@@ -21,7 +21,6 @@
 namespace castaway {
 namespace {
 
-
 constexpr const char* kPassword = "bench-fatesand-password";
 
 std::unique_ptr<FileSaveStore> openStore(const BenchFolder& folder, benchmark::State& state) {

@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "platform/context/game_context.h"
-#include "platform/reporting/leaderboard_service.h"
 #include "platform/core/log.h"
-#include "profile/achievement_table.h"
+#include "platform/reporting/leaderboard_service.h"
 #include "platform/reporting/tap_sdk_wrap.h"
+#include "profile/achievement_table.h"
 
 namespace castaway {
 
@@ -64,8 +64,11 @@ AchievementMap AchievementMgr::loadRegistry() {
       if (!detail.empty()) detail += "; ";
       detail += problem;
     }
-    SaveError error{SaveErrorCode::wrongType, std::string(kAchievementFile),
-                    std::string(kAchievementTag), {}, std::move(detail)};
+    SaveError error{SaveErrorCode::wrongType,
+                    std::string(kAchievementFile),
+                    std::string(kAchievementTag),
+                    {},
+                    std::move(detail)};
     keepCopyAside(error);
     game().recordLoadFailure("achievements", error);
   }

@@ -12,13 +12,19 @@ namespace castaway {
 
 namespace {
 
-std::string_view gearPassword() { return game().settings().gearPassword; }
+std::string_view gearPassword() {
+  return game().settings().gearPassword;
+}
 
 }  // namespace
 
-FateGearData& FateGearData::fateData() { return game().get<FateGearData>(); }
+FateGearData& FateGearData::fateData() {
+  return game().get<FateGearData>();
+}
 
-FateGearData::FateGearData() { load(); }
+FateGearData::FateGearData() {
+  load();
+}
 
 void FateGearData::load() {
   for (Track* track : {&ssrTrack, &foodTrack, &waterTrack, &medicTrack, &dailyTrack, &earnTrack}) {

@@ -26,18 +26,22 @@ class FateGearData {
     }
   };
 
-  static constexpr std::array<int, 16> SSRAry = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17};
-  static constexpr std::array<int, 16> SSRMoneyAry = {0,   10,  20,  100,  200,  300,  400,  500,
+  static constexpr std::array<int, 16> SSRAry = {0, 1,  2,  4,  5,  6,  7,  8,
+                                                 9, 10, 11, 12, 13, 14, 15, 17};
+  static constexpr std::array<int, 16> SSRMoneyAry = {0,   10,  20,   100,  200,  300,  400,  500,
                                                       600, 800, 1000, 1200, 1400, 1600, 1600, 2000};
-  static constexpr std::array<int, 16> foodAry = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 15, 17, 19, 21, 25};
+  static constexpr std::array<int, 16> foodAry = {0, 1,  2,  3,  4,  5,  6,  7,
+                                                  9, 11, 13, 15, 17, 19, 21, 25};
   static constexpr std::array<int, 16> foodMoneyAry = {0,   10,  10,  10,  10,  10,  20,  30,
                                                        100, 250, 450, 600, 750, 750, 800, 1000};
   static constexpr std::array<int, 16> waterAry = foodAry;
   static constexpr std::array<int, 16> waterMoneyAry = foodMoneyAry;
   static constexpr std::array<int, 11> medicAry = {0, 1, 2, 3, 4, 5, 7, 9, 11, 13, 15};
-  static constexpr std::array<int, 11> medicMoneyAry = {0, 10, 10, 10, 10, 50, 100, 200, 300, 500, 700};
-  static constexpr std::array<int, 16> dailyAry = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  static constexpr std::array<int, 16> dailyMoneyAry = {0,  10, 20,  30,  40,  50,  60,  70,
+  static constexpr std::array<int, 11> medicMoneyAry = {0,   10,  10,  10,  10, 50,
+                                                        100, 200, 300, 500, 700};
+  static constexpr std::array<int, 16> dailyAry = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                   8, 9, 10, 11, 12, 13, 14, 15};
+  static constexpr std::array<int, 16> dailyMoneyAry = {0,  10,  20,  30,  40,  50,  60,  70,
                                                         80, 100, 120, 140, 160, 180, 200, 220};
   static constexpr std::array<int, 16> earnAry = {10, 11, 12, 13, 14, 15, 16, 17,
                                                   18, 19, 20, 21, 22, 23, 24, 25};

@@ -12,7 +12,9 @@ namespace castaway {
 
 namespace {
 
-std::string_view fatesandPassword() { return game().settings().fatesandPassword; }
+std::string_view fatesandPassword() {
+  return game().settings().fatesandPassword;
+}
 
 // The stored form of the fatesand entry, kept by the game between writes:
 // a change of the balance (every night, every SSR) only sets the number in
@@ -36,8 +38,8 @@ void GData::init() {
     loadStat(kDeadCount, f.deadCount);
     // The three companions are written with it; one that is missing keeps
     // its start value rather than failing the whole load.
-    for (auto [key, field] : {std::pair{kDrawCount, &f.drawCount}, std::pair{kSsrCount, &f.ssrCount},
-                              std::pair{kMaxDays, &f.maxDays}}) {
+    for (auto [key, field] : {std::pair{kDrawCount, &f.drawCount},
+                              std::pair{kSsrCount, &f.ssrCount}, std::pair{kMaxDays, &f.maxDays}}) {
       if (!store.entryExists(key)) {
         log::warning("Profile entry \"", key, "\" is missing; it starts at ", *field);
         continue;
@@ -88,7 +90,9 @@ void GData::initMoney() {
   f.ary.reset();
 }
 
-float GData::money() { return fields().ary.value_or(0.0f); }
+float GData::money() {
+  return fields().ary.value_or(0.0f);
+}
 
 std::string GData::fixMoney() {
   char text[64];
@@ -139,7 +143,9 @@ bool GData::dailyBonus() {
   return grant();
 }
 
-bool GData::hasGameWin() { return game().store().entryExists(kWinMark); }
+bool GData::hasGameWin() {
+  return game().store().entryExists(kWinMark);
+}
 
 bool GData::hasHardModeWin() {
   if (!hasGameWin()) return false;

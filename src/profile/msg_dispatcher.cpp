@@ -22,7 +22,9 @@ void MsgDispatcher::removeListener(std::string_view eventName, const Function& f
   if (list.empty()) listers.erase(it);
 }
 
-void MsgDispatcher::removeAll() { listers.clear(); }
+void MsgDispatcher::removeAll() {
+  listers.clear();
+}
 
 void MsgDispatcher::dispatch(Message& msg) {
   const auto it = listers.find(msg.name);
@@ -41,6 +43,8 @@ std::size_t MsgDispatcher::listenerCount(std::string_view eventName) const {
   return it == listers.end() ? 0 : it->second->size();
 }
 
-MsgCenter& MsgCenter::instance() { return game().get<MsgCenter>(); }
+MsgCenter& MsgCenter::instance() {
+  return game().get<MsgCenter>();
+}
 
 }  // namespace castaway

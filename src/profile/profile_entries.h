@@ -54,6 +54,7 @@ bool loadProfileEntry(std::string_view key, std::string_view password, std::stri
 // Stores one profile entry; a refused write is logged (the value stays in
 // memory). An entry that could not be read this session is not written: its
 // stored value may be worth more than the start value the game holds.
-void storeProfileEntry(std::string_view key, const SaveValue& value, std::string_view password = {});
+void storeProfileEntry(std::string_view key, const SaveValue& value,
+                       std::string_view password = {});
 
 }  // namespace castaway

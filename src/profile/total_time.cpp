@@ -11,7 +11,9 @@
 
 namespace castaway {
 
-TotalTime& TotalTime::instance() { return game().get<TotalTime>(); }
+TotalTime& TotalTime::instance() {
+  return game().get<TotalTime>();
+}
 
 int TotalTime::programSecondsNow() const {
   return static_cast<int>(game().clock().programSeconds());  // whole seconds, toward zero
@@ -60,7 +62,9 @@ void TotalTime::onQuit() {
   store();
 }
 
-void TotalTime::store() const { storeProfileEntry(kEntry, std::int32_t{totalTime}); }
+void TotalTime::store() const {
+  storeProfileEntry(kEntry, std::int32_t{totalTime});
+}
 
 std::string TotalTime::format(int seconds, bool withSeconds) {
   const auto hours = static_cast<long long>(std::floor(static_cast<double>(seconds) / 3600.0));

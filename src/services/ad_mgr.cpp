@@ -7,7 +7,9 @@
 
 namespace castaway {
 
-ADMgr& ADMgr::instance() { return game().get<ADMgr>(); }
+ADMgr& ADMgr::instance() {
+  return game().get<ADMgr>();
+}
 
 void ADMgr::attachService(std::unique_ptr<AdService> service) {
   service_ = std::move(service);
@@ -26,7 +28,8 @@ void ADMgr::initAD() {
   service_->subscribeReward([this](const AdService::CallbackInfo& info) { OnReward(info); });
   service_->subscribeClose([this](const AdService::CallbackInfo& info) { onClose(info); });
   service_->subscribeCached([this](bool slot0, bool slot1) {
-    dispatcher.dispatch(Message(std::string(VIDEO_CACHED), this, std::array<bool, 2>{slot0, slot1}));
+    dispatcher.dispatch(
+        Message(std::string(VIDEO_CACHED), this, std::array<bool, 2>{slot0, slot1}));
   });
   service_->addAutoLoadPlacements({PID_ALL_IN_ONE()});
 }
@@ -44,7 +47,9 @@ void ADMgr::OnReward(const AdService::CallbackInfo& info) {
       Message(std::string(VIDEO_VIEWED), this, scenario != nullptr ? *scenario : std::string()));
 }
 
-void ADMgr::onClose(const AdService::CallbackInfo&) { loadRewardAd(PID_ALL_IN_ONE()); }
+void ADMgr::onClose(const AdService::CallbackInfo&) {
+  loadRewardAd(PID_ALL_IN_ONE());
+}
 
 void ADMgr::loadRewardAd(std::string_view) {
   log::info("disable this then use auto load reward video.");
@@ -63,10 +68,20 @@ void ADMgr::ShowDebugUI() {
   if (service_) service_->showDebugUI();
 }
 
-const std::string& ADMgr::PID_ALL_IN_ONE() const { return game().settings().placementId; }
-const std::string& ADMgr::SID_FS() const { return game().settings().scenarioFS; }
-const std::string& ADMgr::SID_ACH() const { return game().settings().scenarioACH; }
-const std::string& ADMgr::SID_RFS() const { return game().settings().scenarioRFS; }
-const std::string& ADMgr::SID_FAK() const { return game().settings().scenarioFAK; }
+const std::string& ADMgr::PID_ALL_IN_ONE() const {
+  return game().settings().placementId;
+}
+const std::string& ADMgr::SID_FS() const {
+  return game().settings().scenarioFS;
+}
+const std::string& ADMgr::SID_ACH() const {
+  return game().settings().scenarioACH;
+}
+const std::string& ADMgr::SID_RFS() const {
+  return game().settings().scenarioRFS;
+}
+const std::string& ADMgr::SID_FAK() const {
+  return game().settings().scenarioFAK;
+}
 
 }  // namespace castaway

@@ -153,7 +153,8 @@ std::optional<double> SimulatedAdService::nextDue() const {
   std::optional<double> due = loadingLeft_;
   if (showing_ && !showing_->paid) {
     // The countdown redraws each second.
-    const double step = showing_->secondsLeft - static_cast<double>(static_cast<long long>(showing_->secondsLeft));
+    const double step =
+        showing_->secondsLeft - static_cast<double>(static_cast<long long>(showing_->secondsLeft));
     const double next = step > kDoneWithin ? step : 1.0;
     if (!due || next < *due) due = next;
   }

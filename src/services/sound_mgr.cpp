@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/audio/audio_system.h"
-#include "platform/engine/engine.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/time/time_source.h"
 #include "platform/time/tween_presets.h"
 #include "services/sound_clips.h"

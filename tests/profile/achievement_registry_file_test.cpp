@@ -142,7 +142,9 @@ struct UnusableCase {
   SaveErrorCode code;
 };
 
-void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const UnusableCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 TagMap withTag(std::string_view tag, SaveValue value) {
   TagMap tags;
@@ -201,12 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
 // the bad one starts over, and the file as it was is copied aside.
 struct BadRecordCase {
   const char* name;
-  std::size_t index;     // where the bad record goes; past the end: added
-  SaveRecord bad;        // stored under the id of the table row at `index`, or "mystery"
+  std::size_t index;       // where the bad record goes; past the end: added
+  SaveRecord bad;          // stored under the id of the table row at `index`, or "mystery"
   const char* startsOver;  // the id that starts over, or null when the record is left out
 };
 
-void PrintTo(const BadRecordCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadRecordCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 // The shipped table with progress of the player's: "clear" complete and its
 // reward collected, 17 of 50 days of "survival_50".
@@ -268,14 +272,14 @@ TEST_P(BadRecordTest, KeepsTheGoodRecordsAndStartsOnlyTheBadOneOver) {
 INSTANTIATE_TEST_SUITE_P(
     Records, BadRecordTest,
     ::testing::Values(
-        BadRecordCase{"RecordOfFourFields", 3,
-                      SaveRecord{std::string("dieType4"), std::int32_t{1}, std::int32_t{0},
-                                 std::int32_t{1}},
-                      "dieType4"},
-        BadRecordCase{"FieldsOfOtherTypes", 3,
-                      SaveRecord{std::string("dieType4"), 1.0f, std::int32_t{0}, std::int32_t{1},
-                                 false},
-                      "dieType4"},
+        BadRecordCase{
+            "RecordOfFourFields", 3,
+            SaveRecord{std::string("dieType4"), std::int32_t{1}, std::int32_t{0}, std::int32_t{1}},
+            "dieType4"},
+        BadRecordCase{
+            "FieldsOfOtherTypes", 3,
+            SaveRecord{std::string("dieType4"), 1.0f, std::int32_t{0}, std::int32_t{1}, false},
+            "dieType4"},
         BadRecordCase{"KeyThatIsNotItsId", 3, record("dieType5", 1, 0, 1, false), "dieType4"},
         BadRecordCase{"ProgressBeyondTheTarget", 12, record("daily_draw100", 100, 101, 1, true),
                       "daily_draw100"},

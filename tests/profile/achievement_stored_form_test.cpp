@@ -12,15 +12,15 @@
 #include <random>
 #include <sstream>
 
-#include "platform/save/file_save_store.h"
-#include "platform/save/forwarding_save_store.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
+#include "platform/save/file_save_store.h"
+#include "platform/save/forwarding_save_store.h"
 #include "platform/save/memory_save_store.h"
 #include "platform/save/save_document.h"
-#include "support/temp_dir.h"
 #include "profile/achievement_mgr.h"
 #include "profile/achievement_table.h"
+#include "support/temp_dir.h"
 
 namespace castaway {
 namespace {

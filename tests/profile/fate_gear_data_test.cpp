@@ -35,7 +35,9 @@ TEST_F(FateGearTest, NewProfileValues) {
 }
 
 TEST(FateGearTables, WholeTrackCosts) {
-  const auto total = [](const auto& prices) { return std::accumulate(prices.begin(), prices.end(), 0); };
+  const auto total = [](const auto& prices) {
+    return std::accumulate(prices.begin(), prices.end(), 0);
+  };
   EXPECT_EQ(total(FateGearData::SSRMoneyAry), 11730);
   EXPECT_EQ(total(FateGearData::foodMoneyAry), 4800);
   EXPECT_EQ(total(FateGearData::waterMoneyAry), 4800);
@@ -104,7 +106,8 @@ struct StoredLevelCase {
   int expectedLevel;
 };
 
-class StoredLevelTest : public FateGearTest, public ::testing::WithParamInterface<StoredLevelCase> {};
+class StoredLevelTest : public FateGearTest,
+                        public ::testing::WithParamInterface<StoredLevelCase> {};
 
 TEST_P(StoredLevelTest, OutOfRangeLevelsAreClamped) {
   const StoredLevelCase& c = GetParam();
@@ -114,16 +117,14 @@ TEST_P(StoredLevelTest, OutOfRangeLevelsAreClamped) {
   EXPECT_EQ(level, c.expectedLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelTest,
-                         ::testing::Values(StoredLevelCase{"fatessr", 7, 7},
-                                           StoredLevelCase{"fatessr", 99, 15},
-                                           StoredLevelCase{"fatessr", -3, 0},
-                                           StoredLevelCase{"fatemedic", 11, 10}),
-                         [](const ::testing::TestParamInfo<StoredLevelCase>& info) {
-                           return castaway::testing::namePart(
-                               std::string(info.param.key) + " stored " +
-                               std::to_string(info.param.stored));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, StoredLevelTest,
+    ::testing::Values(StoredLevelCase{"fatessr", 7, 7}, StoredLevelCase{"fatessr", 99, 15},
+                      StoredLevelCase{"fatessr", -3, 0}, StoredLevelCase{"fatemedic", 11, 10}),
+    [](const ::testing::TestParamInfo<StoredLevelCase>& info) {
+      return castaway::testing::namePart(std::string(info.param.key) + " stored " +
+                                         std::to_string(info.param.stored));
+    });
 
 TEST_F(FateGearTest, UnreadableLevelStartsAtZeroAndIsReported) {
   fresh.store().writeEntry("fatewater", std::int32_t{4}, "not the gear password");

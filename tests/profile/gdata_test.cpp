@@ -48,8 +48,8 @@ TEST_F(GDataTest, BalanceIsTheFloatSumAndStoredEncrypted) {
   EXPECT_EQ(GData::money(), expected);
   // Without the password the entry cannot be read.
   EXPECT_FALSE(fresh.store().readEntry(GData::kFatesand, {}));
-  auto map = readEntryAs<SavePairs<std::string, float>>(fresh.store(), GData::kFatesand,
-                                                        fresh.context().settings().fatesandPassword);
+  auto map = readEntryAs<SavePairs<std::string, float>>(
+      fresh.store(), GData::kFatesand, fresh.context().settings().fatesandPassword);
   ASSERT_TRUE(map);
   const SavePairs<std::string, float> want = {{"qqweerrttyy", expected}, {"money", 1234.0f}};
   EXPECT_EQ(map.value(), want);
@@ -60,9 +60,9 @@ TEST_F(GDataTest, AddMoneySendsTheChangeAfterStoring) {
   bool storedFirst = false;
   int key = 0;
   MsgCenter::instance().addListener(GData::FATESAND_CHANGE, Function::plain(&key, [&](Message& m) {
-    storedFirst = fresh.store().entryExists(GData::kFatesand) && !m.data.has_value() &&
-                  m.sender == nullptr;
-  }));
+                                      storedFirst = fresh.store().entryExists(GData::kFatesand) &&
+                                                    !m.data.has_value() && m.sender == nullptr;
+                                    }));
   GData::addMoney(-2);  // no lower bound: callers check before spending
   EXPECT_TRUE(storedFirst);
   EXPECT_EQ(GData::money(), -2.0f);
@@ -118,8 +118,8 @@ TEST_F(GDataTest, TamperedFatesandIsKeptAsideAndReported) {
 }
 
 TEST_F(GDataTest, FatesandWithAnotherPasswordIsReported) {
-  fresh.store().writeEntry(GData::kFatesand,
-                           SavePairs<std::string, float>{{"qqweerrttyy", 9.0f}}, "other password");
+  fresh.store().writeEntry(GData::kFatesand, SavePairs<std::string, float>{{"qqweerrttyy", 9.0f}},
+                           "other password");
   load();
   EXPECT_EQ(GData::money(), 0.0f);
   ASSERT_EQ(fresh.context().loadFailures().size(), 1u);
@@ -159,11 +159,12 @@ TEST_P(DailyBonusTest, DueOnlyOnALaterCalendarDate) {
 const auto at = LocalDateTime::fromCivil;
 INSTANTIATE_TEST_SUITE_P(
     Dates, DailyBonusTest,
-    ::testing::Values(DailyCase{"LaterTheSameDay", at(2026, 3, 5, 8, 0, 0), at(2026, 3, 5, 23, 59, 59), false},
-                      DailyCase{"NextDay", at(2026, 3, 5, 23, 0, 0), at(2026, 3, 6, 0, 0, 1), true},
-                      DailyCase{"SameDayNextMonth", at(2026, 3, 5, 12, 0, 0), at(2026, 4, 5, 12, 0, 0), true},
-                      DailyCase{"SameDayNextYear", at(2026, 3, 5, 12, 0, 0), at(2027, 3, 5, 12, 0, 0), true},
-                      DailyCase{"ClockMovedBack", at(2026, 3, 5, 12, 0, 0), at(2026, 3, 1, 12, 0, 0), false}),
+    ::testing::Values(
+        DailyCase{"LaterTheSameDay", at(2026, 3, 5, 8, 0, 0), at(2026, 3, 5, 23, 59, 59), false},
+        DailyCase{"NextDay", at(2026, 3, 5, 23, 0, 0), at(2026, 3, 6, 0, 0, 1), true},
+        DailyCase{"SameDayNextMonth", at(2026, 3, 5, 12, 0, 0), at(2026, 4, 5, 12, 0, 0), true},
+        DailyCase{"SameDayNextYear", at(2026, 3, 5, 12, 0, 0), at(2027, 3, 5, 12, 0, 0), true},
+        DailyCase{"ClockMovedBack", at(2026, 3, 5, 12, 0, 0), at(2026, 3, 1, 12, 0, 0), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GDataTest, WinMarkFollowsTheDayLimitOfTheLastWin) {

@@ -10,9 +10,7 @@ namespace {
 
 class TotalTimeTest : public ::testing::Test {
  protected:
-  int stored() {
-    return readEntryAs<std::int32_t>(fresh.store(), TotalTime::kEntry).valueOr(-1);
-  }
+  int stored() { return readEntryAs<std::int32_t>(fresh.store(), TotalTime::kEntry).valueOr(-1); }
 
   testing::FreshGame fresh;
 };
@@ -99,9 +97,10 @@ struct FormatCase {
 };
 
 TEST(TotalTimeFormat, HoursMinutesSeconds) {
-  const FormatCase cases[] = {{0, "00:00:00"},   {59, "00:00:59"},     {3600, "01:00:00"},
+  const FormatCase cases[] = {{0, "00:00:00"},    {59, "00:00:59"},      {3600, "01:00:00"},
                               {3725, "01:02:05"}, {360000, "100:00:00"}, {86399, "23:59:59"}};
-  for (const FormatCase& c : cases) EXPECT_EQ(TotalTime::format(c.seconds, true), c.text) << c.seconds;
+  for (const FormatCase& c : cases)
+    EXPECT_EQ(TotalTime::format(c.seconds, true), c.text) << c.seconds;
   EXPECT_EQ(TotalTime::format(3725, false), "01:02");
 }
 

@@ -2,19 +2,18 @@
 // process exactly as it was: the child plays and saves, then exits; the
 // parent opens the same data directory afresh and loads.
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 
-#include "platform/save/file_save_store.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/save/file_save_store.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"
 
@@ -61,15 +60,23 @@ struct RunView {
   int mindState;
 
   static RunView of(PlayerData& pd) {
-    return RunView{pd.money,          pd.hp,
-                   pd.days,           pd.water,
-                   pd.mind,           pd.drawCount,
+    return RunView{pd.money,
+                   pd.hp,
+                   pd.days,
+                   pd.water,
+                   pd.mind,
+                   pd.drawCount,
                    static_cast<std::int32_t>(pd.disease),
-                   pd.tempFatesand(), pd.genius.list,
-                   pd.inv.saveData(), pd.tradeSys.todayDealCardDc.items(),
-                   pd.tradeSys.todayPriceDc.items(), pd.tradeSys.tomorrowPriceDc.items(),
-                   pd.tradeSys.todayTradeDc.items(), pd.tradeSys.cardToFoodDc.items(),
-                   pd.cardWeight,     static_cast<int>(pd.mindState)};
+                   pd.tempFatesand(),
+                   pd.genius.list,
+                   pd.inv.saveData(),
+                   pd.tradeSys.todayDealCardDc.items(),
+                   pd.tradeSys.todayPriceDc.items(),
+                   pd.tradeSys.tomorrowPriceDc.items(),
+                   pd.tradeSys.todayTradeDc.items(),
+                   pd.tradeSys.cardToFoodDc.items(),
+                   pd.cardWeight,
+                   static_cast<int>(pd.mindState)};
   }
   bool operator==(const RunView&) const = default;
 };

@@ -373,16 +373,17 @@ TEST_P(Deaths, AFatesandTheCausesAchievementAndForANewPlayerPlayerNew) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, Deaths,
-    ::testing::Values(DeathCase{"mad_new_player", 0, "dieType1", true},
-                      DeathCase{"starved", 1, "dieType2", false},
-                      DeathCase{"thirst", 2, "dieType3", false},
-                      DeathCase{"ssr_while_crazy", 3, "dieType4", false},
-                      DeathCase{"deadline_new_player", 4, "dieType5", true},
-                      DeathCase{"unknown_cause", 7, "", true},
-                      DeathCase{"negative_cause", -1, "", false}),
-    [](const ::testing::TestParamInfo<DeathCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Causes, Deaths,
+                         ::testing::Values(DeathCase{"mad_new_player", 0, "dieType1", true},
+                                           DeathCase{"starved", 1, "dieType2", false},
+                                           DeathCase{"thirst", 2, "dieType3", false},
+                                           DeathCase{"ssr_while_crazy", 3, "dieType4", false},
+                                           DeathCase{"deadline_new_player", 4, "dieType5", true},
+                                           DeathCase{"unknown_cause", 7, "", true},
+                                           DeathCase{"negative_cause", -1, "", false}),
+                         [](const ::testing::TestParamInfo<DeathCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace castaway

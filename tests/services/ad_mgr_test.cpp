@@ -16,7 +16,8 @@ namespace {
 struct RecordingOverlay final : AdOverlay {
   std::vector<std::string> calls;
   void showVideo(std::string_view scenario, double seconds) override {
-    calls.push_back("video " + std::string(scenario) + " " + std::to_string(static_cast<int>(seconds)));
+    calls.push_back("video " + std::string(scenario) + " " +
+                    std::to_string(static_cast<int>(seconds)));
   }
   void updateCountdown(double) override {}
   void hideVideo() override { calls.push_back("hide video"); }
@@ -60,7 +61,8 @@ TEST_F(AdMgrTest, WatchedVideoPaysTheScenarioToListeners) {
   EXPECT_EQ(rewards, std::vector<std::string>{ads().SID_FS()});
   sim->closeVideo();
   EXPECT_EQ(rewards.size(), 1u);
-  EXPECT_EQ(overlay.calls, (std::vector<std::string>{"video " + ads().SID_FS() + " 5", "hide video"}));
+  EXPECT_EQ(overlay.calls,
+            (std::vector<std::string>{"video " + ads().SID_FS() + " 5", "hide video"}));
 }
 
 TEST_F(AdMgrTest, ClosingEarlyPaysNothingAndANewVideoLoads) {
@@ -73,7 +75,8 @@ TEST_F(AdMgrTest, ClosingEarlyPaysNothingAndANewVideoLoads) {
   EXPECT_TRUE(rewards.empty());
   EXPECT_TRUE(sim->isAutoVideoReady(ads().PID_ALL_IN_ONE()));
   // ready, shown (not ready), ready again
-  EXPECT_EQ(cached, (std::vector<std::array<bool, 2>>{{true, false}, {false, false}, {true, false}}));
+  EXPECT_EQ(cached,
+            (std::vector<std::array<bool, 2>>{{true, false}, {false, false}, {true, false}}));
 }
 
 TEST_F(AdMgrTest, PressingWithoutAReadyVideoDoesNothing) {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/audio/audio_system.h"
-#include "platform/engine/engine.h"
 #include "platform/context/game_context.h"
+#include "platform/engine/engine.h"
 #include "platform/time/time_source.h"
 #include "services/sound_clips.h"
 #include "support/fresh_game.h"

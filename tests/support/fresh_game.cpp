@@ -1,8 +1,8 @@
 #include "support/fresh_game.h"
 
-#include "platform/save/forwarding_save_store.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/save/forwarding_save_store.h"
 
 namespace castaway::testing {
 
@@ -31,7 +31,9 @@ void FreshGame::build() {
   scope_ = std::make_unique<ScopedGame>(*context_);
 }
 
-void FreshGame::restart() { build(); }
+void FreshGame::restart() {
+  build();
+}
 
 void FreshGame::recordAnalytics(std::shared_ptr<AnalyticsSink> sink) {
   analytics_ = std::move(sink);

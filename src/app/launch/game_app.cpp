@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "platform/audio/audio_system.h"
-#include "platform/engine/system_services.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
+#include "platform/engine/system_services.h"
 #include "profile/player_settings.h"
 #include "profile/total_time.h"
 #include "rules/mode_entry.h"

@@ -4,12 +4,12 @@
 #include <random>
 #include <vector>
 
-#include "platform/reporting/analytics_sink.h"
-#include "platform/save/default_save_store.h"
-#include "platform/reporting/leaderboard_service.h"
 #include "platform/core/iso_time.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/reporting/analytics_sink.h"
+#include "platform/reporting/leaderboard_service.h"
+#include "platform/save/default_save_store.h"
 
 namespace castaway {
 
@@ -58,8 +58,8 @@ BootstrapResult bootstrapGame(const LaunchOptions& options) {
     logWarnings(warnings);
   }
   if (const std::string missing = services.settings.missingPasswords(); !missing.empty()) {
-    return refuse("The save password setting " + missing + " is empty after reading \"" +
-                  shipped + "\"" + (extra.empty() ? "" : " and \"" + extra + "\"") +
+    return refuse("The save password setting " + missing + " is empty after reading \"" + shipped +
+                  "\"" + (extra.empty() ? "" : " and \"" + extra + "\"") +
                   "; the installation is broken");
   }
 
@@ -104,9 +104,8 @@ BootstrapResult bootstrapGame(const LaunchOptions& options) {
   log::info("Castaway ", CASTAWAY_VERSION, ": data in ", dataDir);
   auto context = std::make_unique<GameContext>(std::move(services));
   if (!leaderboardError.empty()) {
-    context->recordLoadFailure("leaderboards",
-                               SaveError{leaderboardCode, "leaderboards.json", {}, {},
-                                         leaderboardError});
+    context->recordLoadFailure(
+        "leaderboards", SaveError{leaderboardCode, "leaderboards.json", {}, {}, leaderboardError});
   }
   BootstrapResult result;
   result.context = std::move(context);

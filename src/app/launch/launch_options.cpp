@@ -16,8 +16,8 @@ bool parseSeed(std::string_view text, std::uint64_t& out) {
 
 // "2026-03-05T12:00:00": a local date and time that exists on the calendar.
 std::optional<LocalDateTime> parseLocalTime(std::string_view text) {
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':') {
     return std::nullopt;
   }
   const auto field = [&](std::size_t at, std::size_t length, int& out) {
@@ -132,8 +132,8 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
       if (!value(v)) return parsed;
       o.clock = parseLocalTime(v);
       if (!o.clock) {
-        parsed.error = "--clock takes a local time like 2026-03-05T12:00:00, not \"" +
-                       std::string(v) + "\"";
+        parsed.error =
+            "--clock takes a local time like 2026-03-05T12:00:00, not \"" + std::string(v) + "\"";
         return parsed;
       }
     } else if (name == "--monkey") {

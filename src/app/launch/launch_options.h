@@ -20,9 +20,9 @@ enum class RunMode { windowed, offscreen, headless };
 // The game's command line.
 struct LaunchOptions {
   RunMode mode = RunMode::windowed;
-  std::string dataDir;         // empty: the default data directory
-  std::string settingsFile;    // empty: only the shipped settings
-  std::string language;        // empty: the system language
+  std::string dataDir;       // empty: the default data directory
+  std::string settingsFile;  // empty: only the shipped settings
+  std::string language;      // empty: the system language
   std::optional<std::uint64_t> seed;
   log::Level logLevel = log::Level::info;
   std::string scriptFile;

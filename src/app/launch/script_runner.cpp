@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "app/launch/script_fixtures.h"
+#include "platform/core/log.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/keys.h"
 #include "platform/engine/press.h"
 #include "platform/engine/rich_text.h"
-#include "platform/core/log.h"
 #include "screens/meta/ui_achievement.h"
 #include "screens/run/ui_mgr.h"
 #include "services/sound_mgr.h"
@@ -148,9 +148,7 @@ CommandResult ScriptRunner::slide(std::string_view path, double value) {
   if (!shown(*node)) return CommandResult::fail(pathOf(*node) + " is not shown");
   const engine::Rect r = node->canvasRect();
   const float y = r.y + r.h * 0.5f;
-  const auto pointAt = [&](double share) {
-    return Vec2{r.x + r.w * static_cast<float>(share), y};
-  };
+  const auto pointAt = [&](double share) { return Vec2{r.x + r.w * static_cast<float>(share), y}; };
   const Vec2 from = pointAt(slider->fraction());
   const engine::Node* taker = engine::hitTest(engine_.scene().root(), from);
   if (taker != node) {
@@ -198,7 +196,7 @@ CommandResult ScriptRunner::waitIdle(double seconds) {
       std::ostringstream why;
       const std::size_t tweens = engine_.time().tweens().activeCount();
       why << "something still moves after " << seconds << " s ("
-          << (tweens > 0                     ? "tweens playing: " + std::to_string(tweens)
+          << (tweens > 0                   ? "tweens playing: " + std::to_string(tweens)
               : engine_.scrolls().moving() ? std::string("a scroll view glides")
                                            : std::string("an animation plays"))
           << ")";

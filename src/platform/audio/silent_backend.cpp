@@ -4,7 +4,9 @@
 
 namespace castaway::audio {
 
-SilentBackend::SilentBackend(const GameTime& now) { followClock(now); }
+SilentBackend::SilentBackend(const GameTime& now) {
+  followClock(now);
+}
 
 void SilentBackend::followClock(const GameTime& now) {
   catchUp();

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "platform/core/log.h"
-#include "platform/save/memory_save_store.h"
 #include "platform/core/paths.h"
+#include "platform/save/memory_save_store.h"
 
 namespace castaway {
 
@@ -67,7 +67,9 @@ void GameContext::recordLoadFailure(std::string what, const SaveError& error) {
   loadFailures_.push_back(LoadFailure{std::move(what), error});
 }
 
-void setMissingGameHandler(MissingGameHandler handler) { missingGameHandler.store(handler); }
+void setMissingGameHandler(MissingGameHandler handler) {
+  missingGameHandler.store(handler);
+}
 
 GameContext& detail::fallbackGame() {
   if (!fallback) {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "platform/loc/localization.h"
 #include "platform/core/random.h"
+#include "platform/core/settings.h"
+#include "platform/loc/localization.h"
 #include "platform/save/save_result.h"
 #include "platform/save/save_store.h"
-#include "platform/core/settings.h"
 
 namespace castaway {
 
@@ -22,8 +22,8 @@ class AnalyticsSink;
 // or file). The game went on with the start value; the title screen reads
 // the list to tell the player.
 struct LoadFailure {
-  std::string what;   // which part of the profile or run, e.g. "fatesand"
-  SaveError error;    // the save library's error, naming any file kept aside
+  std::string what;  // which part of the profile or run, e.g. "fatesand"
+  SaveError error;   // the save library's error, naming any file kept aside
 };
 
 // One game: the services it reaches (save store, clocks, random source,

@@ -96,7 +96,8 @@ double SystemClock::programSeconds() const {
 
 void ManualClock::advance(double seconds) {
   seconds_ += seconds;
-  now_ = LocalDateTime::fromTicks(now_.ticks + static_cast<std::int64_t>(seconds * kTicksPerSecond));
+  now_ =
+      LocalDateTime::fromTicks(now_.ticks + static_cast<std::int64_t>(seconds * kTicksPerSecond));
 }
 
 }  // namespace castaway

@@ -54,8 +54,7 @@ class SystemClock final : public Clock {
 // A clock that tests and headless runs move by hand.
 class ManualClock final : public Clock {
  public:
-  explicit ManualClock(LocalDateTime now = LocalDateTime::fromCivil(2026, 1, 1, 12))
-      : now_(now) {}
+  explicit ManualClock(LocalDateTime now = LocalDateTime::fromCivil(2026, 1, 1, 12)) : now_(now) {}
   LocalDateTime localNow() const override { return now_; }
   double programSeconds() const override { return seconds_; }
 

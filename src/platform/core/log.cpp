@@ -26,17 +26,26 @@ Outputs& outputs() {
 
 }  // namespace
 
-Level level() { return static_cast<Level>(detail::threshold.load()); }
+Level level() {
+  return static_cast<Level>(detail::threshold.load());
+}
 
-void setLevel(Level l) { detail::threshold.store(static_cast<int>(l)); }
+void setLevel(Level l) {
+  detail::threshold.store(static_cast<int>(l));
+}
 
 std::string_view levelName(Level l) {
   switch (l) {
-    case Level::debug: return "debug";
-    case Level::info: return "info";
-    case Level::warning: return "warning";
-    case Level::error: return "error";
-    case Level::off: return "off";
+    case Level::debug:
+      return "debug";
+    case Level::info:
+      return "info";
+    case Level::warning:
+      return "warning";
+    case Level::error:
+      return "error";
+    case Level::off:
+      return "off";
   }
   return "?";
 }

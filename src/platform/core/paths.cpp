@@ -20,7 +20,9 @@ std::string envOr(const char* name, const std::string& fallback) {
 
 }  // namespace
 
-std::string assetsDir() { return envOr("CASTAWAY_ASSETS_DIR", CASTAWAY_DEFAULT_ASSETS_DIR); }
+std::string assetsDir() {
+  return envOr("CASTAWAY_ASSETS_DIR", CASTAWAY_DEFAULT_ASSETS_DIR);
+}
 
 std::string dataDir() {
   if (!overrideDir().empty()) return overrideDir();
@@ -31,7 +33,9 @@ std::string dataDir() {
   return envOr("HOME", ".") + "/.local/share/castaway";
 }
 
-void setDataDirOverride(std::string dir) { overrideDir() = std::move(dir); }
+void setDataDirOverride(std::string dir) {
+  overrideDir() = std::move(dir);
+}
 
 bool ensureDir(const std::string& dir) {
   std::error_code ec;

@@ -96,7 +96,8 @@ bool Settings::applyFile(const std::string& path, std::string* why,
     return false;
   }
   if (!doc.value.is_object()) {
-    if (why) *why = path + " is not a JSON object (it holds " + std::string(kindOf(doc.value)) + ")";
+    if (why)
+      *why = path + " is not a JSON object (it holds " + std::string(kindOf(doc.value)) + ")";
     return false;
   }
   std::vector<std::string> found;

@@ -15,13 +15,13 @@ struct Settings {
   std::string adAppId;
   std::string adAppKey;
   std::string adChannel = "gp";
-  std::string placementId;    // PID_ALL_IN_ONE
-  std::string scenarioFS;     // SID_FS: free fatesand
-  std::string scenarioACH;    // SID_ACH: enlarged achievement reward
-  std::string scenarioRFS;    // SID_RFS: market refresh
-  std::string scenarioFAK;    // SID_FAK: first-aid kit
-  std::string userLocation = "unknown";   // "eu", "outside" or "unknown"
-  std::string consentLevel = "unknown";   // "personalized", "nonpersonalized" or "unknown"
+  std::string placementId;               // PID_ALL_IN_ONE
+  std::string scenarioFS;                // SID_FS: free fatesand
+  std::string scenarioACH;               // SID_ACH: enlarged achievement reward
+  std::string scenarioRFS;               // SID_RFS: market refresh
+  std::string scenarioFAK;               // SID_FAK: first-aid kit
+  std::string userLocation = "unknown";  // "eu", "outside" or "unknown"
+  std::string consentLevel = "unknown";  // "personalized", "nonpersonalized" or "unknown"
   double adLoadSeconds = 3.0;
   double adVideoSeconds = 5.0;
 

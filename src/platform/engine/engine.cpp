@@ -7,15 +7,15 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/context/game_context.h"
 #include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/press.h"
 #include "platform/engine/sdl_handles.h"
 #include "platform/engine/system_services.h"
-#include "platform/context/game_context.h"
-#include "platform/core/log.h"
-#include "platform/core/paths.h"
 
 namespace castaway::engine {
 
@@ -365,9 +365,8 @@ void Engine::handleEvent(const void* raw) {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const float notches =
           e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-      if (notches != 0.0f &&
-          video_->toCanvas(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY),
-                           false, at)) {
+      if (notches != 0.0f && video_->toCanvas(static_cast<float>(e.wheel.mouseX),
+                                              static_cast<float>(e.wheel.mouseY), false, at)) {
         wheel(at, notches);
       }
       break;

@@ -1,7 +1,7 @@
 #include "platform/engine/layout_binder.h"
 
-#include "platform/engine/scene.h"
 #include "platform/core/log.h"
+#include "platform/engine/scene.h"
 
 namespace castaway::engine {
 

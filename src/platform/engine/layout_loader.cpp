@@ -8,12 +8,12 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/engine/press.h"
-#include "platform/engine/scene.h"
 #include "platform/context/game_context.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/engine/press.h"
+#include "platform/engine/scene.h"
 
 namespace castaway::engine {
 
@@ -21,10 +21,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kTypes = {"container", "text",      "image",
-                                                     "bar",       "button",    "toggle",
-                                                     "slider",    "particles", "include",
-                                                     "scroll"};
+constexpr std::array<std::string_view, 10> kTypes = {"container", "text",   "image",  "bar",
+                                                     "button",    "toggle", "slider", "particles",
+                                                     "include",   "scroll"};
 
 // Keys every node may have, then the ones each type adds.
 constexpr std::array<std::string_view, 15> kCommonKeys = {
@@ -37,8 +36,8 @@ constexpr std::array<std::string_view, 9> kTextKeys = {
 constexpr std::array<std::string_view, 3> kButtonKeys = {"onClick", "pressable", "pressScale"};
 constexpr std::array<std::string_view, 5> kToggleKeys = {"value", "group", "graphic", "onChange",
                                                          "pressable"};
-constexpr std::array<std::string_view, 8> kSliderKeys = {"value", "min",    "max",      "step",
-                                                         "fill",  "handle", "onChange", "pressable"};
+constexpr std::array<std::string_view, 8> kSliderKeys = {
+    "value", "min", "max", "step", "fill", "handle", "onChange", "pressable"};
 constexpr std::array<std::string_view, 6> kBarKeys = {"value",     "min",       "max",
                                                       "fillColor", "backColor", "vertical"};
 constexpr std::array<std::string_view, 3> kScrollKeys = {"offset", "wheelStep", "inertia"};
@@ -166,8 +165,9 @@ struct LayoutLoader::Context {
       y = asFloat((*it)[1]);
     }
     if (!x || !y) {
-      const bool numbers = (single && it->is_number()) || (it->is_array() && it->size() == 2 &&
-                                               (*it)[0].is_number() && (*it)[1].is_number());
+      const bool numbers =
+          (single && it->is_number()) ||
+          (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number());
       error(std::string("'") + key + "' must be [x, y]" +
             (numbers ? " within the range of a float" : ""));
       return false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/scene.h"
 #include "platform/core/log.h"
+#include "platform/engine/scene.h"
 
 namespace castaway::engine {
 
@@ -417,7 +417,7 @@ void Node::copyContentFrom(const Node& other) {
   }
   scroll_ = other.scroll_;
   if (scroll_) scroll_->velocity = 0.0f;  // a copy stands still
-  props_ = other.props_;  // shared: props are never changed in place
+  props_ = other.props_;                  // shared: props are never changed in place
   touch();
 }
 

@@ -1,6 +1,6 @@
+#include "platform/core/log.h"
 #include "platform/engine/picture_files.h"
 #include "platform/engine/video.h"
-#include "platform/core/log.h"
 
 namespace castaway::engine {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/engine/picture_files.h"
 #include "platform/core/log.h"
+#include "platform/engine/picture_files.h"
 
 namespace castaway::engine {
 

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "platform/engine/sdl_handles.h"
 #include "platform/core/log.h"
+#include "platform/engine/sdl_handles.h"
 
 namespace castaway::engine {
 

@@ -90,11 +90,10 @@ void SceneRenderer::drawNode(const Node& node, const Placement& placement, float
   // A scroll view shows its children only inside itself.
   const SDL_Rect outer = clip_;
   if (node.scroll() != nullptr) {
-    const SDL_Rect own{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
-                       static_cast<int>(std::lround(px.x + px.w)) -
-                           static_cast<int>(std::lround(px.x)),
-                       static_cast<int>(std::lround(px.y + px.h)) -
-                           static_cast<int>(std::lround(px.y))};
+    const SDL_Rect own{
+        static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
+        static_cast<int>(std::lround(px.x + px.w)) - static_cast<int>(std::lround(px.x)),
+        static_cast<int>(std::lround(px.y + px.h)) - static_cast<int>(std::lround(px.y))};
     if (SDL_IntersectRect(&outer, &own, &clip_) != SDL_TRUE) {
       clip_ = outer;
       return;  // nothing of the content can be seen

@@ -1,10 +1,10 @@
 #include <SDL2/SDL_image.h>
 
+#include "platform/core/log.h"
 #include "platform/engine/font_locator.h"
 #include "platform/engine/scene_renderer.h"
 #include "platform/engine/sdl_handles.h"
 #include "platform/engine/video.h"
-#include "platform/core/log.h"
 
 namespace castaway::engine {
 

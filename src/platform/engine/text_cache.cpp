@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/label_layout.h"
 #include "platform/core/log.h"
+#include "platform/engine/label_layout.h"
 
 namespace castaway::engine {
 
@@ -54,8 +54,7 @@ std::shared_ptr<const RenderedText> TextCache::build(const TextKey& key) {
   if (font == nullptr) return nullptr;
   ++builds_;
 
-  const LabelLayout layout =
-      layoutLabel(font, key.text, key.color, key.wrapWidth, key.lineSpacing);
+  const LabelLayout layout = layoutLabel(font, key.text, key.color, key.wrapWidth, key.lineSpacing);
   const std::vector<TextLine>& lines = layout.lines;
   if (lines.empty()) return nullptr;
   const int lineSkip = layout.lineSkip;

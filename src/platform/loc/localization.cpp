@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/loc/csv.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/loc/csv.h"
 
 namespace castaway {
 

@@ -59,15 +59,15 @@ std::vector<std::string> dayTransitionKeys() {
 
 std::vector<std::string> titleKeys() {
   std::vector<std::string> keys = {
-      "tip_notfatesand", "dailybonus_des",   "website2",          "btn_new_game",
-      "btn_continue",    "btn_hard_mode",    "btn_survive_mode",  "btn_challenge",
-      "btn_trade_mode",  "btn_combo100_mode", "btn_achievements", "btn_fategear",
-      "btn_credits",     "btn_ending",       "btn_more_games",    "btn_leaderboard",
-      "btn_login",       "login_wait",       "btn_ok",            "btn_continue_run",
-      "btn_start_again", "hard_confirm",     "survive_confirm",   "heading_challenge",
-      "challenge_balance", "challenge_hint", "heading_credits",   "credits_text",
-      "btn_rate",        "btn_feedback",     "btn_website",       "load_failed",
-      "list_separator",  "tip_savesunavailable"};
+      "tip_notfatesand",   "dailybonus_des",      "website2",         "btn_new_game",
+      "btn_continue",      "btn_hard_mode",       "btn_survive_mode", "btn_challenge",
+      "btn_trade_mode",    "btn_combo100_mode",   "btn_achievements", "btn_fategear",
+      "btn_credits",       "btn_ending",          "btn_more_games",   "btn_leaderboard",
+      "btn_login",         "login_wait",          "btn_ok",           "btn_continue_run",
+      "btn_start_again",   "hard_confirm",        "survive_confirm",  "heading_challenge",
+      "challenge_balance", "challenge_hint",      "heading_credits",  "credits_text",
+      "btn_rate",          "btn_feedback",        "btn_website",      "load_failed",
+      "list_separator",    "tip_savesunavailable"};
   for (const std::string_view part : kSavedPartKeys) keys.emplace_back(part);
   return keys;
 }
@@ -94,11 +94,10 @@ std::vector<TermGroup> makeGroups() {
                     {"act_draw", "act_eat", "act_drink", "act_treat", "act_calm", "act_market",
                      "act_nextday", "game_goal"}});
   // The market dialog: price labels, trade and sale tips, refusals.
-  groups.push_back(
-      {"market",
-       {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout", "tip_syserror",
-        "market_title", "market_deals", "market_sell", "market_tomorrow", "btn_trade", "btn_sell",
-        "btn_refresh"}});
+  groups.push_back({"market",
+                    {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout",
+                     "tip_syserror", "market_title", "market_deals", "market_sell",
+                     "market_tomorrow", "btn_trade", "btn_sell", "btn_refresh"}});
   // The game-over screen: causes of death, the run's statistics and the
   // resurrection button.
   groups.push_back({"game over", gameOverKeys()});
@@ -140,10 +139,10 @@ std::vector<TermGroup> makeGroups() {
   }
   groups.push_back({"fate gear", std::move(gear)});
   // The records screen: the label of each of its ten figures.
-  groups.push_back({"records",
-                    {"rec_deadCount", "rec_drawCount", "rec_ssrCount", "rec_chance", "rec_maxDay",
-                     "rec_playTime", "rec_minDay", "rec_tradeMaxMoney", "rec_surviveDay",
-                     "rec_combo100"}});
+  groups.push_back(
+      {"records",
+       {"rec_deadCount", "rec_drawCount", "rec_ssrCount", "rec_chance", "rec_maxDay",
+        "rec_playTime", "rec_minDay", "rec_tradeMaxMoney", "rec_surviveDay", "rec_combo100"}});
   // The achievement list and its toasts.
   groups.push_back({"achievements", achievementKeys()});
   return groups;
@@ -151,20 +150,20 @@ std::vector<TermGroup> makeGroups() {
 
 // Keys whose texts are formats, with the number of arguments filled in.
 constexpr std::pair<std::string_view, std::size_t> kFormats[] = {
-    {"tip_nomedic", 1},     // the missing medicine
-    {"comboresult", 1},     // money left
-    {"tip_notenough", 1},   // the rank card that is short
-    {"tip_trade", 1},       // the card received
-    {"soldout", 2},         // the card sold, its price
-    {"fatesand2", 1},       // fatesand earned by the run
-    {"draw_times", 1},      // draws made
-    {"freemoney", 1},       // the morning's money
-    {"traderesult", 1},     // final money of a trade run
-    {"tip_yousick", 1},     // the sickness
-    {"dailybonus_des", 1},  // the daily fatesand
+    {"tip_nomedic", 1},           // the missing medicine
+    {"comboresult", 1},           // money left
+    {"tip_notenough", 1},         // the rank card that is short
+    {"tip_trade", 1},             // the card received
+    {"soldout", 2},               // the card sold, its price
+    {"fatesand2", 1},             // fatesand earned by the run
+    {"draw_times", 1},            // draws made
+    {"freemoney", 1},             // the morning's money
+    {"traderesult", 1},           // final money of a trade run
+    {"tip_yousick", 1},           // the sickness
+    {"dailybonus_des", 1},        // the daily fatesand
     {"tip_savesunavailable", 1},  // why progress cannot be saved
-    {"challenge_balance", 1},  // the fatesand balance
-    {"load_failed", 1},        // the saved parts that could not be read
+    {"challenge_balance", 1},     // the fatesand balance
+    {"load_failed", 1},           // the saved parts that could not be read
 };
 
 }  // namespace

@@ -50,9 +50,9 @@ inline constexpr std::array<std::string_view, 12> kCardNameKeys = {
 // damaged-file notice: "saved_" + the part ("saved_fatesand", …), and for a
 // run the run of its file ("saved_run_hard").
 inline constexpr std::array<std::string_view, 13> kSavedPartKeys = {
-    "saved_statistics", "saved_fatesand",   "saved_daily_bonus_time", "saved_win_mark",
-    "saved_fate_gear",  "saved_achievements", "saved_play_time",      "saved_leaderboards",
-    "saved_settings",   "saved_run_normal", "saved_run_hard",         "saved_run_survive",
+    "saved_statistics", "saved_fatesand",     "saved_daily_bonus_time", "saved_win_mark",
+    "saved_fate_gear",  "saved_achievements", "saved_play_time",        "saved_leaderboards",
+    "saved_settings",   "saved_run_normal",   "saved_run_hard",         "saved_run_survive",
     "saved_other"};
 
 // Sizes of the numbered families.

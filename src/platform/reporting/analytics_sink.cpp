@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/save/durable_file.h"
 #include "platform/context/game_context.h"
 #include "platform/core/iso_time.h"
 #include "platform/core/log.h"
+#include "platform/save/durable_file.h"
 
 namespace castaway {
 

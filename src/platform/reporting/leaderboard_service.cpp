@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/save/durable_file.h"
 #include "platform/context/game_context.h"
 #include "platform/core/iso_time.h"
 #include "platform/core/log.h"
+#include "platform/save/durable_file.h"
 
 namespace castaway {
 
@@ -120,7 +120,8 @@ LeaderboardAnswer LeaderboardService::reportScore(std::string_view boardId,
   if (boardId.empty()) return LeaderboardAnswer{false, "no board id"};
   if (unread_) {
     load();
-    if (unread_) return LeaderboardAnswer{false, "the leaderboard file could not be read: " + loadError_};
+    if (unread_)
+      return LeaderboardAnswer{false, "the leaderboard file could not be read: " + loadError_};
   }
   if (!writable_) {
     return LeaderboardAnswer{false, "the unusable leaderboard file could not be kept aside"};

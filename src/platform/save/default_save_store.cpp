@@ -1,8 +1,8 @@
 #include "platform/save/default_save_store.h"
 
 #include "platform/core/log.h"
-#include "platform/save/session_save_store.h"
 #include "platform/core/paths.h"
+#include "platform/save/session_save_store.h"
 
 namespace castaway {
 

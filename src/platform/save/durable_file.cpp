@@ -91,7 +91,8 @@ std::optional<std::string> moveAside(const std::string& path, std::string_view s
   std::string_view label = suffix;
   if (label.starts_with('.')) label.remove_prefix(1);
   std::string kept;
-  const savefile::FileOutcome moved = savefile::moveAside(where.folder, where.name, label, {}, kept);
+  const savefile::FileOutcome moved =
+      savefile::moveAside(where.folder, where.name, label, {}, kept);
   if (!moved.ok()) {
     why = moved.detail;
     return std::nullopt;

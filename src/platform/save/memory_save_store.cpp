@@ -133,7 +133,8 @@ SaveResult<std::string> MemorySaveStore::keepEntryAside(std::string_view key) {
   const auto it = entries_.find(key);
   if (it == entries_.end()) return fail(SaveErrorCode::notFound, key, "no such entry");
   std::string aside = std::string(key) + ".kept";
-  for (int n = 2; entries_.contains(aside); ++n) aside = std::string(key) + ".kept-" + std::to_string(n);
+  for (int n = 2; entries_.contains(aside); ++n)
+    aside = std::string(key) + ".kept-" + std::to_string(n);
   Entry kept = std::move(it->second);
   kept.validName = false;  // the new name was never checked (it may be too long)
   entries_.emplace(aside, std::move(kept));

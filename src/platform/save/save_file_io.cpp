@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
@@ -283,7 +283,9 @@ void pauseBeforeAttempt(int attempt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(attempt * attempt));
 }
 
-void failNextSteps(int error, int count) { injected = InjectedFaults{error, count}; }
+void failNextSteps(int error, int count) {
+  injected = InjectedFaults{error, count};
+}
 
 int removeLeftoverTemps(const std::string& folder, FileCalls& calls) {
   std::vector<std::string> leftovers;

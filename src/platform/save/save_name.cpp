@@ -65,7 +65,10 @@ bool isKeptAsideName(std::string_view name) {
 std::optional<SaveError> checkWritableSaveName(std::string_view name) {
   if (auto bad = checkSaveName(name)) return bad;
   if (!isKeptAsideName(name)) return std::nullopt;
-  return SaveError{SaveErrorCode::invalidName, std::string(name), {}, {},
+  return SaveError{SaveErrorCode::invalidName,
+                   std::string(name),
+                   {},
+                   {},
                    "the name of a document kept aside, which is never replaced"};
 }
 

@@ -4,13 +4,20 @@ namespace castaway {
 
 std::string_view saveErrorName(SaveErrorCode code) {
   switch (code) {
-    case SaveErrorCode::notFound: return "not found";
-    case SaveErrorCode::missingTag: return "missing tag";
-    case SaveErrorCode::wrongType: return "wrong type";
-    case SaveErrorCode::damaged: return "damaged";
-    case SaveErrorCode::decryptFailed: return "cannot be decrypted";
-    case SaveErrorCode::invalidName: return "invalid name";
-    case SaveErrorCode::io: return "i/o error";
+    case SaveErrorCode::notFound:
+      return "not found";
+    case SaveErrorCode::missingTag:
+      return "missing tag";
+    case SaveErrorCode::wrongType:
+      return "wrong type";
+    case SaveErrorCode::damaged:
+      return "damaged";
+    case SaveErrorCode::decryptFailed:
+      return "cannot be decrypted";
+    case SaveErrorCode::invalidName:
+      return "invalid name";
+    case SaveErrorCode::io:
+      return "i/o error";
   }
   return "unknown error";
 }

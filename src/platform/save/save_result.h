@@ -37,7 +37,7 @@ struct SaveError {
 template <class T>
 class SaveResult {
  public:
-  SaveResult(T value) : state_(std::move(value)) {}  // NOLINT: implicit by design
+  SaveResult(T value) : state_(std::move(value)) {}          // NOLINT: implicit by design
   SaveResult(SaveError error) : state_(std::move(error)) {}  // NOLINT
 
   bool ok() const { return state_.index() == 0; }

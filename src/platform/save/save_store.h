@@ -145,9 +145,13 @@ class SaveReader {
   template <class T>
   SaveResult<T> read(std::string_view tag) const {
     const SaveValue* v = tags_.find(tag);
-    if (v == nullptr) return SaveError{SaveErrorCode::missingTag, name_, std::string(tag), {}, "no such tag"};
+    if (v == nullptr)
+      return SaveError{SaveErrorCode::missingTag, name_, std::string(tag), {}, "no such tag"};
     if (const T* typed = std::get_if<T>(v)) return *typed;
-    return SaveError{SaveErrorCode::wrongType, name_, std::string(tag), {},
+    return SaveError{SaveErrorCode::wrongType,
+                     name_,
+                     std::string(tag),
+                     {},
                      "stored as " + std::string(saveTypeName(*v)) + ", expected " +
                          std::string(saveTypeNameOf<T>())};
   }

@@ -8,9 +8,18 @@ namespace castaway {
 
 std::string_view saveTypeName(const SaveValue& value) {
   static constexpr std::string_view kNames[] = {
-      "int32",           "int64",           "float",           "bool",
-      "string",          "string[]",        "int32[]",         "map<int32,string>",
-      "map<int32,float>", "map<int32,int32>", "map<string,float>", "map<string,record>",
+      "int32",
+      "int64",
+      "float",
+      "bool",
+      "string",
+      "string[]",
+      "int32[]",
+      "map<int32,string>",
+      "map<int32,float>",
+      "map<int32,int32>",
+      "map<string,float>",
+      "map<string,record>",
   };
   static_assert(std::size(kNames) == std::variant_size_v<SaveValue>);
   return kNames[value.index()];

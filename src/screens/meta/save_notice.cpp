@@ -55,8 +55,7 @@ bool tellIfProgressCannotBeSaved(engine::Scene& scene, engine::Node& parent) {
   engine::Node& box = scene.create("content", alert);
   box.setSize({400, 300});
   box.addImage().color = kBox;
-  engine::Node& info =
-      textNode(scene, box, "info", text, 20, kText);
+  engine::Node& info = textNode(scene, box, "info", text, 20, kText);
   info.setSize({360, 200});
   info.setPosition({0, 35});
   engine::Node& ok = scene.create("ok", box);

@@ -19,8 +19,8 @@
 #include "rules/player_data.h"
 #include "screens/meta/app_services.h"
 #include "screens/meta/save_notice.h"
-#include "screens/meta/ui_fate_gear.h"
 #include "screens/meta/ui_achievement.h"
+#include "screens/meta/ui_fate_gear.h"
 #include "screens/run/outside_address.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
@@ -490,8 +490,8 @@ bool UITitlePanel::back() {
     gear->close();  // as its own close button: the music comes back with the click
     return true;
   }
-  for (const engine::NodeId panel : {surviveModeConfirmDialog, hardModeConfirmDialog,
-                                     settingsPanel, creditsPanel, challengePanel}) {
+  for (const engine::NodeId panel : {surviveModeConfirmDialog, hardModeConfirmDialog, settingsPanel,
+                                     creditsPanel, challengePanel}) {
     if (const engine::Node* open = node(panel); open != nullptr && open->activeInHierarchy()) {
       closePanel(panel);
       return true;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/layout_binder.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
+#include "platform/engine/layout_binder.h"
 
 namespace castaway {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/context/game_context.h"
-#include "platform/loc/localization.h"
 #include "platform/core/log.h"
+#include "platform/loc/localization.h"
 #include "platform/time/time_source.h"
 
 namespace castaway {

@@ -79,16 +79,16 @@ std::unique_ptr<UIPanel> MainScene::makePanel(const PanelKind& kind,
 std::vector<std::string> MainScene::panelOrder(const engine::Node& root) {
   std::vector<std::string> order;
   const nlohmann::json& props = root.props();
-  const nlohmann::json* list = props.is_object() && props.contains("panelAry")
-                                   ? &props["panelAry"]
-                                   : nullptr;
+  const nlohmann::json* list =
+      props.is_object() && props.contains("panelAry") ? &props["panelAry"] : nullptr;
   bool good = list != nullptr && list->is_array() && !list->empty();
   for (std::size_t i = 0; good && i < list->size(); ++i) {
     good = (*list)[i].is_string();
     if (good) order.push_back((*list)[i].get<std::string>());
   }
   if (good) return order;
-  fail(file_, root.name(), "'panelAry' must be a list of panel names, the first one shown at start");
+  fail(file_, root.name(),
+       "'panelAry' must be a list of panel names, the first one shown at start");
   return {};
 }
 

@@ -1,8 +1,8 @@
 #include "screens/run/outside_address.h"
 
-#include "platform/engine/engine.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 
 namespace castaway {
 

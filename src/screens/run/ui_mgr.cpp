@@ -1,8 +1,8 @@
 #include "screens/run/ui_mgr.h"
 
-#include "platform/engine/engine.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/ui_game_main.h"
 #include "services/sound_clips.h"

@@ -5,7 +5,9 @@
 namespace castaway {
 namespace {
 
-ParsedLaunch parse(std::vector<std::string_view> args) { return parseLaunchOptions(args); }
+ParsedLaunch parse(std::vector<std::string_view> args) {
+  return parseLaunchOptions(args);
+}
 
 TEST(LaunchOptions, DefaultsAreAWindowWithTheSystemLanguage) {
   const ParsedLaunch p = parse({});
@@ -90,9 +92,9 @@ TEST(LaunchOptions, BadInputIsAClearError) {
 
 TEST(LaunchOptions, HelpNamesEveryFlag) {
   const std::string help = launchHelp("castaway");
-  for (const char* flag : {"--help", "--version", "--headless", "--offscreen", "--data-dir",
-                           "--settings", "--lang", "--seed", "--log-level", "--script",
-                           "--screenshot", "--new-run", "--clock"}) {
+  for (const char* flag :
+       {"--help", "--version", "--headless", "--offscreen", "--data-dir", "--settings", "--lang",
+        "--seed", "--log-level", "--script", "--screenshot", "--new-run", "--clock"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

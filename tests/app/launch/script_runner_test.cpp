@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/context/game_context.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node_properties.h"
-#include "platform/context/game_context.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/ui_mgr.h"
 #include "support/fresh_game.h"
@@ -367,9 +367,9 @@ class ScriptScrollTest : public ScriptRunnerTest {
 };
 
 TEST_F(ScriptScrollTest, ScrollDragsTheContentByExactlyTheDistance) {
-  const std::optional<ScriptFailure> failure =
-      runner.runScript("scroll listObj 150\n"
-                       "tap listObj/listContent/item5\n");
+  const std::optional<ScriptFailure> failure = runner.runScript(
+      "scroll listObj 150\n"
+      "tap listObj/listContent/item5\n");
   ASSERT_FALSE(failure.has_value()) << failure->text();
   EXPECT_FLOAT_EQ(offset(), 150.0f);
   EXPECT_FALSE(engine.scrolls().moving());  // held still before letting go: no glide

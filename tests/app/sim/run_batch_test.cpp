@@ -40,16 +40,14 @@ TEST_P(SameReportWhateverTheJobs, OneThreadAndEight) {
   EXPECT_GT(one.tally.daysPlayed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SameReportWhateverTheJobs,
-                         ::testing::Values(BatchCase{SimMode::normal, "cautious"},
-                                           BatchCase{SimMode::hard, "greedy"},
-                                           BatchCase{SimMode::trade, "cautious"},
-                                           BatchCase{SimMode::survive, "greedy"},
-                                           BatchCase{SimMode::combo100, "cautious"}),
-                         [](const ::testing::TestParamInfo<BatchCase>& info) {
-                           return std::string(modeName(info.param.mode)) + "_" +
-                                  info.param.strategy;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SameReportWhateverTheJobs,
+    ::testing::Values(BatchCase{SimMode::normal, "cautious"}, BatchCase{SimMode::hard, "greedy"},
+                      BatchCase{SimMode::trade, "cautious"}, BatchCase{SimMode::survive, "greedy"},
+                      BatchCase{SimMode::combo100, "cautious"}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) {
+      return std::string(modeName(info.param.mode)) + "_" + info.param.strategy;
+    });
 
 TEST(RunBatch, AnotherSeedPlaysOtherRuns) {
   const testing::QuietLog quiet;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
 #include "platform/context/translate.h"
+#include "platform/core/log.h"
 #include "support/fresh_game.h"
 
 namespace castaway {

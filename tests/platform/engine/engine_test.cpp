@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/context/game_context.h"
 #include "platform/engine/canvas_view.h"
 #include "platform/engine/node_properties.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/system_services.h"
-#include "platform/context/game_context.h"
 #include "support/fresh_game.h"
 
 namespace castaway::engine {

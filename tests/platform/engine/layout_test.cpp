@@ -168,7 +168,9 @@ struct HostileLayout {
   const char* error;  // the whole text of the first error, or a part of it
 };
 
-void PrintTo(const HostileLayout& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const HostileLayout& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::string nestedNodes(int depth) {
   std::string text;
@@ -192,7 +194,8 @@ TEST_P(HostileLayoutTest, IsAnErrorNamingTheFileAndThePath) {
   write("hostile", c.json);
   const LayoutLoad fromFile = loader.load("hostile", scene.root());
   ASSERT_FALSE(fromFile.errors.empty());
-  EXPECT_NE(fromFile.errors[0].text().find(c.error), std::string::npos) << fromFile.errors[0].text();
+  EXPECT_NE(fromFile.errors[0].text().find(c.error), std::string::npos)
+      << fromFile.errors[0].text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,9 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"name": "p", "children": [{"name": "a", "position": [0, 1e999]}]})",
                       "number out of range: number overflow parsing '1e999' (at "
                       "children[0].position[1])"},
-        HostileLayout{"NumberBeyondAFloat",
-                      R"({"name": "p", "children": [{"name": "a", "type": "text", "fontSize": 1e300}]})",
-                      "p/a: 'fontSize' must be a number within the range of a float"},
+        HostileLayout{
+            "NumberBeyondAFloat",
+            R"({"name": "p", "children": [{"name": "a", "type": "text", "fontSize": 1e300}]})",
+            "p/a: 'fontSize' must be a number within the range of a float"},
         HostileLayout{"ScaleBeyondAFloat", R"({"name": "p", "scale": -1e40})",
                       "p: 'scale' must be [x, y] within the range of a float"},
         HostileLayout{"CountBeyondAnInt",

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_renderer.h"
 #include "platform/engine/sdl_handles.h"
-#include "platform/core/log.h"
 #include "support/fresh_game.h"
 
 namespace castaway::engine {

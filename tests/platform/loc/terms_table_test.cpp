@@ -17,9 +17,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/loc/csv.h"
 #include "platform/loc/localization.h"
-#include "platform/core/log.h"
 #include "platform/loc/term_keys.h"
 
 namespace castaway {

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "platform/save/save_file_io.h"
-#include "support/temp_dir.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace castaway {
 namespace {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "platform/save/default_save_store.h"
 #include "platform/core/paths.h"
+#include "platform/save/default_save_store.h"
 #include "save_test_support.h"
 
 namespace castaway {

@@ -340,8 +340,8 @@ TEST_P(SaveStoreTest, NamesOfKeptAsideFilesAreNeverWrittenOrRemoved) {
     EXPECT_FALSE(store().fileExists(name));
   }
   // Names that only look alike are ordinary names.
-  for (const char* name : {"kept", "damaged", "notes.kept.txt", "x.keptsake", "x.damaged-a",
-                           "x.kept-"}) {
+  for (const char* name :
+       {"kept", "damaged", "notes.kept.txt", "x.keptsake", "x.damaged-a", "x.kept-"}) {
     EXPECT_TRUE(store().writeFile(name, oneTag(4)).ok()) << name;
   }
 }

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
+#include "platform/context/game_context.h"
+#include "platform/core/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/press.h"
 #include "platform/engine/scene.h"
-#include "platform/context/game_context.h"
-#include "platform/core/paths.h"
 #include "platform/time/time_source.h"
+#include "screens/meta/ui_title_panel.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/outside_address.h"
-#include "screens/meta/ui_title_panel.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 #include "screens/run/ui_win_panel.h"
@@ -47,7 +47,8 @@ std::vector<std::string> shippedPanels() {
   const nlohmann::json main = nlohmann::json::parse(in, nullptr, false);
   std::vector<std::string> names;
   if (main.is_discarded()) return names;
-  for (const nlohmann::json& name : main["props"]["panelAry"]) names.push_back(name.get<std::string>());
+  for (const nlohmann::json& name : main["props"]["panelAry"])
+    names.push_back(name.get<std::string>());
   return names;
 }
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/context/game_context.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/press.h"
-#include "platform/context/game_context.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/layout_loader.h"
 #include "platform/context/game_context.h"
+#include "platform/engine/layout_loader.h"
 #include "platform/time/time_source.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"

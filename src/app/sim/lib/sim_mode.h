@@ -11,7 +11,11 @@ namespace castaway::sim {
 // names them as the game does (normal, hard, trade, survive, combo100).
 using SimMode = RunKind;
 
-inline std::string_view modeName(SimMode mode) { return runKindName(mode); }
-inline std::optional<SimMode> parseMode(std::string_view name) { return runKindNamed(name); }
+inline std::string_view modeName(SimMode mode) {
+  return runKindName(mode);
+}
+inline std::optional<SimMode> parseMode(std::string_view name) {
+  return runKindNamed(name);
+}
 
 }  // namespace castaway::sim
