@@ -191,7 +191,7 @@ void LayoutBinder::wire(Node& node) {
   }
   if (const Slider* sl = static_cast<const Node&>(node).slider()) {
     for (auto& [call, argument] : resolveCalls(sl->layoutHandlers)) {
-      node.slider()->changed.push_back([call, sender, argument](float amount) {
+      node.slider()->changed.push_back([call = call, sender, argument = argument](float amount) {
         call(HandlerCall{sender, argument, false, amount});
       });
     }
