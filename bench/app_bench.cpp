@@ -10,30 +10,11 @@
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "real_time_game.h"
 
 namespace {
 
 using namespace castaway;
-
-double processCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// A game in memory on the device's clocks, as a real run has: the loop's
-// real time is the program clock.
-struct RealTimeGame {
-  RealTimeGame() : context(services()), scope(context) { context.localization().loadShipped(); }
-  static GameContext::Services services() {
-    GameContext::Services s = memoryServices();
-    s.clock = std::make_unique<SystemClock>();
-    s.settings.applyFile(paths::assetsDir() + "/settings.json");
-    return s;
-  }
-  GameContext context;
-  ScopedGame scope;
-};
 
 // An offscreen game on real time, as a window runs: its loop sleeps until
 // the next input or timer when nothing moves.

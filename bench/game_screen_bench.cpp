@@ -14,6 +14,7 @@
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "real_time_game.h"
 #include "rules/card_data.h"
 #include "rules/player_data.h"
 #include "screens/run/ui_game_main.h"
@@ -22,25 +23,6 @@
 namespace {
 
 using namespace castaway;
-
-double processCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// A game in memory on the device's clocks.
-struct RealTimeGame {
-  RealTimeGame() : context(services()), scope(context) { context.localization().loadShipped(); }
-  static GameContext::Services services() {
-    GameContext::Services s = memoryServices();
-    s.clock = std::make_unique<SystemClock>();
-    s.settings.applyFile(paths::assetsDir() + "/settings.json");
-    return s;
-  }
-  GameContext context;
-  ScopedGame scope;
-};
 
 LaunchOptions newNormalRun() {
   LaunchOptions launch;

@@ -11,29 +11,13 @@
 #include "platform/core/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scroll_view.h"
+#include "real_time_game.h"
 
 namespace {
 
 using namespace castaway::engine;
-
-double processCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// A game in memory on the device's clock, so a real-time loop sleeps for real.
-struct RealTimeGame {
-  RealTimeGame() : context(services()), scope(context) {}
-  static castaway::GameContext::Services services() {
-    castaway::GameContext::Services s = castaway::memoryServices();
-    s.clock = std::make_unique<castaway::SystemClock>();
-    s.settings.applyFile(castaway::paths::assetsDir() + "/settings.json");
-    return s;
-  }
-  castaway::GameContext context;
-  castaway::ScopedGame scope;
-};
+using castaway::processCpuSeconds;
+using castaway::RealTimeGame;
 
 // 32 rows of an icon, a name and a progress text in a view 560 high, on an
 // offscreen engine at 540 x 960.
