@@ -39,8 +39,15 @@ std::optional<RunKind> monkeyStartRun(std::uint64_t seed) {
   return kRunKinds[turn - 1];
 }
 
-bool monkeyReturningPlayer(std::uint64_t seed) {
-  return seed / (kRunKinds.size() + 1) % 2 == 1;
+MonkeyPlayer monkeyPlayer(std::uint64_t seed) {
+  switch (seed / (kRunKinds.size() + 1) % 3) {
+    case 1:
+      return MonkeyPlayer::returning;
+    case 2:
+      return MonkeyPlayer::rescued;
+    default:
+      return MonkeyPlayer::fresh;
+  }
 }
 
 LocalDateTime monkeyClockStart() {

@@ -30,12 +30,15 @@ std::optional<MonkeyPlan> parseMonkeyPlan(std::string_view text, std::string& wh
 // new run of normal, hard, trade, survive and combo100 in that order.
 std::optional<RunKind> monkeyStartRun(std::uint64_t seed);
 
-// Whether a monkey run of this seed plays a returning player: seeds 6 to 11,
-// 18 to 23 and so on (each start once new, once returning). A new profile
-// then holds kMonkeyFatesand before the game starts, so the fate gear
-// button, the paid modes and level-ups are within the monkey's reach; a
-// profile that holds fatesand already is left as it is.
-bool monkeyReturningPlayer(std::uint64_t seed);
+// The player a monkey run of a seed plays, so that every start is tried by
+// each kind: seeds 0 to 5 a new player, 6 to 11 a returning one, 12 to 17
+// one rescued once, then again from 18. A new profile is made into the
+// kind before the game starts: a returning player holds kMonkeyFatesand
+// (the fate gear button and level-ups within reach), a rescued one also
+// the mark of a won run (the challenge panel with the paid modes, and the
+// ending's replay). A profile that holds fatesand already is left as it is.
+enum class MonkeyPlayer { fresh, returning, rescued };
+MonkeyPlayer monkeyPlayer(std::uint64_t seed);
 inline constexpr float kMonkeyFatesand = 100.0f;
 
 // Where the clock of a monkey run starts: 22:00 on 1 January 2026. The

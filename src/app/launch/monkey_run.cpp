@@ -28,12 +28,14 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
-// A returning player's profile for a new one: a fatesand balance, stored
-// before the title reads it.
-bool makeReturningPlayer() {
+// The profile of the seed's kind of player for a new one, stored before the
+// title reads it; whether it was made.
+bool makePlayer(MonkeyPlayer player) {
+  if (player == MonkeyPlayer::fresh) return false;
   GData::initMoney();
   if (!GData::newUser()) return false;
   GData::addMoney(kMonkeyFatesand);
+  if (player == MonkeyPlayer::rescued) GData::tagGameWin();
   return true;
 }
 
@@ -65,10 +67,11 @@ int runMonkey(const LaunchOptions& options, std::unique_ptr<GameContext> context
       << (launch.newRun ? "a new " + std::string(runKindName(*launch.newRun)) + " run"
                         : std::string("the title"))
       << ", data in " << dataDir << std::endl;
-  if (monkeyReturningPlayer(plan.seed)) {
+  if (const MonkeyPlayer player = monkeyPlayer(plan.seed); player != MonkeyPlayer::fresh) {
     const ScopedGame scope(*context);
-    if (makeReturningPlayer()) {
-      out << "monkey: a returning player with " << kMonkeyFatesand << " fatesand" << std::endl;
+    if (makePlayer(player)) {
+      out << "monkey: a " << (player == MonkeyPlayer::rescued ? "rescued" : "returning")
+          << " player with " << kMonkeyFatesand << " fatesand" << std::endl;
     }
   }
 

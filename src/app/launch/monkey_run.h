@@ -14,8 +14,8 @@ namespace castaway {
 //
 //   monkey: seed 7, 2000 steps, from a new hard run, data in /tmp/m7
 //
-// then, for seeds that play a returning player (monkeyReturningPlayer), the
-// fatesand of one, then the game as a player starts it (the logos, then the title, or a new
+// then, on a new profile, the profile of the seed's kind of player
+// (monkeyPlayer), then the game as a player starts it (the logos, then the title, or a new
 // run of the --new-run mode, else of the mode the seed picks, see
 // monkeyStartRun), the monkey's steps under a MonkeyGuard, the quit that
 // stores the profile and the run, and last a fresh start on the same data

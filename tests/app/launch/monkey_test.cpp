@@ -74,10 +74,11 @@ TEST(MonkeyPlan, SeedsInTurnStartOnTheTitleAndOnEachMode) {
   }
 }
 
-TEST(MonkeyPlan, EachStartIsPlayedOnceByANewAndOnceByAReturningPlayer) {
-  for (std::uint64_t seed = 0; seed < 24; ++seed) {
-    EXPECT_EQ(monkeyReturningPlayer(seed), (seed >= 6 && seed < 12) || seed >= 18)
-        << "seed " << seed;
+TEST(MonkeyPlan, EachStartIsPlayedByEachKindOfPlayer) {
+  const MonkeyPlayer expected[] = {MonkeyPlayer::fresh, MonkeyPlayer::returning,
+                                   MonkeyPlayer::rescued};
+  for (std::uint64_t seed = 0; seed < 36; ++seed) {
+    EXPECT_EQ(monkeyPlayer(seed), expected[seed / 6 % 3]) << "seed " << seed;
   }
 }
 
