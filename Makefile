@@ -4,7 +4,7 @@
 
 PACKAGES := cmake g++ make pkg-config \
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
-  libopenal-dev libsndfile1-dev \
+  libopenal-dev libsndfile1-dev libvorbis-dev \
   nlohmann-json3-dev libsodium-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fontconfig fonts-wqy-microhei \

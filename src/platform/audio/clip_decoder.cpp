@@ -1,17 +1,10 @@
 #include "platform/audio/clip_decoder.h"
 
-#include <sndfile.h>
-
-#include <algorithm>
-#include <memory>
+#include "platform/audio/clip_reader.h"
 
 namespace castaway::audio {
 
 namespace {
-
-struct SndfileCloser {
-  void operator()(SNDFILE* file) const { sf_close(file); }
-};
 
 DecodeResult failure(std::string why) {
   return DecodeResult{std::nullopt, std::move(why)};
@@ -19,53 +12,45 @@ DecodeResult failure(std::string why) {
 
 }  // namespace
 
-DecodeResult decodeClipFile(const std::string& path, const std::string& name) {
-  SF_INFO info{};
-  const std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) return failure(sf_strerror(nullptr));
-  if (info.channels != 1 && info.channels != 2) {
-    return failure("has " + std::to_string(info.channels) +
-                   " channels; only mono and stereo can be played");
-  }
-  if (info.samplerate < 1000 || info.samplerate > 192000) {
-    return failure("has an unusable sample rate of " + std::to_string(info.samplerate));
-  }
+DecodeResult decodeClip(ClipReader& reader, const std::string& name) {
   Clip clip;
   clip.name = name;
-  clip.sampleRate = info.samplerate;
-  clip.channels = info.channels;
+  clip.sampleRate = reader.sampleRate();
+  clip.channels = reader.channels();
   // The frame count in the header is only a hint: read until the end, in
   // blocks, and stop at the length limit whatever the header says.
-  const auto limit = static_cast<sf_count_t>(kMaxClipSeconds * info.samplerate);
-  constexpr sf_count_t kBlock = 8192;
-  if (info.frames > 0 && info.frames <= limit) {
-    clip.samples.reserve(static_cast<std::size_t>(info.frames * info.channels));
+  const auto limit = static_cast<std::int64_t>(kMaxClipSeconds * reader.sampleRate());
+  const auto width = static_cast<std::size_t>(reader.channels());
+  if (reader.declaredFrames() > 0 && reader.declaredFrames() <= limit) {
+    clip.samples.reserve(static_cast<std::size_t>(reader.declaredFrames()) * width);
   }
-  std::vector<float> block(static_cast<std::size_t>(kBlock * info.channels));
-  sf_count_t total = 0;
+  constexpr std::size_t kBlock = 8192;
+  std::int64_t total = 0;
+  std::vector<std::int16_t> block(kBlock * width);
   for (;;) {
-    const sf_count_t got = sf_readf_float(file.get(), block.data(), kBlock);
-    if (got <= 0) break;
-    total += got;
+    const std::size_t got = reader.read(block.data(), kBlock);
+    clip.samples.insert(clip.samples.end(), block.begin(),
+                        block.begin() + static_cast<std::ptrdiff_t>(got * width));
+    total += static_cast<std::int64_t>(got);
     if (total > limit) {
       return failure("is longer than " + std::to_string(static_cast<int>(kMaxClipSeconds)) + " s");
     }
-    // Read as floats and rounded here, so that a lossy file's overshoot past
-    // full scale is held at the limit instead of wrapping round. Rounding
-    // half away from zero by hand keeps this loop free of library calls, so
-    // the compiler can vectorise it: a 36 s music file is 3 million samples.
-    const auto count = static_cast<std::size_t>(got * info.channels);
-    const std::size_t at = clip.samples.size();
-    clip.samples.resize(at + count);
-    std::int16_t* out = clip.samples.data() + at;
-    for (std::size_t i = 0; i < count; ++i) {
-      const float scaled = std::clamp(block[i], -1.0f, 1.0f) * 32767.0f;
-      out[i] = static_cast<std::int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
-    }
+    if (got < kBlock) break;
   }
-  if (sf_error(file.get()) != SF_ERR_NO_ERROR) return failure(sf_strerror(file.get()));
+  if (reader.failed()) return failure(reader.error());
   if (clip.samples.empty()) return failure("holds no sound");
+  // A file that did not declare its length grew the vector by doubling.
+  if (clip.samples.capacity() > clip.samples.size() + clip.samples.size() / 8) {
+    clip.samples.shrink_to_fit();
+  }
   return DecodeResult{std::move(clip), {}};
+}
+
+DecodeResult decodeClipFile(const std::string& path, const std::string& name) {
+  std::string why;
+  const std::unique_ptr<ClipReader> reader = ClipReader::open(path, why);
+  if (!reader) return failure(why);
+  return decodeClip(*reader, name);
 }
 
 }  // namespace castaway::audio

@@ -17,9 +17,14 @@ struct DecodeResult {
   std::string error;
 };
 
-// Decodes a sound file (Ogg Vorbis, WAV, FLAC, anything libsndfile reads)
-// into 16-bit samples. Mono and stereo only; an empty file, a broken file
-// or one longer than kMaxClipSeconds gives an error.
+class ClipReader;
+
+// Decodes a sound file whole into 16-bit samples, with the build's decoder
+// (see ClipReader: Ogg Vorbis always; WAV, FLAC and more with libsndfile).
+// Mono and stereo only; an empty file, a broken file or one longer than
+// kMaxClipSeconds gives an error.
 DecodeResult decodeClipFile(const std::string& path, const std::string& name);
+// The same from an opened reader, read from where it stands to its end.
+DecodeResult decodeClip(ClipReader& reader, const std::string& name);
 
 }  // namespace castaway::audio
