@@ -151,6 +151,9 @@ class PlayerData {
   TradeSystem tradeSys{true};
   bool isDie = false;
   std::int32_t dieReason = 0;
+  // The run has been won: set once by the victory (winRun), after which
+  // nothing ends the run again. Not saved: a won run's file is deleted.
+  bool won = false;
   MsgDispatcher _dispatcher;
   float tempRmoney = 0.0f;
   std::int32_t dayFirstAidKit = 99;  // nights since the first-aid kit was last taken

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "platform/reporting/analytics_sink.h"
 #include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
@@ -84,7 +85,18 @@ bool hasWon(const PlayerData& run) {
          run.inv.getCount(CardData::SSR) >= GData::WIN_COUNT;
 }
 
-Victory winRun(PlayerData& run, const std::function<void()>& showEnding) {
+SsrCheck checkAfterSsr(const PlayerData& run) {
+  if (run.won) return SsrCheck::goesOn;
+  if (hasWon(run)) return SsrCheck::victory;
+  return run.isDie ? SsrCheck::death : SsrCheck::goesOn;
+}
+
+std::optional<Victory> winRun(PlayerData& run, const std::function<void()>& showEnding) {
+  if (run.won) {
+    log::warning("The run was won already; it is not won again");
+    return std::nullopt;
+  }
+  run.won = true;
   Victory victory;
   victory.days = run.days;
   if (AnalyticsSink* analytics = game().analytics()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace castaway {
@@ -81,7 +82,16 @@ Death grantDeath(PlayerData& run);
 
 // A normal or hard run holding 100 SSR cards (also after the fatal draw
 // that brought the hundredth) has won; no other mode wins by SSR cards.
+// A run already won answers true still: winRun is what claims it, once.
 bool hasWon(const PlayerData& run);
+
+// What the check 3 s after an SSR finds (the screen runs one after every
+// SSR and one after a fatal draw; the simulator runs it at once): the
+// victory, when the run has won and is not won yet; else the death, when
+// the draw was fatal; else nothing, the run goes on. A run already won
+// gets nothing from any later check: once won, nothing else ends it.
+enum class SsrCheck { goesOn, victory, death };
+SsrCheck checkAfterSsr(const PlayerData& run);
 
 // The victory's bookkeeping, in this order: the analytics event "GameWin"
 // with the run's days, `showEnding` (the screen shows the ending there; the
@@ -89,11 +99,13 @@ bool hasWon(const PlayerData& run);
 // and sent to its leaderboard), the win mark, "hard_clear" for a 60-day run
 // or "clear" otherwise, then the run is closed (its file deleted, counted,
 // its days recorded). The screen first sets the music's pitch back.
+// The run is marked won first; a run already won is won no second time:
+// nothing happens and nothing is returned.
 struct Victory {
   std::int32_t days = 0;
   bool fewestDays = false;
   std::string_view achievement;  // "clear" or "hard_clear"
 };
-Victory winRun(PlayerData& run, const std::function<void()>& showEnding = {});
+std::optional<Victory> winRun(PlayerData& run, const std::function<void()>& showEnding = {});
 
 }  // namespace castaway

@@ -285,11 +285,13 @@ TEST_P(Victories, TheBookkeepingOfAWin) {
   GData::minDaysBeat() = c.fewestBefore;
   const int deadBefore = GData::deadCount();
 
-  const Victory victory = winRun(run);
+  const std::optional<Victory> victory = winRun(run);
 
-  EXPECT_EQ(victory.days, c.days);
-  EXPECT_EQ(victory.fewestDays, c.fewestDays);
-  EXPECT_EQ(victory.achievement, c.achievement);
+  ASSERT_TRUE(victory);
+  EXPECT_TRUE(run.won);
+  EXPECT_EQ(victory->days, c.days);
+  EXPECT_EQ(victory->fewestDays, c.fewestDays);
+  EXPECT_EQ(victory->achievement, c.achievement);
   EXPECT_EQ(GData::minDaysBeat(), c.fewestDays ? c.days : c.fewestBefore);
   // The win mark: a hard win is not the mark of a normal one.
   EXPECT_TRUE(GData::hasGameWin());
@@ -329,6 +331,56 @@ TEST_F(RunOutcomes, EachWinMarksItsOwnDayLimit) {
     run.days = 30;
     winRun(run);
     EXPECT_EQ(GData::hasHardModeWin(), !hard) << (hard ? "hard" : "normal");
+  }
+}
+
+// The fault this holds: two checks after one SSR (the hundredth, then a
+// fatal draw within its 3 s) both found the run won and closed it twice.
+TEST_F(RunOutcomes, ARunIsWonOnceAndNothingEndsItAfterwards) {
+  PlayerData& run = startNewRun(RunKind::normal);
+  run.days = 30;
+  run.inv.Add(CardData::SSR, GData::WIN_COUNT + 1);
+  run.die(PlayerData::DIE_SSR_CRAZY);  // the fatal draw after the hundredth
+  GData::minDaysBeat() = 999;
+  const int deadBefore = GData::deadCount();
+  ASSERT_EQ(checkAfterSsr(run), SsrCheck::victory);
+
+  ASSERT_TRUE(winRun(run));
+  EXPECT_EQ(checkAfterSsr(run), SsrCheck::goesOn) << "neither the death nor a second victory";
+  EXPECT_FALSE(winRun(run));
+  EXPECT_FALSE(winRun(run, [] { ADD_FAILURE() << "the ending shows once"; }));
+
+  EXPECT_EQ(GData::deadCount(), deadBefore + 1) << "one run ended";
+  EXPECT_EQ(recording.events().size(), 1u) << "one \"GameWin\"";
+  EXPECT_EQ(recording.reports().size(), 1u) << "one fewest-days report";
+  EXPECT_EQ(log.countHolding("was won already"), 2);
+}
+
+TEST_F(RunOutcomes, TheCheckAfterAnSsrFindsTheVictoryTheDeathOrNothing) {
+  const struct {
+    const char* name;
+    eGameMode mode;
+    int ssr;
+    bool dead;
+    bool wonBefore;
+    SsrCheck check;
+  } cases[] = {
+      {"the hundredth", eGameMode::normal, 100, false, false, SsrCheck::victory},
+      {"the ninety-ninth", eGameMode::normal, 99, false, false, SsrCheck::goesOn},
+      {"the fatal hundredth", eGameMode::normal, 100, true, false, SsrCheck::victory},
+      {"a fatal fiftieth", eGameMode::normal, 50, true, false, SsrCheck::death},
+      {"a fatal draw in survive mode", eGameMode::survive, 100, true, false, SsrCheck::death},
+      {"a hundred in trade mode", eGameMode::trade, 100, false, false, SsrCheck::goesOn},
+      {"a run won already", eGameMode::normal, 101, false, true, SsrCheck::goesOn},
+      {"a run won already, then fatal", eGameMode::normal, 101, true, true, SsrCheck::goesOn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData& run = plainRun(c.mode);
+    run.inv.Add(CardData::SSR, c.ssr);
+    run.isDie = c.dead;
+    run.won = c.wonBefore;
+    EXPECT_EQ(checkAfterSsr(run), c.check);
   }
 }
 

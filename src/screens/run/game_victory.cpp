@@ -14,29 +14,38 @@ namespace castaway {
 
 void UIGameMain::delayHideSSRTips() {
   setShown(tipsSSRObj, false);
-  if (hasWon(pd())) gameWin();
+  // A fatal draw made meanwhile has its own check; this one only rescues.
+  if (checkAfterSsr(pd()) == SsrCheck::victory) gameWin();
 }
 
 void UIGameMain::delayToDie() {
-  // The fatal SSR is already counted: as the hundredth it rescues him.
-  if (hasWon(pd())) {
-    log::info("game screen: the hundredth SSR, drawn while crazed, is a rescue");
-    gameWin();
-    return;
+  switch (checkAfterSsr(pd())) {
+    case SsrCheck::victory:
+      // The fatal SSR is already counted: as the hundredth it rescues him.
+      log::info("game screen: the hundredth SSR, drawn while crazed, is a rescue");
+      gameWin();
+      return;
+    case SsrCheck::death:
+      log::info("game screen: the castaway died of an SSR drawn while crazed");
+      UIGameOver::showDeath();
+      return;
+    case SsrCheck::goesOn:
+      // The check after the hundredth SSR has rescued him meanwhile.
+      log::info("game screen: the run is won; the fatal draw ends nothing");
+      return;
   }
-  log::info("game screen: the castaway died of an SSR drawn while crazed");
-  UIGameOver::showDeath();
 }
 
 void UIGameMain::gameWin() {
   SoundMgr* sound = SoundMgr::instance();
   if (sound != nullptr && sound->bgm() != nullptr) sound->bgm()->setPitch(1.0f);
   // The ending shows after the "GameWin" event and before the records.
-  const Victory victory = winRun(pd(), [] {
+  const std::optional<Victory> victory = winRun(pd(), [] {
     if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kEnding);
   });
-  log::info("game screen: rescued on day ", victory.days,
-            victory.fewestDays ? ", in the fewest days yet" : "");
+  if (!victory) return;
+  log::info("game screen: rescued on day ", victory->days,
+            victory->fewestDays ? ", in the fewest days yet" : "");
 }
 
 }  // namespace castaway

@@ -120,7 +120,8 @@ class UIGameMain : public UIPanel {
   // has won.
   void delayHideSSRTips();
   // 3 s after a fatal draw: the victory when that SSR was the hundredth of a
-  // normal run, otherwise the game over.
+  // normal run, otherwise the game over; nothing when the run was won
+  // meanwhile (an earlier SSR's check rescued him).
   void delayToDie();
   // The victory: the music's pitch back, the ending, and the run's victory
   // bookkeeping, which closes the run (delData).

@@ -71,6 +71,10 @@ bool UIGameOver::showDeath() {
     log::error("game over: the run is not dead; no game-over screen");
     return false;
   }
+  if (run.won) {
+    log::error("game over: the run is won; no game-over screen");
+    return false;
+  }
   UIMgr* mgr = UIMgr::instance();
   const bool shown = mgr != nullptr && mgr->showPanel(panels::kGameOver);
   if (!shown) log::error("game over: no panel \"", panels::kGameOver, "\" to show");

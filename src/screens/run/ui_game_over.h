@@ -30,9 +30,9 @@ class UIGameOver : public UIPanel {
   // night's save or 3 s after a fatal draw: the game-over screen shows and
   // fills itself from the dead run, and only then is the run closed
   // (delData), so the screen and its "playerNew" event see the profile's
-  // counts from before this death. A run that is not dead is left alone
-  // (false, logged). Also false when there is no game-over panel to show;
-  // the dead run is closed all the same.
+  // counts from before this death. A run that is not dead, or that was won
+  // (a fatal draw after the rescue), is left alone (false, logged). Also false when there is no
+  // game-over panel to show; the dead run is closed all the same.
   static bool showDeath();
 
   void bind(engine::LayoutBinder& binder) override;

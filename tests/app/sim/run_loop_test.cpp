@@ -12,6 +12,7 @@
 #include "quiet_log.h"
 #include "rules/card_data.h"
 #include "rules/player_data.h"
+#include "rules/run_outcomes.h"
 #include "support/fresh_game.h"
 
 namespace castaway::sim {
@@ -204,6 +205,8 @@ TEST_F(RunLoop, HundredthSsrWinsANormalRun) {
   }
 }
 
+// The fatal hundredth ends the run once, by its victory: the death's
+// bookkeeping never follows, and no later check ends the won run again.
 TEST_F(RunLoop, HundredthSsrDrawnWhileCrazyIsStillAVictory) {
   const DrawOnly strategy;
   const RunResult r = playStaged({SimMode::normal, 1000, {}}, strategy, [](PlayerData& run) {
@@ -214,6 +217,13 @@ TEST_F(RunLoop, HundredthSsrDrawnWhileCrazyIsStillAVictory) {
   });
   EXPECT_EQ(r.end, RunEnd::victory);
   EXPECT_EQ(r.ssrHeld, 100);
+  EXPECT_EQ(GData::deadCount(), 1) << "one run ended";
+  EXPECT_FALSE(AchievementMgr::instance().dumpData().find(AchievementMgr::DIE_TYPE4)->complete());
+  PlayerData& run = PlayerData::instance();
+  EXPECT_TRUE(run.won);
+  EXPECT_EQ(checkAfterSsr(run), SsrCheck::goesOn);
+  EXPECT_FALSE(winRun(run));
+  EXPECT_EQ(GData::deadCount(), 1);
 }
 
 TEST_F(RunLoop, SsrDrawnWhileCrazyKillsOtherwise) {

@@ -86,6 +86,32 @@ INSTANTIATE_TEST_SUITE_P(
                       WinCase{"Combo99", RunKind::combo100, 99, false, "gamePanel"}),
     caseName<WinCase>);
 
+// The fault this holds: the check 3 s after the hundredth SSR and the one
+// 3 s after a fatal draw made meanwhile both ran the victory, so the ending
+// started twice and the records counted two runs ended for one.
+TEST_F(VictoryTest, AFatalDrawWithinTheHundredthsThreeSecondsEndsNothingMore) {
+  enter(RunKind::normal);
+  run().inv.Add(CardData::SSR, 99);
+  force(CardData::SSR);
+  run().money = 100;
+  GData::minDaysBeat() = 999;
+  const int deaths = GData::deadCount();
+  screen().drawCard();  // the hundredth
+  playFor(1.0);
+  run().mind = 10;
+  run().mindState = PlayerData::eMindState::crazy;
+  screen().drawCard();  // the hundred and first, fatal
+  ASSERT_TRUE(run().isDie);
+
+  playFor(UIGameMain::kSsrSeconds + 0.05);  // the rescue, then the fatal draw's check
+  EXPECT_EQ(panel(), "WinPanel");
+  EXPECT_EQ(GData::deadCount(), deaths + 1) << "one run ended";
+  EXPECT_EQ(log.countHolding("rescued on day"), 1);
+  EXPECT_EQ(log.countHolding(game().settings().leaderboardMinDays + " score"), 1);
+  EXPECT_EQ(log.countHolding("the fatal draw ends nothing"), 1);
+  EXPECT_EQ(log.countHolding("no game-over screen"), 0);
+}
+
 // ---- A victory's records ----
 
 struct RecordCase {

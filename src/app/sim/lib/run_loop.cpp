@@ -271,15 +271,18 @@ RunResult RunPlayer::playToEnd() {
       }
       if (id == CardData::SSR || id == -2) {
         ++ssrDrawn_;
-        if (hasWon(run)) {
-          finishVictory(run, result);
-          result.daysPlayed = nights + 1;
-          return result;
-        }
-        if (id == -2) {
-          finishDeath(run, result);
-          result.daysPlayed = nights + 1;
-          return result;
+        // The screen's check after an SSR, made at once.
+        switch (checkAfterSsr(run)) {
+          case SsrCheck::victory:
+            finishVictory(run, result);
+            result.daysPlayed = nights + 1;
+            return result;
+          case SsrCheck::death:
+            finishDeath(run, result);
+            result.daysPlayed = nights + 1;
+            return result;
+          case SsrCheck::goesOn:
+            break;
         }
       }
       carePhase(run);
