@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
+#include "support/audio/silent_audio.h"
 #include "support/fresh_game.h"
 
 namespace {
@@ -42,8 +43,7 @@ void BM_PlayTitleMusicAgain(benchmark::State& state) {
   const log::Level level = log::level();
   log::setLevel(log::Level::warning);
   testing::FreshGame fresh;
-  game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-      audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
+  testing::installSilentAudio();
   SoundMgr& sound = SoundMgr::create();
   sound.init(5);
   sound.playTitleMusic();

@@ -2,31 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
-
 #include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/engine/engine.h"
-#include "platform/time/time_source.h"
 #include "services/sound_clips.h"
+#include "support/audio/silent_audio.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
+#include "support/time/play_for.h"
 
 namespace castaway {
 namespace {
 
-// Installs a silent audio system in the current game, as headless runs do.
-void installSilentAudio() {
-  game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-      audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
-}
-
-// Moves the game on in frames of 1/60 s, as the main loop does.
-void playFor(double seconds) {
-  const auto frames = static_cast<int>(std::lround(seconds * 60.0));
-  for (int i = 0; i < frames; ++i) gameTime().advance(1.0 / 60.0);
-}
+using testing::installSilentAudio;
+using testing::playFor;
 
 // A fresh game with its sound manager made and initialised with the
 // title's five effect players, on the silent backend and the shipped clips.

@@ -44,6 +44,8 @@ class LogCapture {
     }
     return out;
   }
+  // Whether any line holds `text`.
+  bool contains(std::string_view text) const { return countHolding(text) > 0; }
   // How many lines hold `text`.
   int countHolding(std::string_view text) const {
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {

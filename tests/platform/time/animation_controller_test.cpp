@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/time/animation_json.h"
-#include "platform/time/log_capture.h"
 #include "platform/time/time_source.h"
 #include "platform/time/tween.h"
+#include "support/log_capture.h"
 #include "support/param_names.h"
 
 namespace castaway {
@@ -154,7 +154,7 @@ TEST_F(AnimatorTest, LoopingEventsMatchBetweenOneStepAndManyFrames) {
   runFor(3.7, 1.0 / 60.0);
   const std::vector<Fired> framed = fired;
   fired.clear();
-  time_tests::LogCapture quiet;  // no resolver: its curves are reported unbound
+  testing::LogCapture quiet;  // no resolver: its curves are reported unbound
   TimeSource other;
   auto again = other.makeAnimator(Owner::of(overlay), animations());
   std::vector<std::string> names;
@@ -222,7 +222,7 @@ TEST_F(AnimatorTest, AHandlerMayRestartItsOwnState) {
 }
 
 TEST_F(AnimatorTest, HandlersThatSwitchForeverAtOneMomentAreCut) {
-  time_tests::LogCapture log;
+  testing::LogCapture log;
   animator->bindOperation("start", [this] { animator->play("blink"); });
   animator->play("blink");
   time.advance(0.1);  // returns: the switching is cut off, not endless
@@ -270,7 +270,7 @@ TEST_F(AnimatorTest, OnlyTheStateFadedIntoFiresEvents) {
 }
 
 TEST_F(AnimatorTest, UnknownStateChangesNothing) {
-  time_tests::LogCapture log;
+  testing::LogCapture log;
   animator->play("FadeInOut");
   EXPECT_FALSE(animator->play("FadeOutIn"));
   EXPECT_FALSE(animator->crossFade("FadeOutIn", 1.0));
@@ -279,19 +279,19 @@ TEST_F(AnimatorTest, UnknownStateChangesNothing) {
 }
 
 TEST_F(AnimatorTest, UnboundOperationIsLoggedOncePerName) {
-  time_tests::LogCapture log;
+  testing::LogCapture log;
   animator->setOperationFallback(nullptr);
   animator->play("blink");
   time.advance(3.0);
   int startLines = 0;
-  for (const std::string& line : log.lines)
+  for (const std::string& line : log.lines())
     startLines += line.find("\"start\"") != std::string::npos;
   EXPECT_EQ(startLines, 1);
   EXPECT_TRUE(log.contains("no operation \"mid\""));
 }
 
 TEST_F(AnimatorTest, UnknownPropertyIsReportedAndGoneTargetsAreSkipped) {
-  time_tests::LogCapture log;
+  testing::LogCapture log;
   auto mask = std::make_shared<float>(0.0f);
   float* raw = mask.get();
   int writes = 0;
@@ -348,7 +348,7 @@ TEST_F(AnimatorTest, TweenStartedByAnEventCountsFromTheEvent) {
 
 TEST_F(AnimatorTest, ControllerMadeByADelayedCallCatchesUp) {
   // The ending animation is created 1 s in, and starts at once.
-  time_tests::LogCapture quiet;
+  testing::LogCapture quiet;
   std::shared_ptr<AnimationController> ending;
   Lifetime panel;
   std::vector<std::string> seen;

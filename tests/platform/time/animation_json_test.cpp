@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/time/log_capture.h"
+#include "support/log_capture.h"
 
 namespace castaway {
 namespace {
@@ -128,7 +128,7 @@ constexpr BadFile kBadFiles[] = {
 TEST(AnimationJson, BadFilesGiveAClearErrorAndALogLine) {
   for (const BadFile& bad : kBadFiles) {
     SCOPED_TRACE(bad.json);
-    time_tests::LogCapture log;
+    testing::LogCapture log;
     const AnimatorLoad load = parseAnimator(bad.json, "broken.json");
     EXPECT_FALSE(load.ok());
     EXPECT_EQ(load.asset, nullptr);
@@ -138,7 +138,7 @@ TEST(AnimationJson, BadFilesGiveAClearErrorAndALogLine) {
 }
 
 TEST(AnimationJson, MissingFileIsAnErrorNotACrash) {
-  time_tests::LogCapture log;
+  testing::LogCapture log;
   const AnimatorLoad load = loadAnimatorFile("/nonexistent/edAnimation.json");
   EXPECT_FALSE(load.ok());
   EXPECT_EQ(load.error, "cannot open the file");

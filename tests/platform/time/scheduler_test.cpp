@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/time/log_capture.h"
 #include "platform/time/time_source.h"
+#include "support/log_capture.h"
 #include "support/param_names.h"
 
 namespace castaway {
@@ -251,7 +251,7 @@ TEST_F(SchedulerTest, OneShotIsNotPendingInsideItsOwnCallback) {
 }
 
 TEST_F(SchedulerTest, CallOfAGoneOwnerIsDroppedQuietly) {
-  time_tests::LogCapture log;
+  testing::LogCapture log;
   auto panel = std::make_shared<int>(0);
   const Owner owner = Owner::of(panel);
   auto token = std::make_unique<Lifetime>();
@@ -263,7 +263,7 @@ TEST_F(SchedulerTest, CallOfAGoneOwnerIsDroppedQuietly) {
   time.advance(5.0);
   EXPECT_TRUE(ran.empty());
   EXPECT_EQ(time.timers().pendingCount(), 0u);
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.lines().empty());
   // Nothing is scheduled for an owner that is already gone.
   EXPECT_FALSE(time.timers().schedule(owner, "late", 1.0, record("late")));
 }
@@ -357,7 +357,7 @@ TEST_F(SchedulerTest, NextDueTellsTheMainLoopHowLongItMaySleep) {
 }
 
 TEST_F(SchedulerTest, InvalidDelaysFallBackToNow) {
-  time_tests::LogCapture log;
+  testing::LogCapture log;
   time.timers().schedule(screen.owner(), "nan", std::nan(""), record("nan"));
   time.timers().schedule(screen.owner(), "negative", -2.0, record("negative"));
   time.advance(0.0);

@@ -6,15 +6,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/time/log_capture.h"
 #include "platform/time/tween.h"
 #include "support/fresh_game.h"
+#include "support/log_capture.h"
 
 namespace castaway {
 namespace {
 
 TEST(TimeSource, ClockCountsStepsAndRefusesInvalidOnes) {
-  time_tests::LogCapture log;
+  testing::LogCapture log;
   TimeSource time;
   time.advance(0.5);
   time.advance(-1.0);
@@ -88,7 +88,7 @@ TEST(TimeSource, SettlesOnceEveryTweenHasEndedWhateverTheTimersDo) {
 }
 
 TEST(TimeSource, AdvanceFromInsideAStepIsRefused) {
-  time_tests::LogCapture log;
+  testing::LogCapture log;
   TimeSource time;
   Lifetime owner;
   time.timers().schedule(owner.owner(), "nested", 1.0, [&] { time.advance(5.0); });

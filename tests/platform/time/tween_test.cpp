@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/time/easing.h"
-#include "platform/time/log_capture.h"
 #include "platform/time/time_source.h"
 #include "platform/time/tween_presets.h"
+#include "support/log_capture.h"
 #include "support/param_names.h"
 
 namespace castaway {
@@ -352,7 +352,7 @@ TEST_F(TweenTest, KillAllStopsTheTweensOfOneTarget) {
 }
 
 TEST_F(TweenTest, InvalidLengthsCountAsZero) {
-  time_tests::LogCapture capture;
+  testing::LogCapture capture;
   time.tweens().play(tweenTo(target(), positionY(), 10.0f, std::nan("")));
   time.advance(0.0);
   EXPECT_EQ(node->position.y, 10.0f);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +28,9 @@
 #include "services/sound_mgr.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
+#include "support/screens/main_scene_test.h"
 #include "support/temp_dir.h"
+#include "support/time/play_for.h"
 
 namespace castaway {
 namespace {
@@ -58,20 +59,16 @@ const char* stateName(State state) {
 // screens and the title's badge, a silent sound player with
 // the title's five effect players, and the simulated ad service, whose
 // video is ready after 1 s and pays after 5 s.
-class AchievementScreensTest : public ::testing::Test {
+class AchievementScreensTest : public testing::MainSceneTest {
  protected:
   static constexpr double kVideoSeconds = 5.0;
 
-  AchievementScreensTest() {
-    game().localization().loadShipped();
-    game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-        audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
-    SoundMgr::create().init(5);
+  AchievementScreensTest() : MainSceneTest({.effectPlayers = 5, .buildMain = false}) {
     auto service = std::make_unique<SimulatedAdService>(
         SimulatedAdService::Options{.loadSeconds = 1.0, .videoSeconds = kVideoSeconds}, nullptr);
     ads = service.get();
     ADMgr::instance().attachService(std::move(service));
-    main = std::make_unique<MainScene>(scene, loader, scene.root());
+    buildMain();
     // The title's badge, on its achievements button.
     badge = scene.find("main/titlePanel")->findDeep(AchievementTip::kNodeName)->id();
     AchievementScreens::addTo(*main, scene, loader);
@@ -85,11 +82,7 @@ class AchievementScreensTest : public ::testing::Test {
   // Moves the game on in frames of 1/60 s, as the main loop does, noting
   // every start of the toast sound.
   void playFor(double seconds) {
-    const auto frames = static_cast<int>(std::lround(seconds / kFrame));
-    for (int i = 0; i < frames; ++i) {
-      gameTime().advance(kFrame);
-      noteToastSounds();
-    }
+    testing::playFor(seconds, kFrame, [this] { noteToastSounds(); });
   }
   // The moments (game time, to the frame) at which the toast sound started.
   void noteToastSounds() {
@@ -142,11 +135,6 @@ class AchievementScreensTest : public ::testing::Test {
         Message(std::string(ADMgr::VIDEO_VIEWED), &ADMgr::instance(), std::move(data)));
   }
 
-  testing::FreshGame fresh;
-  testing::LogCapture log;
-  engine::Scene scene;
-  engine::LayoutLoader loader;
-  std::unique_ptr<MainScene> main;
   SimulatedAdService* ads = nullptr;
   UIAchievement* ui = nullptr;
   engine::NodeId badge;

@@ -8,18 +8,15 @@
 #include <algorithm>
 #include <any>
 #include <array>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/context/translate.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/press.h"
 #include "platform/engine/scene.h"
-#include "platform/time/time_source.h"
 #include "profile/achievement_mgr.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
@@ -35,27 +32,20 @@
 #include "services/sound_mgr.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
+#include "support/screens/main_scene_test.h"
+#include "support/time/play_for.h"
 
 namespace castaway {
 namespace {
 
-// Moves the game on in frames of 1/60 s, as the main loop does.
-void playFor(double seconds) {
-  const auto frames = static_cast<int>(std::lround(seconds * 60.0));
-  for (int i = 0; i < frames; ++i) gameTime().advance(1.0 / 60.0);
-}
+using testing::playFor;
 
 // The main scene on the shipped layouts with the title current, the fate
 // gear template in the title (added here until the title carries it), and
 // the title's alert box recorded.
-class FateGearTest : public ::testing::Test {
+class FateGearTest : public testing::MainSceneTest {
  protected:
   FateGearTest() {
-    game().localization().loadShipped();
-    game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-        audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
-    SoundMgr::create();
-    main = std::make_unique<MainScene>(scene, loader, scene.root());
     engine::Node* title = scene.find("main/titlePanel");
     engine::Node* prb = scene.find("//fateGearPrb");
     if (prb == nullptr) {
@@ -119,11 +109,6 @@ class FateGearTest : public ::testing::Test {
     return *AchievementMgr::instance().dumpData().find(std::string(id));
   }
 
-  testing::FreshGame fresh;
-  testing::LogCapture log;
-  engine::Scene scene;
-  engine::LayoutLoader loader;
-  std::unique_ptr<MainScene> main;
   engine::NodeId prbId;
   engine::NodeId layerId;
   std::vector<std::string> alerts;  // the title's
@@ -540,7 +525,7 @@ TEST_F(FateGearTest, AWindowWhoseSceneIsGoneIsMadeAgainInTheNewOne) {
   open();
   main.reset();
   scene.clear();
-  main = std::make_unique<MainScene>(scene, loader, scene.root());
+  buildMain();
   engine::Node* title = scene.find("main/titlePanel");
   engine::Node* prb = scene.find("//fateGearPrb");
   if (prb == nullptr) {

@@ -5,23 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/core/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/press.h"
 #include "platform/engine/scene.h"
-#include "platform/time/time_source.h"
 #include "screens/meta/ui_title_panel.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/outside_address.h"
@@ -32,6 +28,8 @@
 #include "services/sound_mgr.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
+#include "support/screens/main_scene_test.h"
+#include "support/time/play_for.h"
 
 namespace castaway {
 namespace {
@@ -52,23 +50,11 @@ std::vector<std::string> shippedPanels() {
   return names;
 }
 
-// Moves the game on in frames of 1/60 s, as the main loop does.
-void playFor(double seconds) {
-  const auto frames = static_cast<int>(std::lround(seconds * 60.0));
-  for (int i = 0; i < frames; ++i) gameTime().advance(1.0 / 60.0);
-}
+using testing::playFor;
 
 // The main scene on the shipped layouts and texts, with a silent sound player.
-class PanelsTest : public ::testing::Test {
+class PanelsTest : public testing::MainSceneTest {
  protected:
-  PanelsTest() {
-    game().localization().loadShipped();
-    game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-        audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
-    SoundMgr::create();
-    main = std::make_unique<MainScene>(scene, loader, scene.root());
-  }
-
   engine::Node& panel(std::string_view name) {
     engine::Node* node = scene.find("main/" + std::string(name));
     EXPECT_NE(node, nullptr) << name;
@@ -93,12 +79,6 @@ class PanelsTest : public ::testing::Test {
     const engine::Node* node = scene.find(path);
     return node != nullptr && engine::press(scene, node->id());
   }
-
-  testing::FreshGame fresh;
-  testing::LogCapture log;
-  engine::Scene scene;
-  engine::LayoutLoader loader;
-  std::unique_ptr<MainScene> main;
 };
 
 TEST_F(PanelsTest, TheShippedLayoutsBindWithoutAnError) {

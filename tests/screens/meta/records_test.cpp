@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
@@ -15,9 +13,7 @@
 #include "screens/meta/records_text.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/ui_mgr.h"
-#include "services/sound_mgr.h"
-#include "support/fresh_game.h"
-#include "support/log_capture.h"
+#include "support/screens/main_scene_test.h"
 
 namespace castaway {
 namespace {
@@ -42,15 +38,8 @@ TEST(RecordsText, TheHundredDrawResultCarriesAPercentSign) {
   EXPECT_EQ(records::combo100(37), "37%");
 }
 
-class RecordsTest : public ::testing::Test {
+class RecordsTest : public testing::MainSceneTest {
  protected:
-  RecordsTest() {
-    game().localization().loadShipped();
-    game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-        audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
-    SoundMgr::create();
-    main = std::make_unique<MainScene>(scene, loader, scene.root());
-  }
   std::string figure(std::string_view name) {
     const engine::Node* node = scene.find("//rankPanel/" + std::string("row_") + std::string(name) +
                                           "/" + std::string(name));
@@ -58,12 +47,6 @@ class RecordsTest : public ::testing::Test {
     return node != nullptr ? node->text()->text : std::string();
   }
   void showRecords() { ASSERT_TRUE(UIMgr::instance()->showPanel("rankPanel")); }
-
-  testing::FreshGame fresh;
-  testing::LogCapture log;
-  engine::Scene scene;
-  engine::LayoutLoader loader;
-  std::unique_ptr<MainScene> main;
 };
 
 TEST_F(RecordsTest, AFreshProfileShowsZerosAndTheUnbeatenRecord) {

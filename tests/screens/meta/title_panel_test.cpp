@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -13,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/core/paths.h"
 #include "platform/engine/press.h"
@@ -26,7 +24,6 @@
 #include "platform/save/memory_save_store.h"
 #include "platform/save/session_save_store.h"
 #include "platform/time/motion_scale.h"
-#include "platform/time/time_source.h"
 #include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
 #include "profile/player_settings.h"
@@ -39,16 +36,14 @@
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 #include "support/log_capture.h"
+#include "support/screens/main_scene_test.h"
 #include "support/temp_dir.h"
+#include "support/time/play_for.h"
 
 namespace castaway {
 namespace {
 
-// Moves the game on in frames of 1/60 s, as the main loop does.
-void playFor(double seconds) {
-  const auto frames = static_cast<int>(std::lround(seconds * 60.0));
-  for (int i = 0; i < frames; ++i) gameTime().advance(1.0 / 60.0);
-}
+using testing::playFor;
 
 // One installation of the game: a store that outlives program starts, a
 // hand-moved clock, an analytics file, and the main scene on the shipped
@@ -72,10 +67,7 @@ class TitleTest : public ::testing::Test {
   }
   // The store is ready: make the scene (the title starts in it).
   void prepare() {
-    game().localization().loadShipped();
-    game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-        audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
-    SoundMgr::create();
+    testing::prepareShippedScreens();
     scene_ = std::make_unique<engine::Scene>();
     loader_ = std::make_unique<engine::LayoutLoader>();
     main_ = std::make_unique<MainScene>(*scene_, *loader_, scene_->root());

@@ -22,6 +22,7 @@ namespace castaway {
 namespace {
 
 using testing::GameScreenTest;
+using testing::playFor;
 
 // A case reads by its name in ctest.
 template <class Case>

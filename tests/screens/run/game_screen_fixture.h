@@ -9,38 +9,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/audio/audio_system.h"
-#include "platform/context/game_context.h"
-#include "platform/engine/layout_loader.h"
 #include "platform/engine/press.h"
 #include "platform/engine/rich_text.h"
 #include "platform/engine/scene.h"
 #include "platform/time/time_source.h"
 #include "rules/mode_entry.h"
 #include "rules/player_data.h"
-#include "screens/run/main_scene.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 #include "services/sound_mgr.h"
-#include "support/fresh_game.h"
-#include "support/log_capture.h"
+#include "support/screens/main_scene_test.h"
+#include "support/time/play_for.h"
 
 namespace castaway::testing {
 
-class GameScreenTest : public ::testing::Test {
+class GameScreenTest : public MainSceneTest {
  protected:
-  GameScreenTest() {
-    game().localization().loadShipped();
-    game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-        audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
-    SoundMgr::create().init(5);
-    main = std::make_unique<MainScene>(scene, loader, scene.root());
-  }
+  GameScreenTest() : MainSceneTest({.effectPlayers = 5}) {}
 
   // A new run of the kind on the game screen, its start-up alerts closed.
   UIGameMain& enter(RunKind kind) {
@@ -88,18 +76,6 @@ class GameScreenTest : public ::testing::Test {
     return info != nullptr ? info->text()->text : "<no info>";
   }
   std::size_t alerts() { return screen().openAlerts().size(); }
-
-  // Moves the game on in frames of 1/60 s, as the main loop does.
-  static void playFor(double seconds) {
-    const auto frames = static_cast<int>(std::lround(seconds * 60.0));
-    for (int i = 0; i < frames; ++i) gameTime().advance(1.0 / 60.0);
-  }
-
-  FreshGame fresh;
-  LogCapture log;
-  engine::Scene scene;
-  engine::LayoutLoader loader;
-  std::unique_ptr<MainScene> main;
 };
 
 }  // namespace castaway::testing

@@ -17,16 +17,13 @@
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
+#include "support/time/play_for.h"
 
 namespace castaway {
 namespace {
 
 using Kind = MovementStep::Kind;
-
-void playFor(double seconds, double frame = 1.0 / 60.0) {
-  const auto frames = static_cast<int>(std::lround(seconds / frame));
-  for (int i = 0; i < frames; ++i) gameTime().advance(frame);
-}
+using testing::playFor;
 
 std::vector<Movement> parse(const char* json, std::vector<std::string>& errors) {
   return parseMovements(nlohmann::json::parse(json), errors);

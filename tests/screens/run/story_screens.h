@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/engine/layout_binder.h"
 #include "platform/engine/layout_loader.h"
@@ -24,8 +22,10 @@
 #include "screens/run/ui_openning.h"
 #include "screens/run/ui_win_panel.h"
 #include "services/sound_mgr.h"
+#include "support/audio/silent_audio.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
+#include "support/time/play_for.h"
 
 namespace castaway::testing {
 
@@ -56,8 +56,7 @@ class StoryScreens : public ::testing::Test {
   StoryScreens() {
     game().localization().loadShipped();
     game().localization().setLanguage("English");
-    game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-        audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
+    installSilentAudio();
     SoundMgr::create().init(5);
     std::vector<std::unique_ptr<I_UIPanel>> panels;
     auto titlePanel = std::make_unique<CountingPanel>(scene, "titlePanel");
@@ -89,10 +88,6 @@ class StoryScreens : public ::testing::Test {
     return panel;
   }
 
-  static void playFor(double seconds) {
-    const auto frames = static_cast<int>(std::lround(seconds * 60.0));
-    for (int i = 0; i < frames; ++i) gameTime().advance(1.0 / 60.0);
-  }
   bool show(std::string_view name) { return UIMgr::instance()->showPanel(name); }
   bool tap(std::string_view path) {
     const engine::Node* node = scene.find(path);

@@ -18,6 +18,7 @@ namespace castaway {
 namespace {
 
 using testing::GameScreenTest;
+using testing::playFor;
 
 bool complete(std::string_view id) {
   const AchievementData* record = AchievementMgr::instance().dumpData().find(id);

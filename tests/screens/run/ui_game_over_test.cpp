@@ -13,14 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/press.h"
 #include "platform/engine/scene.h"
 #include "platform/loc/term_keys.h"
 #include "platform/reporting/analytics_sink.h"
-#include "platform/time/time_source.h"
 #include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
 #include "profile/msg_dispatcher.h"
@@ -30,13 +28,17 @@
 #include "screens/run/ui_mgr.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
+#include "support/audio/silent_audio.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
 #include "support/param_names.h"
 #include "support/temp_dir.h"
+#include "support/time/play_for.h"
 
 namespace castaway {
 namespace {
+
+using testing::playFor;
 
 constexpr const char* kFile = "layouts/gameOverPanel.json";
 
@@ -67,8 +69,7 @@ class GameOverTest : public ::testing::Test {
   GameOverTest() {
     fresh.recordAnalytics(std::make_shared<AnalyticsSink>(dir.file("analytics.jsonl")));
     game().localization().loadShipped();
-    game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-        audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
+    testing::installSilentAudio();
     SoundMgr::create().init(5);
     // The profile as the title loads it: no fatesand yet, so a new player.
     GData::init();
@@ -110,9 +111,6 @@ class GameOverTest : public ::testing::Test {
   static std::string term(std::string_view key) { return game().localization().get(key); }
   std::string current() const { return UIMgr::instance()->curPanel->content()->name(); }
   bool tap(engine::NodeId id) { return engine::press(scene, id); }
-  static void playFor(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) gameTime().advance(1.0 / 60.0);
-  }
   static bool complete(std::string_view id) {
     return AchievementMgr::instance().dumpData().find(id)->complete();
   }

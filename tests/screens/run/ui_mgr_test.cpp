@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
 #include "platform/engine/scene.h"
 #include "services/sound_mgr.h"
+#include "support/audio/silent_audio.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
 
@@ -139,8 +139,7 @@ TEST(UIMgrEmpty, StartsWithoutPanelsAndShowsNothing) {
 TEST(UIMgrCloseObj, HidesTheDialogAndPlaysTheClick) {
   testing::FreshGame fresh;
   testing::LogCapture log;
-  game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-      audio::AudioSystem::Options{audio::BackendChoice::silent, "", ""}));
+  testing::installSilentAudio();
   SoundMgr& sound = SoundMgr::create();
   sound.init(5);
   engine::Scene scene;

@@ -18,6 +18,8 @@
 namespace castaway {
 namespace {
 
+using testing::playFor;
+
 constexpr std::string_view kLine = "//openningPanel/subTitleTxt";
 constexpr std::string_view kTapArea = "//openningPanel/tapToSkip";
 constexpr std::string_view kSkip = "//openningPanel/skipAllObj";

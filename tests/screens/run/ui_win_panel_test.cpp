@@ -18,6 +18,8 @@
 namespace castaway {
 namespace {
 
+using testing::playFor;
+
 // From showing the ending to the start of its animation: the background's
 // fade, then the delay of comicPlay.
 constexpr double kToAnimation = 1.0 + UIWinPanel::kAnimationDelay;

@@ -19,6 +19,7 @@ namespace castaway {
 namespace {
 
 using testing::GameScreenTest;
+using testing::playFor;
 
 template <class Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
