@@ -26,7 +26,7 @@ FUZZ_SECONDS ?= 3
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_PARALLEL ?= 4
 
-.PHONY: deps configure build run test test-asan fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean
+.PHONY: deps configure build run test test-asan fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean web-pwa web-test web-test-deps
 
 # Installs exactly the Debian packages that are missing (sudo when not root).
 deps:
@@ -127,6 +127,31 @@ format-check: deps
 
 tidy: configure
 	git ls-files 'src/*.cpp' | xargs clang-tidy -p build/$(PRESET) --quiet
+
+# The installable app for the web build: icons rendered from assets/icon by
+# the native castaway-icongen, the manifest, and a service worker that keeps
+# every file of build/web for offline starts. `make web` runs it last, since
+# it hashes every file of the build.
+WEB_OUT ?= build/web
+ICONGEN := build/$(PRESET)/tools/icongen/castaway-icongen
+
+web-pwa: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target castaway-icongen
+	node tools/web/pwa/make_pwa.mjs --out $(WEB_OUT) --icongen $(ICONGEN)
+
+# Plays the web build in the system Chromium, headless, at phone sizes
+# (tools/webtest). WEB_CASES names some of its cases, e.g.
+# make web-test WEB_CASES=offline-copy; CHROMIUM=PATH picks the browser.
+WEB_CASES ?=
+WEB_SEED ?= 1
+web-test-deps: deps
+	@command -v chromium >/dev/null || [ -n "$(CHROMIUM)" ] || { \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  $$sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q chromium; }
+
+web-test: web-test-deps web
+	node --experimental-websocket tools/webtest/run.mjs --build $(WEB_OUT) --screens docs/screens \
+	  --icongen $(ICONGEN) --seed $(WEB_SEED) $(WEB_CASES)
 
 clean:
 	rm -rf build

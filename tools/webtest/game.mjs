@@ -5,8 +5,28 @@
 
 const hook = (name) => `Module.ccall(${JSON.stringify(name)}, ${name === 'castaway_web_saves_pending' ? "'number'" : "'string'"}, [], [])`;
 
-// One dump line: indent, name, optional [widget], optional "text", bounds.
-const LINE = /^( *)(\S+)(?: \[([^\]]*)\])?(?: "(.*)")?(?: \[[^\]]*\])* @(-?[\d.]+),(-?[\d.]+),(-?[\d.]+),(-?[\d.]+)$/;
+// One dump line: indent, name (which may hold spaces), the widgets in
+// brackets, the text in quotes, then " @x,y,w,h".
+const BOUNDS = / @(-?[\d.]+),(-?[\d.]+),(-?[\d.]+),(-?[\d.]+)$/;
+
+function parseLine(line) {
+  const bounds = BOUNDS.exec(line);
+  if (!bounds) return null;
+  const body = line.slice(0, bounds.index);
+  const depth = body.length - body.trimStart().length;
+  let head = body.trimStart();
+  let text = '';
+  const quote = head.indexOf(' "');
+  if (quote >= 0 && head.endsWith('"')) {
+    text = head.slice(quote + 2, -1);
+    head = head.slice(0, quote);
+  }
+  const bracket = head.indexOf(' [');
+  const name = bracket >= 0 ? head.slice(0, bracket) : head;
+  const widgets = bracket >= 0 ? head.slice(bracket + 1) : '';
+  const [x, y, w, h] = bounds.slice(1).map(Number);
+  return { depth: depth / 2, name, widgets, text, x, y, w, h, line };
+}
 
 export function parseDump(text) {
   const lines = text.split('\n');
@@ -14,23 +34,12 @@ export function parseDump(text) {
   const nodes = [];
   const stack = [];
   for (const line of lines.slice(1)) {
-    const m = LINE.exec(line);
-    if (!m) continue;
-    const depth = m[1].length / 2;
-    stack.length = depth;
-    const path = [...stack, m[2]].join('/');
-    stack.push(m[2]);
-    nodes.push({
-      name: m[2],
-      path,
-      widget: m[3] ?? '',
-      text: m[4] ?? '',
-      x: Number(m[5]),
-      y: Number(m[6]),
-      w: Number(m[7]),
-      h: Number(m[8]),
-      line,
-    });
+    const node = parseLine(line);
+    if (!node) continue;
+    stack.length = node.depth;
+    stack.push(node.name);
+    node.path = stack.join('/');
+    nodes.push(node);
   }
   return { panel, nodes, text };
 }
