@@ -26,7 +26,7 @@ FUZZ_SECONDS ?= 3
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_PARALLEL ?= 4
 
-.PHONY: deps configure build run test test-asan fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean web-pwa web-test web-test-deps
+.PHONY: deps configure build run test test-asan fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean web-pwa web-test web-test-deps web-figures
 
 # Installs exactly the Debian packages that are missing (sudo when not root).
 deps:
@@ -152,6 +152,11 @@ web-test-deps: deps
 web-test: web-test-deps web
 	node --experimental-websocket tools/webtest/run.mjs --build $(WEB_OUT) --screens docs/screens \
 	  --icongen $(ICONGEN) --seed $(WEB_SEED) $(WEB_CASES)
+
+# The web build's figures measured in the same Chromium: sizes, download,
+# first frame, idle CPU, memory.
+web-figures: web-test-deps web
+	node --experimental-websocket tools/webtest/run.mjs --build $(WEB_OUT) figures
 
 clean:
 	rm -rf build

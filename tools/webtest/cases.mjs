@@ -2,6 +2,7 @@
 // kills the page many more times.
 
 import { killCase } from './kill.mjs';
+import * as figures from './figures.mjs';
 import * as offlineCopy from './offline_copy.mjs';
 import { playCase } from './play.mjs';
 import * as secondTab from './second_tab.mjs';
@@ -18,4 +19,6 @@ export const CASES = [
   { name: 'play-360x640', run: playCase({ width: 360, height: 640, mouse: true, prefix: '360-', shots: ['game'] }) },
   { name: 'kill', run: killCase({ rounds: long ? 100 : 12 }) },
   { name: 'second-tab', run: secondTab.run },
+  // Measures, checks nothing: make web-figures.
+  { name: 'figures', onlyByName: true, run: figures.run },
 ];

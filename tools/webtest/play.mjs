@@ -25,9 +25,9 @@ export async function throughOpening(game, { mouse = false } = {}) {
 export async function closeAlerts(game) {
   for (let i = 0; i < 5; i++) {
     await new Promise((resolve) => setTimeout(resolve, 700));
-    const { node } = await game.find('//alertPrb/content/ok');
+    const { node } = await game.find('//content/ok');
     if (!node) return;
-    await game.tap('//alertPrb/content/ok');
+    await game.tap('//content/ok');
   }
 }
 
@@ -77,13 +77,23 @@ export function playCase({ width, height, mouse, prefix, shots }) {
     if (shots.includes('market')) await tab.screenshot(context.screen(`${prefix}market`));
     await game.tap('//storeObj/frame/closeBtn', { mouse });
     await tab.until('the market closes', async () => !(await game.find('//storeObj')).node);
+    // The night: the day ends, the morning saves the run (and the day's
+    // fatesand makes the next start a returning player's).
+    const day = (await runState(game)).day;
+    await game.tap('//actNextDay', { mouse });
+    await tab.until('the next morning', async () => (await game.dump()).panel === 'gamePanel' && (await runState(game)).day !== day, {
+      timeout: 60000,
+    });
+    await closeAlerts(game);
     const run = await runState(game);
 
     // Reload: the same run, the same balance.
     await game.durable();
     await tab.reload();
     await title(tab);
+    await closeAlerts(game);
     const fatesand = await balance(game);
+    if (fatesand === null) throw new Error('after a night the title offers no fate gear (no balance was kept)');
     await game.tap('//continueBtnObj', { mouse });
     await game.waitPanel('gamePanel');
     await closeAlerts(game);
@@ -100,12 +110,20 @@ export function playCase({ width, height, mouse, prefix, shots }) {
     const asked = server.requests.length;
     await tab.reload();
     await title(tab);
+    await closeAlerts(game);
     if (shots.includes('offline')) await tab.screenshot(context.screen(`${prefix}offline`));
     if (server.requests.length !== asked) {
       throw new Error(`offline, the page asked the server for ${server.requests.slice(asked).join(', ')}`);
     }
     const offlineBalance = await balance(game);
     if (offlineBalance !== fatesand) throw new Error(`offline the balance is ${offlineBalance}, not ${fatesand}`);
+    await game.tap('//continueBtnObj', { mouse });
+    await game.waitPanel('gamePanel');
+    await closeAlerts(game);
+    const offlineRun = await runState(game);
+    if (JSON.stringify(offlineRun) !== JSON.stringify(run)) {
+      throw new Error(`offline the run is ${JSON.stringify(offlineRun)}, not ${JSON.stringify(run)}`);
+    }
     const errors = tab.console.filter((line) => /uncaught|moved aside|damaged/i.test(line));
     if (errors.length) throw new Error(`the console says:\n${errors.join('\n')}`);
   };

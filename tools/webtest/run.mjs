@@ -36,7 +36,9 @@ async function main() {
   if (typeof WebSocket === 'undefined') throw new Error('run with node --experimental-websocket (Node 20) or Node 22+');
   const unknown = options.names.filter((name) => !CASES.some((c) => c.name === name));
   if (unknown.length) throw new Error(`no such case: ${unknown.join(', ')} (cases: ${CASES.map((c) => c.name).join(', ')})`);
-  const chosen = options.names.length ? CASES.filter((c) => options.names.includes(c.name)) : CASES;
+  const chosen = options.names.length
+    ? CASES.filter((c) => options.names.includes(c.name))
+    : CASES.filter((c) => !c.onlyByName);
   const build = resolve(options.build);
   if (chosen.some((c) => c.needsBuild !== false) && !existsSync(join(build, 'index.html'))) {
     throw new Error(`${build}/index.html is missing: make web first`);
