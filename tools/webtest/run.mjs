@@ -2,7 +2,8 @@
 // phone sizes, and checks what a player would see and keep.
 //
 //   node --experimental-websocket tools/webtest/run.mjs [--build build/web]
-//        [--screens docs/screens] [--icongen PATH] [--seed N] [CASE...]
+//        [--scripts-build build/web-scripts] [--screens docs/screens]
+//        [--icongen PATH] [--seed N] [CASE...]
 //
 // Every case gets a fresh browser profile and its own server. With CASE
 // names only those run. The last line counts what passed and failed.
@@ -16,7 +17,7 @@ import { CASES } from './cases.mjs';
 import { StaticServer } from './server.mjs';
 
 function parseArgs(argv) {
-  const options = { build: 'build/web', screens: 'docs/screens', seed: '1', names: [] };
+  const options = { build: 'build/web', 'scripts-build': 'build/web-scripts', screens: 'docs/screens', seed: '1', names: [] };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i];
     if (arg.startsWith('--')) {
@@ -54,6 +55,7 @@ async function main() {
     const browsers = [];
     const context = {
       build,
+      scriptsBuild: resolve(options['scripts-build']),
       work,
       seed: Number(options.seed),
       icongen: options.icongen,
