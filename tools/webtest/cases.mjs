@@ -14,7 +14,7 @@ export const CASES = [
   { name: 'offline-copy', needsBuild: false, run: offlineCopy.run },
   {
     name: 'play-390x844',
-    run: playCase({ width: 390, height: 844, mouse: false, prefix: '', shots: ['logos', 'game', 'draw', 'market', 'offline'] }),
+    run: playCase({ width: 390, height: 844, mouse: false, prefix: '', shots: ['logos', 'game', 'draw', 'market', 'morning', 'fate-gear', 'offline'] }),
   },
   // The small phone, pressed with a mouse as a desktop browser would.
   { name: 'play-360x640', run: playCase({ width: 360, height: 640, mouse: true, prefix: '360-', shots: ['game'] }) },

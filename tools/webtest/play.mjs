@@ -3,20 +3,20 @@
 // page reloaded finds the run and the fatesand balance as they were; then,
 // offline, the page starts again from its offline copy.
 
-import { Game } from './game.mjs';
+import { Game, findNodes } from './game.mjs';
 import { controlled } from './offline_copy.mjs';
 import { Tab } from './tab.mjs';
 
-// Taps through the opening to the game screen (a double tap on its last
-// line leaves at once; each tap ends the line on screen).
+// Taps through the opening to the game screen as a player in a hurry:
+// taps on the story until the skip button shows, then the skip button.
 export async function throughOpening(game, { mouse = false } = {}) {
   await game.waitPanel('openningPanel');
-  for (let i = 0; i < 60; i++) {
-    const { panel } = await game.dump();
-    if (panel === 'gamePanel') return;
-    const { node } = await game.find('//openningPanel/tapToSkip');
-    if (node) await game.tap('//openningPanel/tapToSkip', { mouse }).catch(() => {});
-    await new Promise((resolve) => setTimeout(resolve, 400));
+  for (let i = 0; i < 40; i++) {
+    const { dump, node } = await game.find('//openningPanel/skipAllObj');
+    if (dump.panel === 'gamePanel') return;
+    if (node) await game.tap('//openningPanel/skipAllObj', { mouse }).catch(() => {});
+    else if (findNodes(dump, '//openningPanel/tapToSkip').length) await game.tap('//openningPanel/tapToSkip', { mouse }).catch(() => {});
+    await new Promise((resolve) => setTimeout(resolve, 450));
   }
   await game.waitPanel('gamePanel');
 }
@@ -81,10 +81,13 @@ export function playCase({ width, height, mouse, prefix, shots }) {
     // fatesand makes the next start a returning player's).
     const day = (await runState(game)).day;
     await game.tap('//actNextDay', { mouse });
-    await tab.until('the next morning', async () => (await game.dump()).panel === 'gamePanel' && (await runState(game)).day !== day, {
-      timeout: 60000,
-    });
-    await closeAlerts(game);
+    await game.waitFor('//nightInfo');
+    await tab.until('the morning', async () => !(await game.find('//nightInfo')).node, { timeout: 60000 });
+    if (shots.includes('morning')) await tab.screenshot(context.screen(`${prefix}morning`));
+    await tab.until('the next day', async () => {
+      await closeAlerts(game);
+      return (await runState(game)).day !== day;
+    }, { timeout: 60000 });
     const run = await runState(game);
 
     // Reload: the same run, the same balance.
@@ -92,7 +95,7 @@ export function playCase({ width, height, mouse, prefix, shots }) {
     await tab.reload();
     await title(tab);
     await closeAlerts(game);
-    const fatesand = await balance(game);
+    const fatesand = await balance(game, shots.includes('fate-gear') ? context.screen(`${prefix}fate-gear`) : null);
     if (fatesand === null) throw new Error('after a night the title offers no fate gear (no balance was kept)');
     await game.tap('//continueBtnObj', { mouse });
     await game.waitPanel('gamePanel');
@@ -138,11 +141,15 @@ async function runState(game) {
 
 // The fatesand balance as the fate gear screen shows it (null while the
 // title offers no fate gear, as for a new player).
-async function balance(game) {
+async function balance(game, shot = null) {
   const { node } = await game.find('//fateGearBtn');
   if (!node) return null;
   await game.tap('//fateGearBtn');
-  const shown = await game.waitFor('//balance/moneyTxt');
+  const shown = await game.waitFor('//fateGear/balance/moneyTxt');
+  if (shot) {
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    await game.tab.screenshot(shot);
+  }
   await game.tap('//fateGear/closeBtn').catch(() => {});
   return shown.text;
 }
