@@ -23,7 +23,7 @@ export function fixtureBuild(dir, id, icongen, icons) {
   execFileSync(process.execPath, [join(root, 'tools', 'web', 'pwa', 'make_pwa.mjs'), '--out', dir, '--icongen', icongen, ...(icons ? ['--icons', icons] : [])], {
     stdio: ['ignore', 'ignore', 'inherit'],
   });
-  return JSON.parse(/const BUILD = (\{[\s\S]*?\});/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1]).version;
+  return /^ {2}version: "([0-9a-f]+)",$/m.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
 }
 
 // What the page shows: which build its page, script and data came from.
