@@ -6,8 +6,7 @@
 // all (the title and the run come back, the console reports nothing
 // damaged).
 
-import { Game } from './game.mjs';
-import { closeAlerts, throughOpening, title } from './play.mjs';
+import { closeAlerts, newGame, throughOpening, title } from './play.mjs';
 import { keptAside, saveFiles, storedFiles, wholeDocument } from './storage.mjs';
 import { Tab } from './tab.mjs';
 
@@ -64,11 +63,7 @@ export function killCase({ rounds }) {
     const random = generator(context.seed);
     const server = await context.serve();
     const browser = await context.browser();
-    let tab = await Tab.open(browser, { url: server.url });
-    let game = await title(tab);
-    await game.tap('//newGameBtn');
-    await throughOpening(game);
-    await closeAlerts(game);
+    let { tab, game } = await newGame(browser, server.url);
     let pendingSeen = 0;
     for (let round = 1; round <= rounds; round++) {
       await game.durable();

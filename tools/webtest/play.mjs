@@ -40,6 +40,16 @@ export async function title(tab) {
   return game;
 }
 
+// A new player's new game in a new tab, on the game screen.
+export async function newGame(browser, url) {
+  const tab = await Tab.open(browser, { url });
+  const game = await title(tab);
+  await game.tap('//newGameBtn');
+  await throughOpening(game);
+  await closeAlerts(game);
+  return { tab, game };
+}
+
 const money = async (game) => (await game.waitFor('//gamePanel/moneyTxt')).text;
 
 export function playCase({ width, height, mouse, prefix, shots }) {

@@ -3,7 +3,7 @@
 // the stored files are compared before and after); the first plays on, and
 // once it is closed a new tab starts the game.
 
-import { closeAlerts, throughOpening, title } from './play.mjs';
+import { newGame, title } from './play.mjs';
 import { storedFiles } from './storage.mjs';
 import { Tab } from './tab.mjs';
 
@@ -23,11 +23,7 @@ const COUNT_WRITES = `(() => {
 export async function run(context) {
   const server = await context.serve();
   const browser = await context.browser();
-  const first = await Tab.open(browser, { url: server.url });
-  const game = await title(first);
-  await game.tap('//newGameBtn');
-  await throughOpening(game);
-  await closeAlerts(game);
+  const { tab: first, game } = await newGame(browser, server.url);
   await game.durable();
   const before = await storedFiles(first);
 
