@@ -101,7 +101,8 @@ BootstrapResult bootstrapGame(const LaunchOptions& options) {
     services.clock = std::make_unique<SystemClock>();
   }
   services.seed = options.seed ? *options.seed : std::random_device{}();
-  log::info("Castaway ", CASTAWAY_VERSION, ": data in ", dataDir);
+  log::info("Castaway ", CASTAWAY_VERSION, ": data in ", dataDir, ", assets in ",
+            paths::assetsDir());
   auto context = std::make_unique<GameContext>(std::move(services));
   if (!leaderboardError.empty()) {
     context->recordLoadFailure(

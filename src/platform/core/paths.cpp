@@ -20,8 +20,33 @@ std::string envOr(const char* name, const std::string& fallback) {
 
 }  // namespace
 
+std::string chooseAssetsDir(const char* fromEnv, const std::string& executable,
+                            const std::string& installedRelative, const std::string& sourceTree) {
+  if (fromEnv != nullptr && *fromEnv != '\0') return fromEnv;
+  std::error_code ec;
+  if (!executable.empty()) {
+    const std::filesystem::path installed =
+        (std::filesystem::path(executable).parent_path() / installedRelative).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec) ||
+        !std::filesystem::is_directory(sourceTree, ec)) {
+      return installed.string();
+    }
+  }
+  return sourceTree;
+}
+
+std::string executablePath() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+
 std::string assetsDir() {
-  return envOr("CASTAWAY_ASSETS_DIR", CASTAWAY_DEFAULT_ASSETS_DIR);
+  // The variable is read on every call (tests change it); the program and its
+  // folders do not move while it runs, so the rest is looked up once.
+  static const std::string found = chooseAssetsDir(
+      nullptr, executablePath(), CASTAWAY_INSTALLED_ASSETS_DIR, CASTAWAY_DEFAULT_ASSETS_DIR);
+  return envOr("CASTAWAY_ASSETS_DIR", found);
 }
 
 std::string dataDir() {
