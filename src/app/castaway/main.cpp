@@ -12,6 +12,7 @@
 #include "app/launch/game_bootstrap.h"
 #include "app/launch/launch_options.h"
 #include "app/launch/monkey_run.h"
+#include "build_commit.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showVersion) {
-    std::printf("castaway %s\n", CASTAWAY_VERSION);
+    std::printf("castaway %s (%s)\n", CASTAWAY_VERSION, CASTAWAY_BUILD_DESCRIPTION);
     return 0;
   }
 

@@ -33,7 +33,7 @@ Outcome runTool(std::vector<std::string_view> args, bool errIsTerminal = false) 
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   Outcome o;
-  o.code = simMain(args, out, err, errIsTerminal);
+  o.code = simMain(args, out, err, errIsTerminal, "castaway-sim 9.9 (commit test)");
   o.out = readAll(out);
   o.err = readAll(err);
   std::fclose(out);
@@ -51,11 +51,16 @@ TEST(SimMain, BadCommandLinesExitWithCode2) {
   }
 }
 
-TEST(SimMain, HelpGoesToStandardOutput) {
-  const Outcome o = runTool({"--help"});
-  EXPECT_EQ(o.code, 0);
-  EXPECT_NE(o.out.find("Usage:"), std::string::npos);
-  EXPECT_TRUE(o.err.empty());
+TEST(SimMain, HelpAndVersionGoToStandardOutput) {
+  const Outcome help = runTool({"--help"});
+  EXPECT_EQ(help.code, 0);
+  // "Usage: " first, as man page generators and readers expect.
+  EXPECT_EQ(help.out.rfind("Usage: castaway-sim ", 0), 0u) << help.out;
+  EXPECT_TRUE(help.err.empty());
+  const Outcome version = runTool({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "castaway-sim 9.9 (commit test)\n");
+  EXPECT_TRUE(version.err.empty());
 }
 
 TEST(SimMain, DrawsJsonIsOneObject) {

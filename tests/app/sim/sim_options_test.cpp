@@ -78,7 +78,7 @@ TEST(SimOptions, HelpDocumentsEveryFlag) {
   const std::string help = helpText();
   for (const char* flag :
        {"--draws", "--talents", "--gear", "--seed", "--json", "--mode", "--runs", "--strategy",
-        "--jobs", "--max-days", "--svg", "--help", "cautious", "greedy", "combo100"}) {
+        "--jobs", "--max-days", "--svg", "--help", "--version", "cautious", "greedy", "combo100"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }
@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"runs", "--gear", "food=-1"}, "from 0 to 15"},
                       BadCase{{"draws", "--talents", "lucky"}, "unknown talent \"lucky\""},
                       BadCase{{"draws", "--talents", "greed,,fat"}, "empty name"},
-                      BadCase{{"--help", "runs"}, "--help takes nothing"}),
+                      BadCase{{"--help", "runs"}, "--help takes nothing"},
+                      BadCase{{"--version", "draws"}, "--version takes nothing"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       std::string args;
       for (const std::string_view arg : info.param.args) (args += arg) += ' ';

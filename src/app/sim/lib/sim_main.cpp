@@ -80,7 +80,7 @@ int runRuns(const RunsOptions& o, std::FILE* out, std::FILE* err, bool errIsTerm
 }  // namespace
 
 int simMain(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err,
-            bool errIsTerminal) {
+            bool errIsTerminal, std::string_view version) {
   const ParsedOptions parsed = parseOptions(args);
   if (!parsed.ok()) {
     std::fprintf(err, "castaway-sim: %s\n", parsed.error.c_str());
@@ -89,6 +89,10 @@ int simMain(const std::vector<std::string_view>& args, std::FILE* out, std::FILE
   const SimOptions& o = parsed.options;
   if (o.command == Command::help) {
     print(out, helpText());
+    return 0;
+  }
+  if (o.command == Command::version) {
+    std::fprintf(out, "%.*s\n", static_cast<int>(version.size()), version.data());
     return 0;
   }
   const QuietLog quiet;

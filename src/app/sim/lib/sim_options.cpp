@@ -222,6 +222,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   if (command == "--help" || command == "-h" || command == "help") {
     parsed.options.command = Command::help;
     if (args.size() > 1) parsed.error = "--help takes nothing after it";
+  } else if (command == "--version") {
+    parsed.options.command = Command::version;
+    if (args.size() > 1) parsed.error = "--version takes nothing after it";
   } else if (command == "draws") {
     parsed.options.command = Command::draws;
     parseDraws(reader, parsed);
@@ -237,15 +240,12 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
 }
 
 std::string helpText() {
-  return R"(castaway-sim: the balance simulator of Castaway. It plays the game's own rules
-on an in-memory profile (it never touches the player's saves) and answers
-"what are my odds?" and "how long does a castaway live?".
-
-Usage:
-  castaway-sim draws [--draws N] [--talents LIST] [--gear LIST] [--seed S] [--json]
-  castaway-sim runs  [--mode M] [--runs N] [--strategy NAME] [--gear LIST]
-                     [--seed S] [--jobs J] [--max-days D] [--svg FILE] [--json]
-  castaway-sim --help
+  return R"(Usage: castaway-sim draws [FLAG]...
+  or:  castaway-sim runs [FLAG]...
+  or:  castaway-sim --help | --version
+The balance simulator of Castaway. It plays the game's own rules on an
+in-memory profile (it never touches the player's saves) and answers "what are
+my odds?" and "how long does a castaway live?".
 
 draws: sets up a normal run with the given talents and gear, draws N cards
 (money, needs and mind are topped up before each draw, so every draw happens
@@ -288,6 +288,8 @@ day 60 is reported on day 61.
 
 Causes of death: 0 went mad at night, 1 starved, 2 died of thirst, 3 drew the
 SSR while crazy, 4 executed after the deadline.
+
+--help shows this text and --version the version, each alone on the line.
 
 A progress line is written on standard error for long runs when it is a
 terminal and --json is not given. A bad flag or value exits with code 2.

@@ -32,7 +32,7 @@ struct RunsOptions {
   bool json = false;
 };
 
-enum class Command { help, draws, runs };
+enum class Command { help, version, draws, runs };
 
 struct SimOptions {
   Command command = Command::help;
