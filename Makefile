@@ -8,7 +8,12 @@ PACKAGES := cmake g++ make pkg-config \
   nlohmann-json3-dev libsodium-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fontconfig fonts-wqy-microhei \
-  clang-format clang libclang-rt-dev
+  clang-format clang libclang-rt-dev \
+  help2man appstream desktop-file-utils
+
+# What `make package` needs besides: dpkg-shlibdeps (dpkg-dev), which reads
+# the programs' libraries with file.
+PACKAGE_PACKAGES := dpkg-dev file
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= default
@@ -26,12 +31,13 @@ FUZZ_SECONDS ?= 3
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_PARALLEL ?= 4
 
-.PHONY: deps configure build run test test-asan fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean web-pwa web-test web-test-deps web-figures
+.PHONY: deps package-deps configure build run test test-asan install package fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean web-pwa web-test web-test-deps web-figures
 
-# Installs exactly the Debian packages that are missing (sudo when not root).
-deps:
+# Installs exactly the Debian packages of the list that are missing (sudo
+# when not root).
+define install-missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -39,6 +45,13 @@ deps:
 	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
 	  $$sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+package-deps: deps
+	$(call install-missing,$(PACKAGE_PACKAGES))
 
 configure: deps
 	cmake --preset $(PRESET)
@@ -57,6 +70,23 @@ test: build
 	@if [ "$(PRESET)" != default ]; then :; \
 	elif command -v clang++ >/dev/null; then $(MAKE) --no-print-directory fuzz-quick; \
 	else echo "clang++ not found: the short libFuzzer run is skipped"; fi
+
+# Installs an optimised build (preset "release", no tests) under PREFIX:
+# the two programs, the assets, the menu entry, the icon, the metainfo and
+# the man pages, e.g. make install PREFIX=~/.local, or for a staging
+# tree make install DESTDIR=/tmp/stage PREFIX=/usr.
+PREFIX ?= /usr/local
+install: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# Builds the .deb of the same build: build/release/castaway_<version>_<arch>.deb.
+package: package-deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	cpack --preset release
+	@ls build/release/*.deb
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
