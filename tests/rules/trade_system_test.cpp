@@ -276,5 +276,17 @@ TEST(TradeSystemDealTest, ParsesOnlyWellFormedDeals) {
   }
 }
 
+TEST(TradeSystemDealTest, OnlyAnUnderscoreSeparatesTheRankFromTheCount) {
+  // Each of these reads as two numbers around one character; only "_" makes
+  // them a deal.
+  for (const std::string_view bad :
+       {"1x2", "1-2", "1--2", "1+2", "1 2", "1.2", "1,2", "1:2", "1/2", "1|2", "1\t2"}) {
+    EXPECT_FALSE(TradeSystem::parseDeal(bad)) << bad;
+  }
+  using namespace std::string_literals;
+  EXPECT_FALSE(TradeSystem::parseDeal("1\0002"s)) << "a NUL between the numbers";
+  EXPECT_TRUE(TradeSystem::parseDeal("1_2"));
+}
+
 }  // namespace
 }  // namespace castaway

@@ -110,6 +110,31 @@ TEST_P(SessionSaveStoreTest, ALastingRefusalKeepsTheSessionInMemoryAndTheDeviceA
   EXPECT_EQ(onDisk(), before_) << "nothing on the device changed, nothing was moved aside";
 }
 
+// An entry removed once the session is in memory stays removed, though the
+// device still holds it and answers reads again: neither it nor its value
+// comes back from there, until the session writes it anew.
+TEST_P(SessionSaveStoreTest, AnEntryDeletedInMemoryIsNotAnsweredFromTheDeviceAgain) {
+  SessionSaveStore& store = *store_;
+  {
+    const RefusingDevice device(GetParam().error);
+    ASSERT_TRUE(store.deleteEntry("ttime").ok());
+    ASSERT_FALSE(store.sessionOnlyReason().empty()) << "the refused removal moved it to memory";
+  }
+  EXPECT_FALSE(store.entryExists("ttime"));
+  EXPECT_EQ(store.readEntry("ttime", {}).error().code, SaveErrorCode::notFound);
+  EXPECT_EQ(readEntryAs<float>(store, "ytyqwyeic", "password").valueOr(-1), 2.5f)
+      << "the device answers for what the session did not touch";
+  EXPECT_EQ(onDisk(), before_) << "the device still holds the entry";
+
+  // Written in memory and removed again: the device's copy stays out of it.
+  ASSERT_TRUE(store.writeEntry("ttime", std::int32_t{7}, {}).ok());
+  EXPECT_EQ(readEntryAs<std::int32_t>(store, "ttime").valueOr(-1), 7);
+  ASSERT_TRUE(store.deleteEntry("ttime").ok());
+  EXPECT_FALSE(store.entryExists("ttime"));
+  EXPECT_EQ(store.readEntry("ttime", {}).error().code, SaveErrorCode::notFound);
+  EXPECT_EQ(onDisk(), before_);
+}
+
 INSTANTIATE_TEST_SUITE_P(Refusals, SessionSaveStoreTest,
                          ::testing::Values(LastingCase{"ReadOnly", EROFS, "Read-only file system"},
                                            LastingCase{"NoPermission", EACCES, "Permission denied"},

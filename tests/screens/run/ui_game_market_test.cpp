@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/context/translate.h"
+#include "profile/achievement_mgr.h"
 #include "rules/card_data.h"
 #include "screens/run/game_screen_fixture.h"
 #include "services/ad_mgr.h"
@@ -234,6 +236,62 @@ TEST_F(MarketTest, TheBusinessPreviewSwapsButtonsForTomorrowAndReopeningSwitches
     EXPECT_FALSE(shown(sellRow(card) + "/card1/tomorrow")) << card;
   }
 }
+
+// Ten sales as a player makes them, then the game starts again on the same
+// saved data: the trade achievements' progress was stored with the trades.
+TEST_F(MarketTest, TheTradeAchievementsOfTenSalesOutliveARestart) {
+  enter(RunKind::normal);
+  run().inv.Add(CardData::FOOD, 10);
+  openMarket();
+  for (int sale = 1; sale <= 10; ++sale) {
+    ASSERT_TRUE(tap(sellButton(CardData::FOOD))) << "sale " << sale;
+  }
+  ASSERT_EQ(run().dailyTradeCount, 10);
+  main.reset();
+  fresh.restart();
+  const AchievementMap& registry = AchievementMgr::instance().dumpData();
+  const struct {
+    std::string_view id;
+    int cur;
+  } stored[] = {{AchievementMgr::TRADE_1, 1},
+                {AchievementMgr::TRADE_10, 10},
+                {AchievementMgr::TRADE_100, 10},
+                {AchievementMgr::TRADE_500, 10},
+                {AchievementMgr::TRADE_1000, 10}};
+  for (const auto& s : stored) {
+    const AchievementData* record = registry.find(s.id);
+    ASSERT_NE(record, nullptr) << s.id;
+    EXPECT_EQ(record->cur, s.cur) << s.id;
+  }
+  EXPECT_TRUE(registry.find(AchievementMgr::TRADE_10)->complete());
+}
+
+// Tomorrow's prices wait for the merchant's switch: when the market first
+// opens, every sell row shows today's price and its button, with the
+// talent or without it.
+class FirstOpening : public MarketTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstOpening, TheMarketShowsOnlyTodaysPrices) {
+  enter(RunKind::normal);
+  run().genius.isBussinessMan = GetParam();
+  reshow();
+  for (int card = CardData::FOOD; card <= CardData::M_MIND; ++card) run().inv.Add(card, 1);
+  openMarket();
+  const auto today = run().tradeSys.getPrice();
+  for (int card = CardData::FOOD; card <= CardData::M_MIND; ++card) {
+    EXPECT_FALSE(shown(sellRow(card) + "/card1/tomorrow")) << card;
+    EXPECT_TRUE(shown(sellButton(card))) << card;
+    EXPECT_EQ(text(sellRow(card) + "/card1/Text (1)"),
+              tr("price") + std::to_string(*today.find(card)))
+        << card;
+  }
+  EXPECT_EQ(shown("//bussinessBtn"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Talents, FirstOpening, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "AsAMerchant" : "WithoutTheMerchantTalent";
+                         });
 
 TEST_F(MarketTest, OnlyAMerchantSeesThePreview) {
   enter(RunKind::normal);
