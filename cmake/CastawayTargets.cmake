@@ -64,6 +64,38 @@ function(castaway_library target folder)
   castaway_check_includes(${target} ${folder})
 endfunction()
 
+# Time limits of the tests, in seconds (CTest's TIMEOUT property). A test
+# that hangs fails when its limit passes and is named in the summary,
+# instead of holding the whole run until CI gives up. Each limit stands
+# more than ten times above the slowest of its tests under the sanitizers
+# on a loaded machine (10 s for a case, 6 s for a monkey seed), so it never
+# trips on a slow two-core one; the test TestSuite.EveryTestHasATimeLimitOfItsOwn
+# holds every test to a limit.
+#  - CASTAWAY_CASE_TIMEOUT: one GoogleTest case (castaway_tests, the tools);
+#  - CASTAWAY_PROGRAM_TIMEOUT: one run of a program (a script, a title
+#    driver, a fuzz corpus), the default of castaway_default_timeouts();
+#  - CASTAWAY_MONKEY_TIMEOUT: one monkey seed of 2000 random inputs, above
+#    the minute after which the monkey reports a stuck step itself.
+set(CASTAWAY_CASE_TIMEOUT 120)
+set(CASTAWAY_PROGRAM_TIMEOUT 120)
+set(CASTAWAY_MONKEY_TIMEOUT 300)
+
+# castaway_default_timeouts(): every test added in the calling directory
+# that has no TIMEOUT gets CASTAWAY_PROGRAM_TIMEOUT, once the directory is
+# read to its end (so tests added after the call count too).
+function(castaway_default_timeouts)
+  cmake_language(DEFER CALL castaway_apply_default_timeouts)
+endfunction()
+function(castaway_apply_default_timeouts)
+  get_directory_property(tests TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT limit)
+    if(NOT limit)
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${CASTAWAY_PROGRAM_TIMEOUT})
+    endif()
+  endforeach()
+endfunction()
+
 # castaway_tests(<target> <folder> [DEPS <targets>...])
 function(castaway_tests target folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -82,5 +114,6 @@ function(castaway_tests target folder)
   # Test names as GoogleTest gives them: every parametrised suite names its
   # cases, so no printed parameter value is added to a name.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "CASTAWAY_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
+    PROPERTIES ENVIRONMENT "CASTAWAY_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets"
+               TIMEOUT ${CASTAWAY_CASE_TIMEOUT})
 endfunction()
