@@ -72,8 +72,10 @@ void decodeAchievements(const AchievementRecords& records, AchievementMap& out,
       map.add(std::move(data));
       continue;
     }
+    // A name of its own: a lambda cannot capture a structured binding in clang 14.
+    const std::string& key = id;
     const auto row = std::find_if(kDefaultAchievements.begin(), kDefaultAchievements.end(),
-                                  [&](const AchievementDefault& d) { return d.key == id; });
+                                  [&key](const AchievementDefault& d) { return d.key == key; });
     if (row == kDefaultAchievements.end()) {
       problems.push_back(why + "; left out");
       continue;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/launch/script_runner.h"
+#include "platform/core/bits.h"
 #include "platform/core/log.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/keys.h"
@@ -328,7 +329,7 @@ double Monkey::frames(int count) const {
 void Monkey::note(std::string_view what, std::initializer_list<double> values) {
   mix(report_.trace, what.data(), what.size());
   for (const double v : values) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto bits = bitCast<std::uint64_t>(v);
     mix(report_.trace, &bits, sizeof bits);
   }
 }

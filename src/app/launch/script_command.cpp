@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/launch/script_fixtures.h"
+#include "platform/core/float_text.h"
 #include "platform/engine/keys.h"
 
 namespace castaway {
@@ -91,8 +92,10 @@ bool endsWithPng(std::string_view file) {
 // A whole token as a finite number.
 bool readNumber(const std::string& token, double& out) {
   if (token.empty()) return false;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
-  return ec == std::errc() && end == token.data() + token.size() && std::isfinite(out);
+  const std::optional<double> number = parseDoubleText(token);
+  if (!number || !std::isfinite(*number)) return false;
+  out = *number;
+  return true;
 }
 
 // Seconds for wait and wait-idle: a number, 0 or more.
@@ -231,9 +234,8 @@ std::optional<std::string> readLine(std::string_view line, ScriptCommand& out, i
       if (!takeToken(rest, token) || out.path.empty() || token.empty()) {
         return "scroll needs a node path and a distance";
       }
-      float distance = 0.0f;
-      const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), distance);
-      if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(distance)) {
+      const float distance = parseFloatText(token).value_or(NAN);
+      if (!std::isfinite(distance)) {
         return "scroll takes the distance as a number of canvas units, not \"" + token + "\"";
       }
       if (!trim(rest).empty()) return "scroll takes one path and one distance";

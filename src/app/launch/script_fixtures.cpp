@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"
@@ -31,9 +32,10 @@ std::vector<std::string> split(std::string_view text) {
 }
 
 bool readFloat(const std::string& token, float& out) {
-  if (token.empty()) return false;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
-  return ec == std::errc() && end == token.data() + token.size() && std::isfinite(out);
+  const std::optional<float> number = parseFloatText(token);
+  if (!number || !std::isfinite(*number)) return false;
+  out = *number;
+  return true;
 }
 
 // A whole number in [low, high].

@@ -3,12 +3,14 @@
 #include <sodium.h>
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
+
+#include "platform/core/bits.h"
+#include "platform/core/float_text.h"
 
 namespace castaway::savejson {
 
@@ -258,16 +260,12 @@ std::optional<SaveValue> decodeTyped(const json& j, std::string& why) {
 std::string encodeFloat(float value) {
   if (std::isnan(value)) {
     std::array<char, 8> hex{};
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = bitCast<std::uint32_t>(value);
     const auto r = std::to_chars(hex.data(), hex.data() + hex.size(), bits, 16);
     const std::string digits(hex.data(), r.ptr);
     return "nan:0x" + std::string(8 - digits.size(), '0') + digits;
   }
-  // Without a format, to_chars writes the shortest text that reads back to
-  // exactly this float.
-  std::array<char, 32> buffer{};
-  const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), r.ptr);
+  return shortestFloatText(value);
 }
 
 std::optional<float> decodeFloat(std::string_view text) {
@@ -278,16 +276,11 @@ std::optional<float> decodeFloat(std::string_view text) {
     std::uint32_t bits = 0;
     const auto r = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
     if (r.ec != std::errc{} || r.ptr != hex.data() + hex.size()) return std::nullopt;
-    const float v = std::bit_cast<float>(bits);
+    const float v = bitCast<float>(bits);
     if (!std::isnan(v)) return std::nullopt;
     return v;
   }
-  float v = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || text.empty()) {
-    return std::nullopt;
-  }
-  return v;
+  return parseFloatText(text);
 }
 
 // ---- text ----

@@ -7,6 +7,7 @@
 
 #include "platform/context/game_context.h"
 #include "platform/context/translate.h"
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node_properties.h"
@@ -47,9 +48,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kRunFiles
 // A float as the player reads an amount: the shortest form, so a whole
 // amount shows without decimals ("10", "12.5").
 std::string shortNumber(float value) {
-  std::array<char, 32> text{};
-  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() ? std::string(text.data(), end) : std::string("0");
+  return shortestFloatText(value);
 }
 
 // What the damaged-file notice calls a saved part ("fatesand" → "saved_fatesand").

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,13 +62,15 @@ template <class Controller>
 class RegisterPanel {
  public:
   explicit RegisterPanel(std::string_view name, std::string_view layout = {},
-                         std::source_location where = std::source_location::current()) {
+                         // The caller's file (GCC and clang; the web build's
+                         // library has no std::source_location yet).
+                         const char* where = __builtin_FILE()) {
     PanelRegistry::shared().add(
         PanelKind{std::string(name), std::string(layout.empty() ? name : layout),
                   [](engine::Scene& scene, engine::NodeId root) -> std::unique_ptr<UIPanel> {
                     return std::make_unique<Controller>(scene, root);
                   },
-                  where.file_name()});
+                  where});
   }
 };
 

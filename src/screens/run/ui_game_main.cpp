@@ -6,6 +6,7 @@
 
 #include "platform/context/game_context.h"
 #include "platform/context/translate.h"
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node_properties.h"
@@ -39,10 +40,7 @@ constexpr float kSickPitch = 0.5f;
 
 // A number in its shortest decimal form: 15, 2.5.
 std::string shortest(float value) {
-  std::array<char, 32> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  if (error != std::errc()) return std::to_string(value);
-  return std::string(buffer.data(), end);
+  return shortestFloatText(value);
 }
 
 void setMusicPitch(float pitch) {

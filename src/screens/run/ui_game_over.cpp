@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/context/game_context.h"
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "platform/loc/term_keys.h"
 #include "profile/gdata.h"
@@ -40,10 +41,7 @@ std::string oneDecimal(float amount) {
 std::string ssrShare(std::int32_t ssr, std::int32_t draws) {
   if (draws == 0) return "0%";
   const float share = static_cast<float>(ssr) / static_cast<float>(draws) * 100.0f;
-  char text[64];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, share);
-  if (ec != std::errc()) return "0%";
-  return std::string(text, end) + "%";
+  return shortestFloatText(share) + "%";
 }
 
 // The balance listener's key on the global dispatcher: one per panel.
