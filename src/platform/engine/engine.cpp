@@ -210,8 +210,7 @@ bool Engine::pass(double maxWait) {
   pollEvents();
   if (quitting_) return false;
   const double frameStart = virtual_ ? 0.0 : game().clock().programSeconds();
-  advanceBy(step(waited));
-  drawIfNeeded();
+  advanceAndDraw(waited);
   // Keep to the target rate while things move (vsync may already have waited).
   if (!virtual_ && animating()) {
     const double spent = game().clock().programSeconds() - frameStart;
@@ -219,6 +218,27 @@ bool Engine::pass(double maxWait) {
     if (left > 0.001) sleepFor(left);
   }
   return !quitting_;
+}
+
+void Engine::advanceAndDraw(bool waited) {
+  advanceBy(step(waited));
+  drawIfNeeded();
+}
+
+double Engine::hostedFrame() {
+  if (quitting_) return -1.0;
+  if (!virtual_ && lastRealTime_ < 0.0) lastRealTime_ = game().clock().programSeconds();
+  bool waited = hostWaits_;
+  if (!animating() && !needsDraw() && quiet() && runIdleWork()) waited = true;
+  pollEvents();
+  if (quitting_) return -1.0;
+  advanceAndDraw(waited);
+  if (quitting_) return -1.0;
+  hostWaits_ = false;
+  if (animating() || needsDraw()) return 0.0;
+  if (!idleWork_.empty() && quiet()) return 0.0;
+  hostWaits_ = true;
+  return std::max(time_.nextDueIn(), 0.0);
 }
 
 double Engine::step(bool waited) {

@@ -97,6 +97,14 @@ class Engine {
   void run();
   void runFor(double seconds);
   bool frame();
+  // One pass for a host that calls the loop itself and waits in between,
+  // as a browser page does from its frame callback: it never sleeps and
+  // returns how long the host may wait before the next pass (0 while
+  // something moves, waits to be drawn or idle work is left; the time to
+  // the next due timer; infinity when only input can change anything).
+  // Input that arrives meanwhile should wake the host. A negative value
+  // means the engine is quitting.
+  double hostedFrame();
   void requestQuit() { quitting_ = true; }
   bool quitting() const { return quitting_; }
   // True after a frame of a virtual-time run found nothing moving and nothing due.
@@ -182,6 +190,10 @@ class Engine {
   // Lets go of pictures and labels that are no longer shown.
   void releaseUnusedResources();
 
+  // Where the canvas lies in the window, in window coordinates (a browser
+  // page's CSS pixels); false without a window.
+  bool canvasInWindow(Rect& out) const { return video_->canvasInWindow(out); }
+
   // Opens an outside address (only logged when headless).
   bool openUrl(std::string_view url);
 
@@ -193,6 +205,8 @@ class Engine {
  private:
   // One pass of the loop that sleeps at most `maxWait` seconds.
   bool pass(double maxWait);
+  // The work of a pass after any wait: input, the step, the drawing.
+  void advanceAndDraw(bool waited);
   // Sleeps up to `seconds`, less when input arrives first; returns whether
   // it slept.
   bool waitForInput(double seconds);
@@ -239,6 +253,9 @@ class Engine {
   std::uint64_t drawnRevision_ = 0;
   std::uint64_t framesDrawn_ = 0;
   double lastRealTime_ = -1.0;
+  // The last hosted pass told its host to wait, so the time until the next
+  // one is a wait the loop chose, not a stall.
+  bool hostWaits_ = false;
 
   NodeId pressTarget_;
   Signal<double> frameListeners_;  // keyed by the ids handed out

@@ -84,6 +84,20 @@ class SdlVideo final : public Video {
     return view.toCanvas(px, py, out);
   }
 
+  bool canvasInWindow(Rect& out) const override {
+    if (!window_) return false;
+    const CanvasView view = scene_->view();
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    if (ww <= 0 || wh <= 0 || view.width <= 0 || view.height <= 0) return false;
+    const Rect pixels = view.canvasPixels();
+    const float sx = static_cast<float>(ww) / static_cast<float>(view.width);
+    const float sy = static_cast<float>(wh) / static_cast<float>(view.height);
+    out = Rect{pixels.x * sx, pixels.y * sy, pixels.w * sx, pixels.h * sy};
+    return true;
+  }
+
   bool pictureSize(std::string_view picture, Vec2& out) override {
     const PictureCache::Picture p = scene_->pictures().get(picture, scene_->view().scale);
     if (p.placeholder) return false;

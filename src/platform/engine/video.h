@@ -27,6 +27,12 @@ class Video {
   // fractions of the window, as touches come) to canvas units; false when
   // it lies outside the canvas.
   virtual bool toCanvas(float x, float y, bool normalized, Vec2& out) const = 0;
+  // Where the canvas lies in window coordinates (points, as pointer
+  // positions come); false without a window.
+  virtual bool canvasInWindow(Rect& out) const {
+    (void)out;
+    return false;
+  }
   // Native size of a picture, in canvas units.
   virtual bool pictureSize(std::string_view picture, Vec2& out) = 0;
   // Drops pictures and labels no longer shown.

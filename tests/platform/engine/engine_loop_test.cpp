@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -242,6 +243,58 @@ TEST_F(RealTimeScroll, AReleaseWhileTheLoopSleepsDoesNotFling) {
   ASSERT_TRUE(released);
   EXPECT_FALSE(engine.scrolls().moving());
   EXPECT_FLOAT_EQ(offset(), 120.0f);
+}
+
+// A host that runs the loop itself (a browser page) is told how long it may
+// wait: the time to the next call, 0 while something moves or idle work is
+// left, infinity when only input can change anything. The loop never sleeps
+// for it, and the time the host waited counts in full for the timers.
+TEST_F(RealTimeLoop, AHostedLoopSaysHowLongItsHostMayWait) {
+  Engine engine(options(RunMode::headless));
+  ASSERT_TRUE(engine.start());
+  std::vector<double> ranAt;
+  TimeSource& time = engine.time();
+  const double first = engine.hostedFrame();
+  EXPECT_TRUE(std::isinf(first));
+
+  time.timers().schedule(lifetime.owner(), "delayToDie", 2.5, [&] { ranAt.push_back(time.now()); });
+  double wait = engine.hostedFrame();
+  EXPECT_DOUBLE_EQ(wait, 2.5);
+  fresh.clock().advance(wait);  // the host waited as it was told
+  wait = engine.hostedFrame();
+  EXPECT_EQ(ranAt, (std::vector<double>{2.5}));
+  EXPECT_TRUE(std::isinf(wait));
+
+  // Input woke the host early: the time it waited still counts.
+  time.timers().schedule(lifetime.owner(), "later", 10.0, [&] { ranAt.push_back(time.now()); });
+  EXPECT_DOUBLE_EQ(engine.hostedFrame(), 10.0);
+  fresh.clock().advance(4.0);
+  EXPECT_NEAR(engine.hostedFrame(), 6.0, 1e-9);
+
+  // Movement asks for the next frame at once, until it ends.
+  Node& panel = engine.scene().create("titlePanel");
+  moveTo(engine.scene(), panel.id(), {0, 805}, 0.5);
+  int frames = 0;
+  while ((wait = engine.hostedFrame()) == 0.0 && frames < 1000) {
+    fresh.clock().advance(1.0 / 60.0);
+    ++frames;
+  }
+  EXPECT_EQ(panel.position(), (Vec2{0, 805}));
+  EXPECT_GE(frames, 30);
+  EXPECT_LE(frames, 32);
+  EXPECT_GT(wait, 0.0);
+
+  // Idle work is done one piece a pass, each pass asking for the next.
+  int done = 0;
+  for (int i = 0; i < 3; ++i) engine.whenIdle(lifetime.owner(), [&] { ++done; });
+  EXPECT_EQ(engine.hostedFrame(), 0.0);
+  EXPECT_EQ(engine.hostedFrame(), 0.0);
+  EXPECT_GT(engine.hostedFrame(), 0.0);
+  EXPECT_EQ(done, 3);
+
+  EXPECT_TRUE(naps.empty());  // the host waits; the loop never slept
+  engine.requestQuit();
+  EXPECT_LT(engine.hostedFrame(), 0.0);
 }
 
 }  // namespace
