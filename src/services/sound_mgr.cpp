@@ -100,6 +100,7 @@ void SoundMgr::preload(std::string_view name) {
 
 void SoundMgr::playBgm(std::string_view bgmName, bool isLoop, float volume) {
   if (!ready("playBgm")) return;
+  musicFadeIn_.reset();
   bgmSource->setClip(cachedClip(bgmName));
   bgmSource->setLoop(isLoop);
   bgmSource->setVolume(volume);
@@ -185,7 +186,20 @@ TweenHandle SoundMgr::fadeBgm(float to, double seconds) {
   if (!ready("fadeBgm")) return {};
   TweenRunner& tweens = gameTime().tweens();
   tweens.killAll(bgmOwner());
+  if (bgmSource->volume() == 0.0f) {
+    musicFadeIn_ = FadeIn{to, seconds};
+  } else {
+    musicFadeIn_.reset();
+  }
   return tweens.play(fadeVolume(bgmOwner(), bgmVolume(), to, seconds));
+}
+
+void SoundMgr::soundStarted() {
+  if (!ready("soundStarted") || !musicFadeIn_ || !bgmSource->isPlaying()) return;
+  const FadeIn fade = *musicFadeIn_;
+  log::info("sound: the music's fade-in plays again now that sound can be heard");
+  SetBgmVolume(0.0f);
+  fadeBgm(fade.to, fade.seconds);
 }
 
 void SoundMgr::playTitleMusic() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -102,6 +103,12 @@ class SoundMgr {
   // The title music: the island loop from its start at normal pitch and
   // volume 1, then at once silent and faded up to 0.8 over 0.5 s.
   void playTitleMusic();
+  // The device began to sound only now: a browser page's audio waits for
+  // the player's first touch, and until then the music's clock stands
+  // still while the game's runs on. A fade-in from silence of the music
+  // playing (the title's) is played again from silence, so it is heard; a
+  // music that began without one is left as it is.
+  void soundStarted();
 
   std::shared_ptr<audio::AudioPlayer> bgmSource;
   std::vector<std::shared_ptr<audio::AudioPlayer>> eftPlayers;
@@ -119,6 +126,12 @@ class SoundMgr {
   std::unordered_map<std::string, int> requests_;
   float musicLevel_ = 1.0f;
   float effectsLevel_ = 1.0f;
+  // The fade from silence the current music began with: its level and length.
+  struct FadeIn {
+    float to;
+    double seconds;
+  };
+  std::optional<FadeIn> musicFadeIn_;
 };
 
 }  // namespace castaway

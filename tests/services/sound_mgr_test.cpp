@@ -325,6 +325,36 @@ TEST_F(SoundMgrTest, TheTitleMusicFadesInOnTheGameClock) {
   EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.8f);
 }
 
+// A page's sound starts with the player's first touch, long after the
+// title's fade ran unheard: the fade runs again from silence. Music that
+// began without a fade from silence, or no music, is left alone.
+TEST_F(SoundMgrTest, SoundStartingLateReplaysOnlyAFadeFromSilence) {
+  sound->playTitleMusic();
+  playFor(3.0);
+  ASSERT_FLOAT_EQ(sound->bgm()->volume(), 0.8f);
+  sound->soundStarted();
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.0f);
+  playFor(0.25);
+  EXPECT_NEAR(sound->bgm()->volume(), 0.4f, 1e-4f);
+  playFor(0.25);
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.8f);
+
+  sound->fadeBgm(0.5f, 0.5);  // a dialog dims the music: no fade-in any more
+  playFor(1.0);
+  sound->soundStarted();
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.5f);
+
+  sound->playBgm(sfx::FOCUS_ON_THIS, true, 1.0f);  // new music, no fade
+  sound->soundStarted();
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 1.0f);
+
+  sound->playTitleMusic();
+  sound->stopBgm("");
+  sound->soundStarted();
+  EXPECT_FALSE(sound->bgm()->isPlaying());
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.0f);
+}
+
 TEST_F(SoundMgrTest, MusicFadesRunOverTime) {
   struct Case {
     const char* what;
