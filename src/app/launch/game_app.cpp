@@ -48,10 +48,12 @@ engine::Engine& installEngine(engine::EngineOptions options) {
 }
 
 // Offscreen runs on virtual time as headless ones do, so a sound device
-// would play out of step: both are silent. A window uses the device when
-// one opens.
-audio::BackendChoice audioFor(RunMode mode) {
-  return mode == RunMode::windowed ? audio::BackendChoice::automatic : audio::BackendChoice::silent;
+// would play out of step: both are silent, as is a window on virtual time
+// (a script played in a browser page). A window on real time uses the
+// device when one opens.
+audio::BackendChoice audioFor(RunMode mode, bool virtualTime) {
+  return mode == RunMode::windowed && !virtualTime ? audio::BackendChoice::automatic
+                                                   : audio::BackendChoice::silent;
 }
 
 constexpr std::string_view kAdWake = "adService";
@@ -106,7 +108,7 @@ bool GameApp::start() {
     // The players of a sound manager belong to its audio system, so the
     // system is chosen only before the manager is made.
     game().replace<audio::AudioSystem>(std::make_unique<audio::AudioSystem>(
-        audio::AudioSystem::Options{audioFor(options_.mode), "", ""}));
+        audio::AudioSystem::Options{audioFor(options_.mode, engine_.virtualTime()), "", ""}));
     SoundMgr::create();
   }
   TotalTime::instance().initTime();
@@ -245,6 +247,13 @@ int GameApp::run() {
     quit();
     return options_.scriptFile.empty() ? kExitOk : kExitFailed;
   }
+  const int code = playScriptAndShot();
+  if (options_.scriptFile.empty() && options_.screenshotFile.empty()) engine_.run();
+  quit();
+  return code;
+}
+
+int GameApp::playScriptAndShot() {
   int code = kExitOk;
   if (!options_.scriptFile.empty()) {
     code = runScript();
@@ -252,8 +261,6 @@ int GameApp::run() {
     engine_.runFor(kSettleSeconds);
   }
   if (code == kExitOk && !options_.screenshotFile.empty()) code = takeScreenshot();
-  if (options_.scriptFile.empty() && options_.screenshotFile.empty()) engine_.run();
-  quit();
   return code;
 }
 

@@ -58,6 +58,10 @@ class GameApp {
   // main loop until the window closes (headless and offscreen runs end once
   // nothing is left to happen). Returns the exit code.
   int run();
+  // The part of run() between start-up and the loop: the script, else the
+  // settling time before a start-up screenshot, then that screenshot. Call
+  // it once the main scene is up. Returns the exit code.
+  int playScriptAndShot();
   // The quit notice, once.
   void quit() { lifecycle_.quit(); }
 

@@ -90,6 +90,14 @@ void dumpTree(const engine::Node& node, std::ostream& out) {
   dumpNode(node, 0, out);
 }
 
+std::string dumpText(const engine::Node& node) {
+  std::ostringstream out;
+  const std::string panel = currentPanelName();
+  out << "panel " << (panel.empty() ? "none" : panel) << '\n';
+  dumpTree(node, out);
+  return out.str();
+}
+
 std::string currentPanelName() {
   const UIMgr* mgr = UIMgr::instance();
   if (mgr == nullptr || mgr->curPanel == nullptr) return {};
@@ -288,9 +296,7 @@ CommandResult ScriptRunner::dump(std::string_view path) {
   std::string why;
   const engine::Node* node = find(path, why);
   if (node == nullptr) return CommandResult::fail(why);
-  const std::string panel = currentPanelName();
-  out_ << "panel " << (panel.empty() ? "none" : panel) << '\n';
-  dumpTree(*node, out_);
+  out_ << dumpText(*node);
   out_.flush();
   return CommandResult::ok();
 }

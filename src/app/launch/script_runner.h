@@ -103,6 +103,9 @@ class ScriptRunner {
 // Engine::tap takes them), rounded to a tenth. A tool can press a node by
 // sending a real press at its centre.
 void dumpTree(const engine::Node& node, std::ostream& out);
+// What the dump command prints for `node`: the line "panel NAME" (the
+// current panel, or none), then dumpTree's lines.
+std::string dumpText(const engine::Node& node);
 
 // The name of the screen manager's current panel; empty when there is no
 // manager or no current panel.
