@@ -31,7 +31,7 @@ FUZZ_SECONDS ?= 3
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_PARALLEL ?= 4
 
-.PHONY: deps package-deps configure build run test test-asan install package fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean web-pwa web-test web-test-deps web-figures
+.PHONY: deps package-deps configure build run test test-asan install package fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean web web-scripts web-serve web-pwa web-test web-test-deps web-figures
 
 # Installs exactly the Debian packages of the list that are missing (sudo
 # when not root).
@@ -136,6 +136,25 @@ screenshots: build
 	@for s in tests/scripts/screenshots/*.sh; do \
 	  echo "$$s"; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy sh $$s $(BIN)/castaway || exit 1; \
 	done
+
+# The game as a web page in build/web (tools/web/build.sh): the libraries
+# are built once from Debian's sources into a cache outside the clone
+# (CASTAWAY_WEB_CACHE, else ~/.cache/castaway-web), then the game with
+# emscripten. `web-scripts` adds build/web-scripts, the same page with the
+# test scripts packed (?script=NAME). `web-serve` serves a build on
+# localhost (WEB_DIR, WEB_PORT).
+WEB_DIR ?= build/web
+WEB_PORT ?= 8080
+web:
+	JOBS=$(JOBS) tools/web/build.sh
+	@$(MAKE) --no-print-directory web-pwa
+
+web-scripts:
+	JOBS=$(JOBS) tools/web/build.sh --scripts
+
+web-serve:
+	@[ -f $(WEB_DIR)/index.html ] || $(MAKE) --no-print-directory web
+	python3 tools/web/serve.py --dir $(WEB_DIR) --port $(WEB_PORT)
 
 # Renders the game's own sound effects and music into assets/sfx. The clips
 # are committed; the generator is deterministic, so a rerun changes nothing

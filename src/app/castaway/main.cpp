@@ -12,6 +12,7 @@
 #include "app/launch/game_bootstrap.h"
 #include "app/launch/launch_options.h"
 #include "app/launch/monkey_run.h"
+#include "app/web/web_page.h"
 #include "build_commit.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
@@ -76,6 +77,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "castaway: %s\n", boot.refusal.c_str());
     return 3;
   }
+#ifdef __EMSCRIPTEN__
+  // A browser page: the game stays after main returns, and the page runs
+  // its loop.
+  return web::startWebPage(options, std::move(boot.context));
+#endif
   if (options.monkey) {
     const int code = runMonkey(options, std::move(boot.context), std::cout, std::cerr);
     log::detachFile();

@@ -5,6 +5,11 @@
 
 #include <limits>
 
+// Emscripten's OpenAL headers leave out the calling-convention macro.
+#ifndef ALC_APIENTRY
+#define ALC_APIENTRY
+#endif
+
 #include "platform/core/log.h"
 
 namespace castaway::audio {

@@ -1,10 +1,13 @@
 #include "platform/engine/font_locator.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 
 namespace castaway::engine {
 
@@ -13,6 +16,16 @@ namespace {
 bool readable(const std::string& path) {
   return std::ifstream(path, std::ios::binary).good();
 }
+
+#ifdef __EMSCRIPTEN__
+
+// A browser page has no fontconfig: it ships the family's font, cut down to
+// the game's characters, among its assets.
+std::string matchFamily() {
+  return paths::assetsDir() + "/fonts/castaway.ttf";
+}
+
+#else
 
 // What fontconfig matches for the family; it always answers with some font,
 // so a different family is reported but still used.
@@ -46,6 +59,8 @@ std::string matchFamily() {
   }
   return file;
 }
+
+#endif
 
 }  // namespace
 
