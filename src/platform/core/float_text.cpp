@@ -91,7 +91,8 @@ std::optional<Number> parsePortable(std::string_view text) {
   const bool word = first == 'i' || first == 'I' || first == 'n' || first == 'N';
   if (!number && !word) return std::nullopt;
   // strtof also reads hexadecimal floats, which from_chars does not.
-  if (number && text.size() > digitsAt + 1 && (text[digitsAt + 1] == 'x' || text[digitsAt + 1] == 'X')) {
+  if (number && text.size() > digitsAt + 1 &&
+      (text[digitsAt + 1] == 'x' || text[digitsAt + 1] == 'X')) {
     return std::nullopt;
   }
   const std::string copy(text);

@@ -52,10 +52,10 @@ TEST(FloatText, ReadersAgreeOnWhatIsAFloat) {
     bool valid;
   };
   const Case cases[] = {
-      {"0", true},    {"-0", true},    {"1.5", true},   {".5", true},    {"1e3", true},
-      {"-2.5e-3", true}, {"inf", true}, {"-inf", true}, {"", false},     {" 1", false},
-      {"1 ", false},  {"+1", false},   {"1.5x", false}, {"0x10", false}, {"-", false},
-      {"e5", false},  {"1e", false},   {"--1", false},  {"1e99", false}, {"abc", false},
+      {"0", true},       {"-0", true},  {"1.5", true},   {".5", true},    {"1e3", true},
+      {"-2.5e-3", true}, {"inf", true}, {"-inf", true},  {"", false},     {" 1", false},
+      {"1 ", false},     {"+1", false}, {"1.5x", false}, {"0x10", false}, {"-", false},
+      {"e5", false},     {"1e", false}, {"--1", false},  {"1e99", false}, {"abc", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
