@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/engine/app_notices.h"
+#include "services/sound_mgr.h"
 
 namespace castaway::web {
 
@@ -56,6 +57,11 @@ void WebHost::pageShown() {
 
 void WebHost::back() {
   app_.engine().sendKey("AC Back");
+}
+
+void WebHost::audioStarted() {
+  log::info("web: sound can be heard now");
+  if (SoundMgr* sound = SoundMgr::instance()) sound->soundStarted();
 }
 
 }  // namespace castaway::web

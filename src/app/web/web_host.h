@@ -47,6 +47,8 @@ class WebHost {
   void pageShown();
   // The phone's back gesture: the back key.
   void back();
+  // The page's audio began to sound (after the player's first gesture).
+  void audioStarted();
 
   GameApp& app() { return app_; }
 

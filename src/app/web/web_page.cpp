@@ -40,10 +40,14 @@ const char* handOut(std::string text) {
 int startWebPage(const LaunchOptions& options, std::unique_ptr<GameContext> context) {
   host() = std::make_unique<WebHost>(options, std::move(context));
   if (!host()->start()) {
-    EM_ASM({ if (Module.castawayFailed) Module.castawayFailed(); });
+    EM_ASM({
+      if (Module.castawayFailed) Module.castawayFailed();
+    });
     return GameApp::kExitFailed;
   }
-  EM_ASM({ if (Module.castawayStarted) Module.castawayStarted(); });
+  EM_ASM({
+    if (Module.castawayStarted) Module.castawayStarted();
+  });
   return GameApp::kExitOk;
 }
 
@@ -104,6 +108,10 @@ EMSCRIPTEN_KEEPALIVE void castaway_web_page_hidden(int hidden) {
 
 EMSCRIPTEN_KEEPALIVE void castaway_web_back() {
   if (host()) host()->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void castaway_web_audio_started() {
+  if (host()) host()->audioStarted();
 }
 
 }  // extern "C"
