@@ -32,16 +32,8 @@ constexpr std::string_view kColourEnd = "</color>";
 
 }  // namespace
 
-CardData::CardData(std::int32_t id, std::int32_t num) : id(id), count(num) {
-  if (id <= SR) {
-    type = TYPE_RANK;
-  } else if (id == SSR) {
-    type = TYPE_SSR;
-  } else {
-    type = TYPE_SUPPLY;
-    canSell = true;
-  }
-}
+CardData::CardData(std::int32_t id, std::int32_t num)
+    : type(kindOf(id)), id(id), count(num), canSell(type == CardKind::supply) {}
 
 std::string_view CardData::termKey(std::int32_t id) {
   return isCard(id) ? kCardTexts[static_cast<std::size_t>(id)].key : std::string_view{};

@@ -8,9 +8,12 @@
 
 namespace castaway {
 
+// The kinds of card, by the numbers an inventory entry holds in `type`.
+enum class CardKind : std::int32_t { rank = 1, supply = 2, ssr = 3 };
+
 // One inventory entry, and the twelve card ids of the game: the five rank
-// cards (kind 1), the SSR card a run collects (kind 3) and the six supply
-// cards the market buys (kind 2).
+// cards, the SSR card a run collects and the six supply cards the market
+// buys.
 struct CardData {
   // Card ids.
   static constexpr std::int32_t C = 0;
@@ -27,11 +30,6 @@ struct CardData {
   static constexpr std::int32_t M_MIND = 11;
   static constexpr std::int32_t CARD_COUNT = 12;
 
-  // Kinds, held in `type`.
-  static constexpr std::int32_t TYPE_RANK = 1;
-  static constexpr std::int32_t TYPE_SUPPLY = 2;
-  static constexpr std::int32_t TYPE_SSR = 3;
-
   // Base sale price of each supply card, in the order the market walks them.
   static constexpr FixedMap<std::int32_t, std::int32_t, 6> basePriceDc{
       {{{FOOD, 30}, {WATER, 30}, {M_VC, 20}, {M_FEVER, 20}, {M_INFCT, 20}, {M_MIND, 15}}}};
@@ -42,7 +40,7 @@ struct CardData {
 
   CardData(std::int32_t id, std::int32_t num);
 
-  std::int32_t type = TYPE_RANK;
+  CardKind type = CardKind::rank;
   std::int32_t id = 0;
   std::int32_t count = 0;
   std::int32_t price = 0;       // declared for the screens, never set by a rule
@@ -60,6 +58,11 @@ struct CardData {
   static constexpr bool isCard(std::int32_t id) { return id >= C && id < CARD_COUNT; }
   static constexpr bool isRank(std::int32_t id) { return id >= C && id <= SR; }
   static constexpr bool isSupply(std::int32_t id) { return id >= FOOD && id <= M_MIND; }
+  // The kind of a card id: rank up to SR, then the SSR, then supply.
+  static constexpr CardKind kindOf(std::int32_t id) {
+    if (id <= SR) return CardKind::rank;
+    return id == SSR ? CardKind::ssr : CardKind::supply;
+  }
 };
 
 }  // namespace castaway

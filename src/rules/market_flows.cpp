@@ -1,7 +1,6 @@
 #include "rules/market_flows.h"
 
 #include "platform/core/log.h"
-#include "profile/achievement_mgr.h"
 #include "rules/card_data.h"
 #include "rules/player_data.h"
 
@@ -29,7 +28,6 @@ Sale sellCard(PlayerData& run, std::int32_t card) {
   if (!run.inv.consume(card, 1)) return refuse(MarketRefusal::noneHeld);
   run.money += price;
   ++run.dailyTradeCount;
-  reportTradeAchievement(run.dailyTradeCount);
   sale.sold = true;
   sale.price = price;
   sale.held = run.inv.getCount(card);
@@ -54,20 +52,10 @@ Deal takeDeal(PlayerData& run, std::int32_t rank, std::int32_t supply, std::int3
     held();
     return deal;
   }
-  reportTradeAchievement(run.dailyTradeCount);
   deal.traded = true;
   deal.dailyTradeCount = run.dailyTradeCount;
   held();
   return deal;
-}
-
-void reportTradeAchievement(int num) {
-  AchievementMgr& a = AchievementMgr::instance();
-  a.unlockAchievement(AchievementMgr::TRADE_1);
-  a.reportProgess(AchievementMgr::TRADE_10, num, false, false);
-  a.reportProgess(AchievementMgr::TRADE_100, num, false, false);
-  a.reportProgess(AchievementMgr::TRADE_500, num, false, false);
-  a.reportProgess(AchievementMgr::TRADE_1000, num, false, true);
 }
 
 }  // namespace castaway

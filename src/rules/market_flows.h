@@ -2,24 +2,20 @@
 
 #include <cstdint>
 
+#include "rules/refusal.h"
+
 namespace castaway {
 
 class PlayerData;
 
 // The market dialog's two actions on the current run, as the game screen
 // and the balance simulator both make them. Each changes only the run and
-// the achievements and reports what the screen shows; a refusal changes
-// nothing and says why.
+// reports what the screen shows (the reporter counts the day's trades
+// toward their achievements); a refusal changes nothing and says why.
 
-// Why the market refused.
-enum class MarketRefusal {
-  none,
-  notSupply,  // a sale of a card the market does not buy
-  noPrice,    // the market has no price for it today
-  noneHeld,   // a sale of a card no longer held ("tip_syserror")
-  notADeal,   // a deal that is not rank cards for one supply card
-  tooFew,     // a deal asking more rank cards than held ("tip_notenough")
-};
+// Why the market refused: notSupply, noPrice, noneHeld (the screen says
+// "tip_syserror"), notADeal or tooFew ("tip_notenough").
+using MarketRefusal = Refusal;
 
 struct Sale {
   bool sold = false;
@@ -31,7 +27,7 @@ struct Sale {
 };
 
 // Sells one card for today's price: one card fewer, the price added to the
-// money, one more trade of the day, the trade achievements. The screen then
+// money, one more trade of the day. The screen then
 // redraws, shows "soldout" with the card and the price, sets the row's
 // count and hides its button when `held` is 0.
 Sale sellCard(PlayerData& run, std::int32_t card);
@@ -48,14 +44,10 @@ struct Deal {
 };
 
 // Takes a deal of the day: `count` cards of `rank` for one `supply` card,
-// one more trade of the day, the trade achievements. A deal is refused when
+// one more trade of the day. A deal is refused when
 // it is not one the market can offer (a rank card, a supply card, a count
 // of at least one), so a damaged deal can neither hand out cards for
 // nothing nor trade for an SSR.
 Deal takeDeal(PlayerData& run, std::int32_t rank, std::int32_t supply, std::int32_t count);
-
-// The trade achievements after every deal and sale: "trade_1" unlocked,
-// the others' progress set to the day's trades, only "trade_1000" saved.
-void reportTradeAchievement(int num);
 
 }  // namespace castaway

@@ -1,7 +1,6 @@
 #include "rules/mode_entry.h"
 
 #include "platform/core/log.h"
-#include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"
 #include "rules/player_data.h"
@@ -28,12 +27,17 @@ constexpr ModeEntry kEntries[] = {
      .gameMode = eGameMode::trade,
      .fee = 2.0f,
      .tradeStock = true,
-     .achievement = AchievementMgr::TRADE_MODE},
+     .actions = {.draw = false, .eat = false, .drink = false, .calm = false, .treat = false}},
     {.kind = RunKind::survive, .gameMode = eGameMode::survive, .askWhenSaved = true},
     {.kind = RunKind::combo100,
      .gameMode = eGameMode::combo100,
      .fee = 3.0f,
-     .achievement = AchievementMgr::DRAW100_MODE},
+     .actions = {.eat = false,
+                 .drink = false,
+                 .calm = false,
+                 .treat = false,
+                 .market = false,
+                 .nextDay = false}},
 };
 
 struct KindName {
@@ -68,6 +72,13 @@ const ModeEntry& modeEntry(RunKind kind) {
     if (entry.kind == kind) return entry;
   }
   return kEntries[0];
+}
+
+const ActionSet& actionsOf(eGameMode mode) {
+  for (const ModeEntry& entry : kEntries) {
+    if (entry.gameMode == mode) return entry.actions;
+  }
+  return kEntries[0].actions;
 }
 
 void addTradeStartStock(Inv& inv) {
@@ -122,11 +133,6 @@ SaveStatus continueRun(RunKind kind) {
     log::warning("Could not continue the ", runKindName(kind), " run: ", status.error().message());
   }
   return status;
-}
-
-void unlockEntryAchievement(RunKind kind) {
-  const std::string_view achievement = modeEntry(kind).achievement;
-  if (!achievement.empty()) AchievementMgr::instance().unlockAchievement(achievement);
 }
 
 }  // namespace castaway

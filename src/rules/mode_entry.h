@@ -6,6 +6,7 @@
 
 #include "platform/save/save_result.h"
 #include "profile/game_mode.h"
+#include "rules/actions.h"
 
 namespace castaway {
 
@@ -26,11 +27,13 @@ std::optional<RunKind> runKindNamed(std::string_view name);
 
 // One row of the title's mode entries. The rules part is what the functions
 // below do with it: the profile's mode fields, a fresh run, a new run or the
-// saved one, the trade stock. The rest is the title's own part, done around
-// those calls: it charges `fee` before anything else (refusing the entry,
-// with nothing changed, when the balance is short), asks continue-or-new
-// when `askWhenSaved` and a run file exists, plays its sounds, shows the
-// next screen and then unlocks `achievement` (unlockEntryAchievement).
+// saved one, the trade stock; `actions` is what the game screen then offers
+// and the simulator plays. The rest is the title's own part, done around
+// those calls: it charges `fee` before anything else (payEntryFee, which
+// refuses the entry, with nothing changed, when the balance is short),
+// asks continue-or-new when `askWhenSaved` and a run file exists, plays
+// its sounds and shows the next screen; the reporter then counts the entry
+// toward its achievement.
 struct ModeEntry {
   RunKind kind = RunKind::normal;
   eGameMode gameMode = eGameMode::normal;
@@ -39,11 +42,13 @@ struct ModeEntry {
   float fee = 0.0f;                  // fatesand the title charges first
   bool askWhenSaved = false;         // a saved run of the kind makes the title ask first
   bool tradeStock = false;           // a new run starts with the trade stock
-  std::string_view achievement{};    // unlocked once the game screen shows; empty: none
   bool openingFirst = false;         // the title shows the opening story before a new run
+  ActionSet actions{};               // the actions the game screen offers
 };
 
 const ModeEntry& modeEntry(RunKind kind);
+// The actions of a game mode, as the profile holds it (hard play is normal).
+const ActionSet& actionsOf(eGameMode mode);
 
 // The stock a trade run starts with: ten of every card but the SSR.
 inline constexpr int kTradeStartStock = 10;
@@ -67,9 +72,5 @@ PlayerData& startNewRun(RunKind kind);
 // construction values (no day, no needs, no market) and says why: the title
 // then offers a new run (beginNewRun) rather than show that run.
 SaveStatus continueRun(RunKind kind);
-
-// The entry's achievement ("trade_mode", "draw100_mode"); nothing for the
-// kinds without one. The title calls it after showing the game screen.
-void unlockEntryAchievement(RunKind kind);
 
 }  // namespace castaway

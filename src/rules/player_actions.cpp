@@ -4,44 +4,53 @@
 #include "platform/core/log.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
+#include "rules/fatesand_credit.h"
 #include "rules/player_data.h"
 
 // The player's actions during the day: the draw, eating, drinking, calming
 // down, treatment, deals, the morning's money and resurrection.
 namespace castaway {
 
-std::int32_t PlayerData::drawCard() {
+DrawOutcome PlayerData::draw(Random& random) {
+  DrawOutcome outcome;
+  // In a combo100 run a draw that brings no card ends the run's draws.
+  const bool combo = GData::gameMode() == eGameMode::combo100;
   if (money - DRAW_COST < 0) {
     log::debug("没钱了!!!!");
-    return -1;
+    outcome.kind = combo ? DrawKind::comboOver : DrawKind::noMoney;
+    outcome.why = Refusal::noMoney;
+    return outcome;
   }
   money -= DRAW_COST;
   setSickFactors();
-  const std::int32_t id = Utils::rollWeight(cardWeight);
+  const std::int32_t id = Utils::rollWeight(random, cardWeight);
   ++drawCount;
   ++dailyDrawCount;
   ++GData::drawCount();
 
   if (id == CardData::SSR) {
     ++GData::ssrCount();
-    const float fatesand = static_cast<float>(FateGearData::fateData().earnMoney()) / 10.0f;
-    tempRmoney += fatesand;
-    GData::addMoney(fatesand);
+    outcome.fatesand = static_cast<float>(FateGearData::fateData().earnMoney()) / 10.0f;
+    creditRunFatesand(*this, outcome.fatesand);
     if (mindState == eMindState::crazy) {
       // Too much joy for a mind that is already gone: the card is kept, the run ends.
       inv.Add(CardData::SSR, 1);
-      die(DIE_SSR_CRAZY);
-      return -2;
+      die(DeathCause::ssrCrazy);
+      outcome.kind = DrawKind::fatalSsr;
+      outcome.card = CardData::SSR;
+      return outcome;
     }
-    mind = std::min(mind + truncToInt(Utils::rollRange(regMind)), 100);
+    mind = std::min(mind + truncToInt(Utils::rollRange(random, regMind)), 100);
   } else if (id < CardData::SSR) {
     // A rank card (or nothing at all) may hurt the mind; thirst or hunger
     // doubles the chance.
     float chance = perMindReduce + perSickRollMind;
     if (water < 50 || hp < 50) chance *= 2.0f;
-    if (Utils::roll(chance)) {
-      mind -= truncToInt(Utils::rollRange(costMind));
-      if (disease == eDisease::infected) mind -= truncToInt(Utils::rollRange(costMind)) / 2;
+    if (Utils::roll(random, chance)) {
+      mind -= truncToInt(Utils::rollRange(random, costMind));
+      if (disease == eDisease::infected) {
+        mind -= truncToInt(Utils::rollRange(random, costMind)) / 2;
+      }
     }
     mind = std::max(mind, 0);
   }
@@ -49,32 +58,54 @@ std::int32_t PlayerData::drawCard() {
 
   if (id != -1) {
     inv.Add(id, 1);
-    return id;
+    outcome.kind = DrawKind::drawn;
+    outcome.card = id;
+    return outcome;
   }
   log::error("Just delete this game.");
-  return -1;
+  outcome.kind = combo ? DrawKind::comboOver : DrawKind::nothingPicked;
+  return outcome;
 }
 
-bool PlayerData::eatFood() {
-  if (!inv.consume(CardData::FOOD, 1)) return false;
-  hp = std::min(hp + truncToInt(Utils::rollRange(eatHp)), 100);
-  return true;
+std::int32_t PlayerData::drawCard() {
+  return draw(game().random()).code();
 }
 
-bool PlayerData::drinkWater() {
-  if (!inv.consume(CardData::WATER, 1)) return false;
-  water = std::min(water + truncToInt(Utils::rollRange(eatWater)), 100);
-  return true;
+namespace {
+
+// A supply action done, or refused for want of its card.
+CareOutcome cared(Action action, bool done, Refusal missing, std::int32_t card) {
+  return CareOutcome{action, done, done ? Refusal::none : missing, card};
 }
 
-bool PlayerData::calmDown() {
-  if (!inv.consume(CardData::M_MIND, 1)) return false;
-  mind = std::min(mind + truncToInt(Utils::rollRange(eatMind)), 100);
+}  // namespace
+
+CareOutcome PlayerData::eat(Random& random) {
+  if (!inv.consume(CardData::FOOD, 1)) {
+    return cared(Action::eat, false, Refusal::noFood, CardData::FOOD);
+  }
+  hp = std::min(hp + truncToInt(Utils::rollRange(random, eatHp)), 100);
+  return cared(Action::eat, true, Refusal::noFood, CardData::FOOD);
+}
+
+CareOutcome PlayerData::drink(Random& random) {
+  if (!inv.consume(CardData::WATER, 1)) {
+    return cared(Action::drink, false, Refusal::noWater, CardData::WATER);
+  }
+  water = std::min(water + truncToInt(Utils::rollRange(random, eatWater)), 100);
+  return cared(Action::drink, true, Refusal::noWater, CardData::WATER);
+}
+
+CareOutcome PlayerData::calm(Random& random) {
+  if (!inv.consume(CardData::M_MIND, 1)) {
+    return cared(Action::calm, false, Refusal::noTranquilizer, CardData::M_MIND);
+  }
+  mind = std::min(mind + truncToInt(Utils::rollRange(random, eatMind)), 100);
   updateMindState();
-  return true;
+  return cared(Action::calm, true, Refusal::noTranquilizer, CardData::M_MIND);
 }
 
-std::int32_t PlayerData::treatment() {
+CareOutcome PlayerData::treat() {
   std::int32_t cure = 0;
   std::string_view line;
   switch (disease) {
@@ -91,13 +122,32 @@ std::int32_t PlayerData::treatment() {
       line = "治疗发烧";
       break;
     case eDisease::normal:
-      return 0;
+      break;
   }
-  if (cure == 0) return 0;  // a disease value the game does not know
-  if (!inv.consume(cure, 1)) return -cure;
+  // Healthy, or a disease value the game does not know.
+  if (cure == 0) return cared(Action::treat, false, Refusal::notSick, 0);
+  if (!inv.consume(cure, 1)) return cared(Action::treat, false, Refusal::noCure, cure);
   log::debug(line);
   disease = eDisease::normal;
-  return cure;
+  return cared(Action::treat, true, Refusal::noCure, cure);
+}
+
+bool PlayerData::eatFood() {
+  return eat(game().random()).done;
+}
+
+bool PlayerData::drinkWater() {
+  return drink(game().random()).done;
+}
+
+bool PlayerData::calmDown() {
+  return calm(game().random()).done;
+}
+
+std::int32_t PlayerData::treatment() {
+  const CareOutcome outcome = treat();
+  if (outcome.done) return outcome.card;
+  return outcome.why == Refusal::noCure ? -outcome.card : 0;
 }
 
 bool PlayerData::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum) {
@@ -106,12 +156,16 @@ bool PlayerData::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum
   return true;
 }
 
-std::int32_t PlayerData::dailyBonus() {
+std::int32_t PlayerData::dailyBonus(Random& random) {
   const eGameMode mode = GData::gameMode();
   if (mode == eGameMode::trade || mode == eGameMode::combo100) return 0;
-  const std::int32_t bonus = game().random().range(72, 112) + genius.moneyBonus;
+  const std::int32_t bonus = random.range(72, 112) + genius.moneyBonus;
   money += bonus;
   return bonus;
+}
+
+std::int32_t PlayerData::dailyBonus() {
+  return dailyBonus(game().random());
 }
 
 void PlayerData::resurrection(std::int32_t addMoney) {

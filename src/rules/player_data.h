@@ -7,15 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/save/save_result.h"
 #include "platform/save/save_store.h"
 #include "profile/msg_dispatcher.h"
+#include "rules/care_outcome.h"
+#include "rules/death_cause.h"
+#include "rules/draw_outcome.h"
 #include "rules/genius_dc.h"
 #include "rules/inv.h"
 #include "rules/trade_system.h"
 #include "rules/utils.h"
 
 namespace castaway {
+
+struct NightOutcome;
 
 // The one run in progress: the castaway's needs, money, day, sickness and
 // mind, the inventory, the talents, the market and the draw weights, with
@@ -31,13 +37,6 @@ class PlayerData {
   // Sent on the run's dispatcher when the castaway falls sick at night,
   // with the new disease as an int.
   static constexpr std::string_view SICK = "PlayerData_Sick";
-
-  // Causes of death, held in dieReason.
-  static constexpr std::int32_t DIE_CRAZY = 0;
-  static constexpr std::int32_t DIE_HUNGER = 1;
-  static constexpr std::int32_t DIE_THIRST = 2;
-  static constexpr std::int32_t DIE_SSR_CRAZY = 3;
-  static constexpr std::int32_t DIE_DEADLINE = 4;
 
   static constexpr std::int32_t DRAW_COST = 10;
   static constexpr std::array<std::int32_t, CardData::CARD_COUNT> BASE_CARD_WEIGHT = {
@@ -67,8 +66,21 @@ class PlayerData {
   float& tempFatesand() { return tempRmoney; }
   float tempFatesand() const { return tempRmoney; }
 
-  // Player actions. drawCard gives the card drawn (0..11), -1 when nothing
-  // was drawn, -2 when an SSR drawn while crazy ended the run.
+  // Player actions, each as a step that takes the random source it rolls
+  // on and returns what it did (a refusal changes nothing and says why),
+  // and in the short forms the game has always had, on the current game's
+  // random source. The screens and the simulator call the steps.
+  //
+  // The draw: money -10, a weighted pick, the counters (the profile's
+  // lifetime ones too), an SSR's fatesand credited (creditRunFatesand), the
+  // mind's reaction, the card added.
+  DrawOutcome draw(Random& random);
+  CareOutcome eat(Random& random);
+  CareOutcome drink(Random& random);
+  CareOutcome calm(Random& random);
+  CareOutcome treat();
+  // drawCard gives the card drawn (0..11), -1 when nothing was drawn, -2
+  // when an SSR drawn while crazy ended the run.
   std::int32_t drawCard();
   bool eatFood();
   bool drinkWater();
@@ -83,11 +95,20 @@ class PlayerData {
 
   void resurrection(std::int32_t addMoney);
   // The money of a new morning (0 in trade and combo100 modes).
+  std::int32_t dailyBonus(Random& random);
   std::int32_t dailyBonus();
 
-  // The night and death. turnEnd gives the morning's money, or -1 on death.
+  // The night and death. The night's step (player_night.cpp) returns what
+  // the night did; turnEnd gives the morning's money, or -1 on death.
+  NightOutcome night(Random& random);
   std::int32_t turnEnd();
+  // Any number is kept in dieReason; the five causes are logged.
   void die(std::int32_t reason);
+  void die(DeathCause cause) { die(static_cast<std::int32_t>(cause)); }
+  // While the run is dead: the cause dieReason names, if it names one.
+  std::optional<DeathCause> deathCause() const {
+    return isDie ? deathCauseOf(dieReason) : std::nullopt;
+  }
 
   // The run file of the current mode. save writes all eighteen tags; load
   // reads them all before it changes anything, so a file that cannot be

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string_view>
+
+#include "platform/core/random.h"
+#include "rules/night_outcome.h"
 
 namespace castaway {
 
@@ -12,20 +13,17 @@ class PlayerData;
 
 // What the screens do around the rules at the end of a night and at the
 // end of a run, as the game screen and the balance simulator both do it.
-// Each changes only the run and the profile (records, leaderboards,
-// achievements, analytics) and reports what the screen must show; the
+// Each changes only the run and the profile (records, the win mark,
+// fatesand) and returns what happened; what that is worth in achievements,
+// leaderboards and analytics is the reporter's (services/report), and the
 // screen's own part (panels, alerts, effects, sounds, music) is named with
 // each.
 
 // The night of the day transition: the rules' night, then the night's
-// fatesand for the profile and the run's tally (also on the night of a
-// death). The screen then rebuilds the market rows and offers the first-aid
-// kit; the run is saved when the picture returns.
-struct Night {
-  std::int32_t bonusMoney = 0;  // the morning's money, or -1 when the castaway died
-  bool died = false;
-};
-Night passNight(PlayerData& run);
+// fatesand credited to the profile and the run's tally (also on the night
+// of a death). The screen then rebuilds the market rows and offers the
+// first-aid kit; the run is saved when the picture returns.
+NightOutcome passNight(PlayerData& run, Random& random);
 
 // The rank cards a trade run gets every morning: C 10, B 8, A 6, R 4, SR 2.
 constexpr std::int32_t tradeDayCards(std::int32_t rank) {
@@ -35,10 +33,10 @@ void addTradeDayCards(Inv& inv);
 
 // A trade run's morning, after the night's save: the day's rank cards, and
 // once the twenty trade days are over, the result with its record (money
-// strictly above the best, stored and sent to the trade leaderboard).
-// Nothing for a run that is dead or not a trade run. The screen redraws;
-// when `over`, it shows the record effect on `newRecord` and the
-// "traderesult" alert with `money`, which leads back to the title.
+// strictly above the best is stored). Nothing for a run that is dead or
+// not a trade run. The screen redraws; when `over`, it shows the record
+// effect on `newRecord` and the "traderesult" alert with `money`, which
+// leads back to the title.
 struct TradeMorning {
   bool cardsAdded = false;
   bool over = false;
@@ -48,9 +46,8 @@ struct TradeMorning {
 TradeMorning tradeModeMorning(PlayerData& run);
 
 // A combo100 run whose money is spent: its result is the SSR cards held;
-// strictly more than the best is stored and sent to the combo leaderboard.
-// The screen shows the record effect on `newRecord` and the "comboresult"
-// alert with `ssrHeld` and `money`.
+// strictly more than the best is stored. The screen shows the record effect
+// on `newRecord` and the "comboresult" alert with `ssrHeld` and `money`.
 struct ComboResult {
   std::int32_t ssrHeld = 0;
   std::int32_t money = 0;
@@ -61,22 +58,21 @@ ComboResult comboResult(PlayerData& run);
 // The fatesand a death earns, granted each time its game-over screen shows.
 inline constexpr float kDeathFatesand = 1.0f;
 
-// The achievement of a cause of death 0..4, "dieType1" … "dieType5"; empty
-// for any other cause.
-std::string_view deathAchievement(std::int32_t cause);
-
 // A death's bookkeeping, as the game-over screen does it each time it
 // shows (a revived run's second death too): the death's fatesand for the
-// profile, the cause's achievement, and for a new player the analytics
-// event "playerNew" with the profile's deaths ("dead") and longest run
-// ("maxday"). The run stays open: whoever showed the screen closes it
-// afterwards (delData), so the event carries the counts from before this
-// death. The screen shows `earned`, the run's tally with the death's
-// fatesand, and for a known cause its reason and picture.
+// profile. The run stays open: whoever showed the screen closes it
+// afterwards (delData), so the outcome carries the profile's counts from
+// before this death. The screen shows `earned`, the run's tally with the
+// death's fatesand, and for a known cause its reason and picture.
 struct Death {
-  std::int32_t cause = 0;
-  bool knownCause = false;  // 0..4
+  std::int32_t cause = 0;  // as dieReason holds it
+  std::optional<DeathCause> knownCause;
   float earned = 0.0f;
+  // The profile when the death was granted: a new player's, and its deaths
+  // and longest run so far.
+  bool newPlayer = false;
+  std::int32_t deadCount = 0;
+  std::int32_t maxDays = 0;
 };
 Death grantDeath(PlayerData& run);
 
@@ -93,19 +89,17 @@ bool hasWon(const PlayerData& run);
 enum class SsrCheck { goesOn, victory, death };
 SsrCheck checkAfterSsr(const PlayerData& run);
 
-// The victory's bookkeeping, in this order: the analytics event "GameWin"
-// with the run's days, `showEnding` (the screen shows the ending there; the
-// simulator passes none), the fewest-days record (strictly fewer, stored
-// and sent to its leaderboard), the win mark, "hard_clear" for a 60-day run
-// or "clear" otherwise, then the run is closed (its file deleted, counted,
-// its days recorded). The screen first sets the music's pitch back.
-// The run is marked won first; a run already won is won no second time:
-// nothing happens and nothing is returned.
+// The victory's bookkeeping, in this order: the run is marked won, the
+// fewest-days record (strictly fewer is stored), the win mark, then the
+// run is closed (its file deleted, counted, its days recorded). A run
+// already won is won no second time: nothing happens and nothing is
+// returned. The screen sets the music's pitch back first, and shows the
+// ending after the reporter has had the victory.
 struct Victory {
   std::int32_t days = 0;
   bool fewestDays = false;
-  std::string_view achievement;  // "clear" or "hard_clear"
+  bool hardRun = false;  // won within the 60-day limit
 };
-std::optional<Victory> winRun(PlayerData& run, const std::function<void()>& showEnding = {});
+std::optional<Victory> winRun(PlayerData& run);
 
 }  // namespace castaway

@@ -67,14 +67,21 @@ void TradeSystem::updateGameMode() {
 }
 
 void TradeSystem::refresh() {
+  refresh(game().random());
+}
+
+void TradeSystem::refresh(Random& random) {
   todayPriceDc = tomorrowPriceDc;
-  refresh(tomorrowPriceDc);
+  refresh(tomorrowPriceDc, random);
 }
 
 void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc) {
-  // A copy of the game's random source, handed back before the deals (see
+  refresh(priceDc, game().random());
+}
+
+void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc, Random& source) {
+  // A copy of the random source, handed back before the deals (see
   // refreshTradeCard); a spike's log line draws nothing.
-  Random& source = game().random();
   Random random = source;
   const eGameMode mode = GData::gameMode();
   for (const auto& [id, basePrice] : CardData::basePriceDc) {
@@ -107,13 +114,16 @@ void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc) {
     }
   }
   source = random;
-  refreshTradeCard();
+  refreshTradeCard(source);
 }
 
 void TradeSystem::refreshTradeCard() {
-  // The deals' draws come from a copy of the game's random source (see
-  // Utils), which goes back at the end; nothing else draws in between.
-  Random& source = game().random();
+  refreshTradeCard(game().random());
+}
+
+void TradeSystem::refreshTradeCard(Random& source) {
+  // The deals' draws come from a copy of the random source (see Utils),
+  // which goes back at the end; nothing else draws in between.
   Random random = source;
   const eGameMode mode = GData::gameMode();
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/random.h"
 #include "rules/ordered_map.h"
 
 namespace castaway {
@@ -41,10 +42,14 @@ class TradeSystem {
   // The daily move: today's prices become yesterday's forecast, a new
   // forecast and new deals are made.
   void refresh();
+  void refresh(Random& random);
   // Moves every price of the map once, then makes new deals.
   void refresh(OrderedMap<std::int32_t, float>& priceDc);
-  // New deals only.
+  void refresh(OrderedMap<std::int32_t, float>& priceDc, Random& random);
+  // New deals only. Every form without a random source rolls on the
+  // current game's. The deals read the current run's day and talents.
   void refreshTradeCard();
+  void refreshTradeCard(Random& random);
 
   // Today's sale price of one supply card; 0 (and an error line) for an id
   // that is not a supply card or has no price.

@@ -50,7 +50,10 @@ struct Utils {
   }
 
   // A uniform float between the ends of a range, both ends possible.
-  static float rollRange(const Range& range) { return game().random().range(range.x, range.y); }
+  static float rollRange(const Range& range) { return rollRange(game().random(), range); }
+  static float rollRange(Random& random, const Range& range) {
+    return random.range(range.x, range.y);
+  }
 
  private:
   // How both forms find the index of r: r is never below the lower end of

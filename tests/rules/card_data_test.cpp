@@ -27,6 +27,7 @@ class CardDataTest : public ::testing::Test {
   testing::FreshGame fresh;
 };
 
+// The kinds keep the numbers an entry has always held: rank 1, supply 2, SSR 3.
 TEST_F(CardDataTest, KindsFollowTheId) {
   struct Case {
     std::int32_t id;
@@ -38,7 +39,8 @@ TEST_F(CardDataTest, KindsFollowTheId) {
                         {CardData::M_MIND, 2, true}, {CardData::M_INFCT, 2, true}};
   for (const Case& c : cases) {
     const CardData card(c.id, 4);
-    EXPECT_EQ(card.type, c.type) << c.id;
+    EXPECT_EQ(static_cast<std::int32_t>(card.type), c.type) << c.id;
+    EXPECT_EQ(card.type, CardData::kindOf(c.id)) << c.id;
     EXPECT_EQ(card.canSell, c.canSell) << c.id;
     EXPECT_EQ(card.count, 4);
     EXPECT_EQ(card.price, 0);

@@ -16,8 +16,11 @@ namespace {
 
 using testing::RulesTest;
 
-const AchievementData& record(std::string_view id) {
-  return *AchievementMgr::instance().dumpData().find(id);
+// The flows count the day's trades; what they are worth in achievements is
+// the reporter's, so no flow completes one.
+bool nothingReported() {
+  return AchievementMgr::instance().getUnlockAchievement() == 0 &&
+         AchievementMgr::instance().dumpData().find(AchievementMgr::TRADE_10)->cur == 0;
 }
 
 struct SaleCase {
@@ -64,8 +67,6 @@ TEST_P(Selling, OneCardForTodaysPriceOrNothingChanges) {
     EXPECT_EQ(run.inv.getCount(c.card), c.held - 1);
     EXPECT_EQ(run.dailyTradeCount, 5);
     EXPECT_EQ(sale.dailyTradeCount, 5);
-    EXPECT_TRUE(record(AchievementMgr::TRADE_1).complete());
-    EXPECT_EQ(record(AchievementMgr::TRADE_10).cur, 5) << "set to the day's trades, not added";
   } else {
     // A sale the market cannot make is a fault worth a line; a card no
     // longer held is the screen's notice.
@@ -75,8 +76,8 @@ TEST_P(Selling, OneCardForTodaysPriceOrNothingChanges) {
     EXPECT_EQ(run.inv.getCount(c.card), c.held);
     EXPECT_EQ(sale.held, c.held);
     EXPECT_EQ(run.dailyTradeCount, 4);
-    EXPECT_FALSE(record(AchievementMgr::TRADE_1).complete());
   }
+  EXPECT_TRUE(nothingReported());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,11 +152,8 @@ TEST_P(Dealing, RankCardsForOneSupplyCardOrNothingChanges) {
   EXPECT_EQ(deal.supplyHeld, CardData::isCard(c.supply) ? supplyAfter : 0);
   EXPECT_EQ(run.dailyTradeCount, c.traded ? 3 : 2);
   EXPECT_EQ(deal.dailyTradeCount, run.dailyTradeCount);
-  EXPECT_EQ(record(AchievementMgr::TRADE_1).complete(), c.traded);
+  EXPECT_TRUE(nothingReported());
   EXPECT_EQ(log.warnings().size(), c.why == MarketRefusal::notADeal ? 1u : 0u);
-  if (c.traded) {
-    EXPECT_EQ(record(AchievementMgr::TRADE_100).cur, 3);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

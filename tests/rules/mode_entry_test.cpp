@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"
 #include "rules/player_data.h"
@@ -16,11 +15,6 @@ namespace castaway {
 namespace {
 
 using testing::RulesTest;
-
-bool complete(std::string_view id) {
-  const AchievementData* record = AchievementMgr::instance().dumpData().find(id);
-  return record != nullptr && record->complete();
-}
 
 // One row of the title's table, as a new run of each kind must come out.
 // Every case starts from the fields a hard entry left, so that "left as it
@@ -33,8 +27,14 @@ struct EntryCase {
   int money;
   int hpAndWater;
   bool tradeStock;
-  std::string_view achievement;
+  ActionSet actions;  // what the game screen offers, and the simulator plays
 };
+
+// The game screen's seven buttons by mode: all, the market and the night
+// only (trade), the draw only (combo100).
+constexpr ActionSet kAll{};
+constexpr ActionSet kTrading{false, false, false, false, false, true, true};
+constexpr ActionSet kDrawing{true, false, false, false, false, false, false};
 
 class ModeEntries : public RulesTest {
  protected:
@@ -71,14 +71,8 @@ TEST_P(ModeEntryTable, ANewRunHasTheModeFieldsTheRunAndTheStockOfItsRow) {
   }
   // The entry's own row, beside what the run shows.
   EXPECT_EQ(modeEntry(c.kind).tradeStock, c.tradeStock);
-  EXPECT_EQ(modeEntry(c.kind).achievement, c.achievement);
-
-  // The achievement waits for the title's call after the game screen shows.
-  if (!c.achievement.empty()) {
-    EXPECT_FALSE(complete(c.achievement));
-    unlockEntryAchievement(c.kind);
-    EXPECT_TRUE(complete(c.achievement));
-  }
+  EXPECT_EQ(modeEntry(c.kind).actions, c.actions);
+  EXPECT_EQ(actionsOf(c.gameMode), c.actions);
 }
 
 TEST_P(ModeEntryTable, NamesRoundTrip) {
@@ -88,12 +82,11 @@ TEST_P(ModeEntryTable, NamesRoundTrip) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ModeEntryTable,
     ::testing::Values(
-        EntryCase{RunKind::normal, eGameMode::normal, 365, false, 100, 100, false, {}},
-        EntryCase{RunKind::hard, eGameMode::normal, 60, true, 100, 100, false, {}},
-        EntryCase{RunKind::trade, eGameMode::trade, 60, true, 0, 100, true, "trade_mode"},
-        EntryCase{RunKind::survive, eGameMode::survive, 60, true, 100, 49, false, {}},
-        EntryCase{RunKind::combo100, eGameMode::combo100, 60, true, 1000, 100, false,
-                  "draw100_mode"}),
+        EntryCase{RunKind::normal, eGameMode::normal, 365, false, 100, 100, false, kAll},
+        EntryCase{RunKind::hard, eGameMode::normal, 60, true, 100, 100, false, kAll},
+        EntryCase{RunKind::trade, eGameMode::trade, 60, true, 0, 100, true, kTrading},
+        EntryCase{RunKind::survive, eGameMode::survive, 60, true, 100, 49, false, kAll},
+        EntryCase{RunKind::combo100, eGameMode::combo100, 60, true, 1000, 100, false, kDrawing}),
     [](const ::testing::TestParamInfo<EntryCase>& info) {
       return std::string(runKindName(info.param.kind));
     });

@@ -190,6 +190,59 @@ TEST_F(RulesTest, ADrawOfNothingKeepsTheSpentMoney) {
   EXPECT_TRUE(pd.inv.inv.empty());
 }
 
+// What a draw returns, and the code the short form answers with: the card,
+// -1 for no card (and the end of a combo100 run's draws), -2 for a fatal SSR.
+TEST_F(RulesTest, ADrawSaysWhatItDid) {
+  struct Case {
+    const char* name;
+    eGameMode mode;
+    std::int32_t money;
+    std::int32_t card;  // the only card the weights give; -1: none
+    bool crazy;
+    DrawKind kind;
+    Refusal why;
+    std::int32_t added;  // the card in the outcome
+    float fatesand;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"a rank card", eGameMode::normal, 100, CardData::B, false, DrawKind::drawn, Refusal::none,
+       CardData::B, 0.0f, CardData::B},
+      {"an SSR", eGameMode::normal, 100, CardData::SSR, false, DrawKind::drawn, Refusal::none,
+       CardData::SSR, 1.0f, CardData::SSR},
+      {"an SSR while crazed", eGameMode::normal, 100, CardData::SSR, true, DrawKind::fatalSsr,
+       Refusal::none, CardData::SSR, 1.0f, -2},
+      {"no money", eGameMode::normal, 9, CardData::B, false, DrawKind::noMoney, Refusal::noMoney,
+       -1, 0.0f, -1},
+      {"no card to pick", eGameMode::normal, 100, -1, false, DrawKind::nothingPicked, Refusal::none,
+       -1, 0.0f, -1},
+      {"combo100's last money", eGameMode::combo100, 9, CardData::B, false, DrawKind::comboOver,
+       Refusal::noMoney, -1, 0.0f, -1},
+      {"combo100 with no card to pick", eGameMode::combo100, 100, -1, false, DrawKind::comboOver,
+       Refusal::none, -1, 0.0f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData& pd = plainRun(c.mode);
+    pd.money = c.money;
+    pd.cardWeight.fill(0);
+    if (c.card >= 0) onlyCard(pd, c.card);
+    if (c.crazy) {
+      pd.mind = 10;
+      pd.mindState = eMindState::crazy;
+    }
+    const float balance = GData::money();
+    const DrawOutcome draw = pd.draw(fresh.random());
+    EXPECT_EQ(draw.kind, c.kind);
+    EXPECT_EQ(draw.why, c.why);
+    EXPECT_EQ(draw.card, c.added);
+    EXPECT_FLOAT_EQ(draw.fatesand, c.fatesand);
+    EXPECT_FLOAT_EQ(GData::money(), balance + c.fatesand) << "credited by the draw";
+    EXPECT_EQ(draw.code(), c.code);
+    EXPECT_EQ(pd.isDie, c.kind == DrawKind::fatalSsr);
+  }
+}
+
 TEST_F(RulesTest, AnSsrDrawnWhileCrazyEndsTheRunButPays) {
   PlayerData& pd = plainRun();
   onlyCard(pd, CardData::SSR);
@@ -198,7 +251,7 @@ TEST_F(RulesTest, AnSsrDrawnWhileCrazyEndsTheRunButPays) {
   EXPECT_EQ(pd.drawCard(), -2);
   EXPECT_EQ(pd.inv.getCount(CardData::SSR), 1);
   EXPECT_TRUE(pd.isDie);
-  EXPECT_EQ(pd.dieReason, PlayerData::DIE_SSR_CRAZY);
+  EXPECT_EQ(pd.deathCause(), DeathCause::ssrCrazy);
   EXPECT_EQ(pd.tempFatesand(), 1.0f);
   EXPECT_EQ(GData::money(), 1.0f);
   EXPECT_EQ(GData::ssrCount(), 1);
@@ -349,6 +402,71 @@ TEST_F(RulesTest, TreatmentNeedsTheCureThatFits) {
   }
 }
 
+// A supply action says what it used, or why it was refused (nothing changes).
+TEST_F(RulesTest, ASupplyActionSaysWhatItUsedOrWhyNot) {
+  struct Case {
+    const char* name;
+    Action action;
+    std::int32_t held;  // the card given first, or -1
+    eDisease disease;
+    bool done;
+    Refusal why;
+    std::int32_t card;
+  };
+  const Case cases[] = {
+      {"eating", Action::eat, CardData::FOOD, eDisease::normal, true, Refusal::none,
+       CardData::FOOD},
+      {"no food", Action::eat, -1, eDisease::normal, false, Refusal::noFood, CardData::FOOD},
+      {"drinking", Action::drink, CardData::WATER, eDisease::normal, true, Refusal::none,
+       CardData::WATER},
+      {"no water", Action::drink, CardData::FOOD, eDisease::normal, false, Refusal::noWater,
+       CardData::WATER},
+      {"calming", Action::calm, CardData::M_MIND, eDisease::normal, true, Refusal::none,
+       CardData::M_MIND},
+      {"no tranquilizer", Action::calm, -1, eDisease::normal, false, Refusal::noTranquilizer,
+       CardData::M_MIND},
+      {"a cure", Action::treat, CardData::M_FEVER, eDisease::fever, true, Refusal::none,
+       CardData::M_FEVER},
+      {"the wrong cure", Action::treat, CardData::M_VC, eDisease::infected, false, Refusal::noCure,
+       CardData::M_INFCT},
+      {"nothing to cure", Action::treat, CardData::M_VC, eDisease::normal, false, Refusal::notSick,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData& pd = plainRun();
+    pd.hp = pd.water = pd.mind = 50;
+    pd.disease = c.disease;
+    if (c.held >= 0) pd.inv.Add(c.held, 1);
+    CareOutcome outcome;
+    switch (c.action) {
+      case Action::eat:
+        outcome = pd.eat(fresh.random());
+        break;
+      case Action::drink:
+        outcome = pd.drink(fresh.random());
+        break;
+      case Action::calm:
+        outcome = pd.calm(fresh.random());
+        break;
+      default:
+        outcome = pd.treat();
+        break;
+    }
+    EXPECT_EQ(outcome.action, c.action);
+    EXPECT_EQ(outcome.done, c.done);
+    EXPECT_EQ(outcome.why, c.why);
+    EXPECT_EQ(outcome.card, c.card);
+    if (!c.done) {
+      EXPECT_EQ(pd.hp + pd.water + pd.mind, 150);
+      EXPECT_EQ(pd.disease, c.disease);
+      if (c.held >= 0) {
+        EXPECT_EQ(pd.inv.getCount(c.held), 1);
+      }
+    }
+  }
+}
+
 TEST_F(RulesTest, ADealCountsOnlyWhenItGoesThrough) {
   PlayerData& pd = plainRun();
   pd.inv.Add(CardData::C, 15);
@@ -395,7 +513,7 @@ TEST_F(RulesTest, ResurrectionRestoresTheNeedsAndSaves) {
   pd.mind = 12;
   pd.disease = eDisease::infected;
   pd.mindState = eMindState::crazy;
-  pd.die(PlayerData::DIE_THIRST);
+  pd.die(DeathCause::thirst);
   pd.inv.Add(CardData::SSR, 7);
   pd.resurrection(0);
   EXPECT_FALSE(pd.isDie);
@@ -406,7 +524,7 @@ TEST_F(RulesTest, ResurrectionRestoresTheNeedsAndSaves) {
   EXPECT_EQ(pd.mindState, eMindState::normal);
   EXPECT_EQ(pd.days, 40);
   EXPECT_EQ(pd.money, 100);
-  EXPECT_EQ(pd.dieReason, PlayerData::DIE_THIRST);
+  EXPECT_EQ(pd.dieReason, 2) << "the number a cause of thirst has always had";
   EXPECT_EQ(pd.inv.getCount(CardData::SSR), 7);
   EXPECT_TRUE(PlayerData::hasSaveData());
   EXPECT_EQ(fresh.store().fileWrites(PlayerData::FILE_NORMAL), 1);

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "profile/achievement_mgr.h"
+#include "rules/night_outcome.h"
 #include "rules_fixture.h"
 #include "support/log_capture.h"
 
@@ -12,11 +12,6 @@ namespace {
 using testing::RulesTest;
 using eDisease = PlayerData::eDisease;
 using eMindState = PlayerData::eMindState;
-
-int progress(std::string_view id) {
-  const AchievementData* data = AchievementMgr::instance().dumpData().find(id);
-  return data == nullptr ? -1 : data->cur;
-}
 
 TEST_F(RulesTest, NightCostsFollowTheSickness) {
   // Losses are truncated products of a roll in the cost range and the
@@ -69,21 +64,26 @@ TEST_F(RulesTest, StarvingEndsTheNightBeforeTheMarketAndTheMorning) {
   pd.dailyTradeCount = 2;
   const auto prices = pd.tradeSys.todayPriceDc;
   const auto deals = pd.tradeSys.todayDealCardDc;
-  EXPECT_EQ(pd.turnEnd(), -1);
+  const NightOutcome night = pd.night(fresh.random());
+  EXPECT_EQ(night.bonusMoney, -1);
+  EXPECT_TRUE(night.died);
+  EXPECT_EQ(night.cause, DeathCause::hunger);
+  EXPECT_EQ(night.market, MarketChange::none);
+  EXPECT_EQ(night.dailyDraws, 4) << "the day's draws, for the reporter, a death's night too";
+  EXPECT_EQ(night.day, 10);
+  EXPECT_EQ(night.hp, pd.hp);
   EXPECT_GE(pd.hp, -5);
   EXPECT_LE(pd.hp, 0);
   EXPECT_TRUE(pd.isDie);
-  EXPECT_EQ(pd.dieReason, PlayerData::DIE_HUNGER);
+  EXPECT_EQ(pd.deathCause(), DeathCause::hunger);
   EXPECT_EQ(pd.days, 10);
   EXPECT_EQ(pd.dayFirstAidKit, 100);
   EXPECT_EQ(pd.dailyDrawCount, 0);
   EXPECT_EQ(pd.dailyTradeCount, 0);
   EXPECT_EQ(pd.tradeSys.todayPriceDc, prices);
   EXPECT_EQ(pd.tradeSys.todayDealCardDc, deals);
-  EXPECT_EQ(progress(AchievementMgr::SURVIVAL_10), 0);
   EXPECT_EQ(pd.money, 100);
   EXPECT_EQ(logs.countHolding("饿死:10"), 1);
-  EXPECT_EQ(progress(AchievementMgr::DAILY_DRAW_50), 4);  // reported before the death
 }
 
 // A need that lands on exactly 0 is a death, just as below 0. The cost
@@ -92,13 +92,13 @@ TEST_F(RulesTest, ANeedLeftAtExactlyZeroIsADeath) {
   struct Case {
     std::string_view what;
     std::int32_t hp, water;
-    std::int32_t cause;  // -1: survives
+    std::optional<DeathCause> cause;  // none: survives
   };
   const Case cases[] = {
-      {"hp lands on 0", 9, 100, PlayerData::DIE_HUNGER},
-      {"hp lands on 1", 10, 100, -1},
-      {"water lands on 0", 100, 9, PlayerData::DIE_THIRST},
-      {"water lands on 1", 100, 10, -1},
+      {"hp lands on 0", 9, 100, DeathCause::hunger},
+      {"hp lands on 1", 10, 100, std::nullopt},
+      {"water lands on 0", 100, 9, DeathCause::thirst},
+      {"water lands on 1", 100, 10, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,11 +111,9 @@ TEST_F(RulesTest, ANeedLeftAtExactlyZeroIsADeath) {
     const std::int32_t result = pd.turnEnd();
     EXPECT_EQ(pd.hp, c.hp - 9);
     EXPECT_EQ(pd.water, c.water - 9);
-    EXPECT_EQ(pd.isDie, c.cause >= 0);
-    EXPECT_EQ(result == -1, c.cause >= 0);
-    if (c.cause >= 0) {
-      EXPECT_EQ(pd.dieReason, c.cause);
-    }
+    EXPECT_EQ(pd.isDie, c.cause.has_value());
+    EXPECT_EQ(result == -1, c.cause.has_value());
+    EXPECT_EQ(pd.deathCause(), c.cause);
   }
 }
 
@@ -124,13 +122,13 @@ TEST_F(RulesTest, TheFirstCauseOfDeathWins) {
     std::string_view what;
     std::int32_t hp, water, mind;
     eDisease disease;
-    std::int32_t cause;
+    DeathCause cause;
     int draws;  // random words used: hp, water and mind rolls, then the checks
   };
   // Sick castaways make no sickness roll, so only the death rolls add.
   const Case cases[] = {
-      {"starved and dehydrated", 5, 5, 100, eDisease::fever, PlayerData::DIE_HUNGER, 3},
-      {"crazy and dehydrated", 100, 5, 10, eDisease::fever, PlayerData::DIE_THIRST, 3},
+      {"starved and dehydrated", 5, 5, 100, eDisease::fever, DeathCause::hunger, 3},
+      {"crazy and dehydrated", 100, 5, 10, eDisease::fever, DeathCause::thirst, 3},
   };
   for (const Case& c : cases) {
     PlayerData& pd = plainRun();
@@ -140,7 +138,7 @@ TEST_F(RulesTest, TheFirstCauseOfDeathWins) {
     pd.disease = c.disease;
     const Random before = fresh.random();
     EXPECT_EQ(pd.turnEnd(), -1) << c.what;
-    EXPECT_EQ(pd.dieReason, c.cause) << c.what;
+    EXPECT_EQ(pd.deathCause(), c.cause) << c.what;
     EXPECT_EQ(drawsSince(before, fresh.random()), c.draws) << c.what;
   }
 }
@@ -159,7 +157,7 @@ TEST_F(RulesTest, ACrazyNightKillsOneTimeInFive) {
     ASSERT_EQ(pd.mind, 0);
     ASSERT_EQ(pd.mindState, eMindState::crazy);
     if (result == -1) {
-      ASSERT_EQ(pd.dieReason, PlayerData::DIE_CRAZY);
+      ASSERT_EQ(pd.deathCause(), DeathCause::crazy);
       ++deaths;
     }
   }
@@ -181,44 +179,69 @@ TEST_F(RulesTest, TheDeadlineNightEndsTheLimitDay) {
     EXPECT_EQ(result == -1, c.dies) << c.day;
     EXPECT_EQ(pd.isDie, c.dies) << c.day;
     if (c.dies) {
-      EXPECT_EQ(pd.dieReason, PlayerData::DIE_DEADLINE);
+      EXPECT_EQ(pd.deathCause(), DeathCause::deadline);
     }
   }
 }
 
-TEST_F(RulesTest, SurviveModeHasNoDeadlineAndItsOwnAchievement) {
+TEST_F(RulesTest, SurviveModeHasNoDeadlineAndNewDealsOnly) {
   PlayerData& pd = plainRun(eGameMode::survive);
   pd.hp = 100;
   pd.water = 100;
   pd.days = 500;
   const auto prices = pd.tradeSys.todayPriceDc;
-  EXPECT_GE(pd.turnEnd(), 72);
+  const NightOutcome night = pd.night(fresh.random());
+  EXPECT_GE(night.bonusMoney, 72);
+  EXPECT_EQ(pd.money, 100 + night.bonusMoney);
+  EXPECT_FALSE(night.died);
   EXPECT_FALSE(pd.isDie);
   EXPECT_EQ(pd.days, 501);
+  EXPECT_EQ(night.day, 501);
+  EXPECT_EQ(night.mode, eGameMode::survive);
+  EXPECT_EQ(night.market, MarketChange::dealsOnly);
   EXPECT_EQ(pd.tradeSys.todayPriceDc, prices);  // only the deals change
-  const AchievementData* survive =
-      AchievementMgr::instance().dumpData().find(AchievementMgr::SURVIVAL_MODE_60);
-  ASSERT_NE(survive, nullptr);
-  EXPECT_TRUE(survive->complete());
-  EXPECT_EQ(progress(AchievementMgr::SURVIVAL_10), 0);
 }
 
-// The 60-day survive achievement completes on the night that ends day 59,
-// when the day count becomes 60; the night before reports nothing.
-TEST_F(RulesTest, SurviveModeCompletesItsAchievementOnTheSixtiethDay) {
-  PlayerData& pd = plainRun(eGameMode::survive);
-  pd.days = 58;
-  ASSERT_GE(pd.turnEnd(), 0);
-  EXPECT_EQ(progress(AchievementMgr::SURVIVAL_MODE_60), 0);
-  pd.hp = 100;
-  pd.water = 100;
-  ASSERT_GE(pd.turnEnd(), 0);
-  EXPECT_EQ(pd.days, 60);
-  const AchievementData* survive =
-      AchievementMgr::instance().dumpData().find(AchievementMgr::SURVIVAL_MODE_60);
-  ASSERT_NE(survive, nullptr);
-  EXPECT_EQ(survive->cur, 60);
-  EXPECT_TRUE(survive->complete());
+// What a night returns is what it did to the run; the short form gives its
+// morning money. The night itself credits no fatesand (passNight does).
+TEST_F(RulesTest, TheNightsOutcomeIsWhatItDid) {
+  struct Case {
+    const char* name;
+    eGameMode mode;
+    MarketChange market;
+    bool paid;
+  };
+  const Case cases[] = {
+      {"normal", eGameMode::normal, MarketChange::pricesAndDeals, true},
+      {"trade", eGameMode::trade, MarketChange::pricesAndDeals, false},
+      {"survive", eGameMode::survive, MarketChange::dealsOnly, true},
+      {"combo100", eGameMode::combo100, MarketChange::none, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData& pd = plainRun(c.mode);
+    pd.days = 7;
+    pd.dailyDrawCount = 12;
+    pd.tempFatesand() = 1.5f;
+    const float balance = GData::money();
+    const std::int32_t money = pd.money;
+    const NightOutcome night = pd.night(fresh.random());
+    EXPECT_EQ(night.mode, c.mode);
+    EXPECT_EQ(night.dailyDraws, 12);
+    EXPECT_EQ(night.day, 8);
+    EXPECT_EQ(night.market, c.market);
+    EXPECT_EQ(night.bonusMoney > 0, c.paid);
+    EXPECT_EQ(pd.money, money + night.bonusMoney);
+    EXPECT_EQ(night.hp, pd.hp);
+    EXPECT_EQ(night.water, pd.water);
+    EXPECT_EQ(night.mind, pd.mind);
+    EXPECT_EQ(night.mindState, pd.mindState);
+    EXPECT_FALSE(night.died);
+    EXPECT_EQ(night.cause, std::nullopt);
+    EXPECT_FLOAT_EQ(night.fatesand, 0.0f);
+    EXPECT_FLOAT_EQ(pd.tempFatesand(), 1.5f);
+    EXPECT_FLOAT_EQ(GData::money(), balance);
+  }
 }
 
 TEST_F(RulesTest, TradeNightsCostNothingAndNeverSicken) {
@@ -234,7 +257,6 @@ TEST_F(RulesTest, TradeNightsCostNothingAndNeverSicken) {
   }
   EXPECT_EQ(pd.money, 0);
   EXPECT_EQ(pd.days, 21);
-  EXPECT_EQ(progress(AchievementMgr::SURVIVAL_10), 10);
 }
 
 TEST_F(RulesTest, FallingSickIsAnnouncedOnTheRunsDispatcher) {
@@ -248,16 +270,17 @@ TEST_F(RulesTest, FallingSickIsAnnouncedOnTheRunsDispatcher) {
                                 sender = m.sender;
                               }));
   pd.perDisease = 1.5f;
-  pd.turnEnd();
+  const NightOutcome night = pd.night(fresh.random());
   ASSERT_EQ(heard, 1);
   EXPECT_NE(pd.disease, eDisease::normal);
+  EXPECT_EQ(night.fellSick, pd.disease);
   EXPECT_EQ(data, static_cast<int>(pd.disease));
   EXPECT_EQ(sender, &pd);
 
   // A sick castaway never gets a second sickness.
   const eDisease first = pd.disease;
   pd.hp = pd.water = pd.mind = 100;
-  pd.turnEnd();
+  EXPECT_EQ(pd.night(fresh.random()).fellSick, std::nullopt);
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(pd.disease, first);
 
@@ -318,17 +341,6 @@ TEST_F(RulesTest, DieWritesTheCauseAndTheDay) {
       EXPECT_EQ(logs.warnings()[0], c.line);
     }
   }
-}
-
-TEST_F(RulesTest, TheDaysDrawsAreReportedEachNight) {
-  PlayerData& pd = plainRun();
-  pd.dailyDrawCount = 51;
-  pd.turnEnd();
-  const AchievementData* fifty =
-      AchievementMgr::instance().dumpData().find(AchievementMgr::DAILY_DRAW_50);
-  ASSERT_NE(fifty, nullptr);
-  EXPECT_TRUE(fifty->complete());
-  EXPECT_EQ(progress(AchievementMgr::DAILY_DRAW_2000), 51);
 }
 
 }  // namespace

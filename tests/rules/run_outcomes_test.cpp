@@ -72,10 +72,6 @@ class RunOutcomes : public RulesTest {
   RecordingGame recording;
 };
 
-bool complete(std::string_view id) {
-  return AchievementMgr::instance().dumpData().find(id)->complete();
-}
-
 // The night's fatesand, on a night that kills too.
 TEST_F(RunOutcomes, EveryNightPaysItsFatesandToTheProfileAndTheRun) {
   const struct {
@@ -89,8 +85,9 @@ TEST_F(RunOutcomes, EveryNightPaysItsFatesandToTheProfileAndTheRun) {
     run.hp = c.hp;
     run.tempFatesand() = 2.0f;
     const float before = GData::money();
-    const Night night = passNight(run);
+    const NightOutcome night = passNight(run, fresh.random());
     EXPECT_EQ(night.died, c.died);
+    EXPECT_FLOAT_EQ(night.fatesand, GData::FATESAND_PERDAY);
     EXPECT_EQ(run.isDie, c.died);
     if (c.died) {
       EXPECT_EQ(night.bonusMoney, -1);
@@ -138,12 +135,7 @@ TEST_P(TradeMornings, TheDaysRankCardsThenAfterDayTwentyTheResult) {
     EXPECT_EQ(run.inv.getCount(id), want) << "card " << id;
   }
   EXPECT_EQ(GData::tradeModeMaxMoney(), c.newRecord ? c.money : c.record);
-  const std::vector<std::string> reports = recording.reports();
-  if (c.newRecord) {
-    EXPECT_EQ(reports, std::vector<std::string>{"record_trade " + std::to_string(c.money)});
-  } else {
-    EXPECT_TRUE(reports.empty());
-  }
+  EXPECT_TRUE(recording.reports().empty()) << "the record's leaderboard is the reporter's";
   EXPECT_EQ(run.money, c.money);
 }
 
@@ -175,7 +167,7 @@ TEST_F(RunOutcomes, ATradeRunIsOverOnTheMorningOfDay21) {
   int mornings = 0;
   TradeMorning morning;
   while (!morning.over && mornings < 30) {
-    ASSERT_FALSE(passNight(run).died);
+    ASSERT_FALSE(passNight(run, fresh.random()).died);
     morning = tradeModeMorning(run);
     ++mornings;
   }
@@ -209,12 +201,7 @@ TEST_P(ComboResults, TheSsrCardsHeldAndARecordOnlyWhenBeaten) {
   EXPECT_EQ(result.money, 7);
   EXPECT_EQ(result.newRecord, c.newRecord);
   EXPECT_EQ(GData::combo100ModeMaxCount(), c.newRecord ? c.ssrHeld : c.record);
-  const std::vector<std::string> reports = recording.reports();
-  if (c.newRecord) {
-    EXPECT_EQ(reports, std::vector<std::string>{"record_combo100 " + std::to_string(c.ssrHeld)});
-  } else {
-    EXPECT_TRUE(reports.empty());
-  }
+  EXPECT_TRUE(recording.reports().empty()) << "the record's leaderboard is the reporter's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComboResults,
@@ -271,7 +258,6 @@ struct VictoryCase {
   int days;
   int fewestBefore;
   bool fewestDays;
-  std::string_view achievement;
 };
 
 class Victories : public RunOutcomes, public ::testing::WithParamInterface<VictoryCase> {};
@@ -291,37 +277,28 @@ TEST_P(Victories, TheBookkeepingOfAWin) {
   EXPECT_TRUE(run.won);
   EXPECT_EQ(victory->days, c.days);
   EXPECT_EQ(victory->fewestDays, c.fewestDays);
-  EXPECT_EQ(victory->achievement, c.achievement);
+  EXPECT_EQ(victory->hardRun, c.hard);
   EXPECT_EQ(GData::minDaysBeat(), c.fewestDays ? c.days : c.fewestBefore);
   // The win mark: a hard win is not the mark of a normal one.
   EXPECT_TRUE(GData::hasGameWin());
   EXPECT_EQ(GData::hasHardModeWin(), !c.hard);
-  EXPECT_TRUE(complete(c.achievement));
-  EXPECT_FALSE(complete(c.hard ? AchievementMgr::CLEAR : AchievementMgr::HARD_CLEAR));
   // The run is closed: its file gone, counted, its days recorded.
   EXPECT_FALSE(c.hard ? PlayerData::hasHardModeData() : PlayerData::hasSaveData());
   EXPECT_EQ(GData::deadCount(), deadBefore + 1);
   EXPECT_EQ(GData::maxDays(), c.days);
-
-  const std::vector<nlohmann::json> events = recording.events();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0]["event"], "GameWin");
-  EXPECT_EQ(events[0]["values"], nlohmann::json({{"days", c.days}}));
-  const std::vector<std::string> reports = recording.reports();
-  if (c.fewestDays) {
-    EXPECT_EQ(reports, std::vector<std::string>{"record_min_days " + std::to_string(c.days)});
-  } else {
-    EXPECT_TRUE(reports.empty());
-  }
+  // "GameWin", the leaderboard and "clear" are the reporter's.
+  EXPECT_TRUE(recording.events().empty());
+  EXPECT_TRUE(recording.reports().empty());
+  EXPECT_EQ(AchievementMgr::instance().getUnlockAchievement(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Victories,
-    ::testing::Values(VictoryCase{"HardDay40BeatsARecordOf41", true, 40, 41, true, "hard_clear"},
-                      VictoryCase{"NormalDay40BeatsARecordOf41", false, 40, 41, true, "clear"},
-                      VictoryCase{"Day41EqualsTheRecord", false, 41, 41, false, "clear"},
-                      VictoryCase{"HardDay50AboveTheRecord", true, 50, 41, false, "hard_clear"},
-                      VictoryCase{"AFirstWinOnDay200", false, 200, 999, true, "clear"}),
+    ::testing::Values(VictoryCase{"HardDay40BeatsARecordOf41", true, 40, 41, true},
+                      VictoryCase{"NormalDay40BeatsARecordOf41", false, 40, 41, true},
+                      VictoryCase{"Day41EqualsTheRecord", false, 41, 41, false},
+                      VictoryCase{"HardDay50AboveTheRecord", true, 50, 41, false},
+                      VictoryCase{"AFirstWinOnDay200", false, 200, 999, true}),
     [](const ::testing::TestParamInfo<VictoryCase>& info) { return std::string(info.param.name); });
 
 // A hard win after a normal one writes the hard mark again.
@@ -340,19 +317,19 @@ TEST_F(RunOutcomes, ARunIsWonOnceAndNothingEndsItAfterwards) {
   PlayerData& run = startNewRun(RunKind::normal);
   run.days = 30;
   run.inv.Add(CardData::SSR, GData::WIN_COUNT + 1);
-  run.die(PlayerData::DIE_SSR_CRAZY);  // the fatal draw after the hundredth
+  run.die(DeathCause::ssrCrazy);  // the fatal draw after the hundredth
   GData::minDaysBeat() = 999;
   const int deadBefore = GData::deadCount();
   ASSERT_EQ(checkAfterSsr(run), SsrCheck::victory);
 
   ASSERT_TRUE(winRun(run));
   EXPECT_EQ(checkAfterSsr(run), SsrCheck::goesOn) << "neither the death nor a second victory";
+  GData::minDaysBeat() = 999;
   EXPECT_FALSE(winRun(run));
-  EXPECT_FALSE(winRun(run, [] { ADD_FAILURE() << "the ending shows once"; }));
+  EXPECT_FALSE(winRun(run));
 
   EXPECT_EQ(GData::deadCount(), deadBefore + 1) << "one run ended";
-  EXPECT_EQ(recording.events().size(), 1u) << "one \"GameWin\"";
-  EXPECT_EQ(recording.reports().size(), 1u) << "one fewest-days report";
+  EXPECT_EQ(GData::minDaysBeat(), 999) << "no second record";
   EXPECT_EQ(log.countHolding("was won already"), 2);
 }
 
@@ -387,15 +364,16 @@ TEST_F(RunOutcomes, TheCheckAfterAnSsrFindsTheVictoryTheDeathOrNothing) {
 struct DeathCase {
   const char* name;
   int cause;
-  const char* achievement;  // empty: none
+  std::optional<DeathCause> known;
   bool newUser;
 };
 
 class Deaths : public RunOutcomes, public ::testing::WithParamInterface<DeathCase> {};
 
 // The grant of a death, as the game-over screen and the simulator both make
-// it: the run stays open, its counts untouched, for whoever closes it.
-TEST_P(Deaths, AFatesandTheCausesAchievementAndForANewPlayerPlayerNew) {
+// it: the run stays open, its counts untouched, for whoever closes it; the
+// outcome keeps the profile's counts from before it for the reporter.
+TEST_P(Deaths, AFatesandAndTheProfileAsItWas) {
   const DeathCase& c = GetParam();
   GData::fields().isNewUser = c.newUser;
   GData::deadCount() = 3;
@@ -406,36 +384,27 @@ TEST_P(Deaths, AFatesandTheCausesAchievementAndForANewPlayerPlayerNew) {
   const float before = GData::money();
   const Death death = grantDeath(run);
   EXPECT_EQ(death.cause, c.cause);
-  EXPECT_EQ(death.knownCause, *c.achievement != '\0');
+  EXPECT_EQ(death.knownCause, c.known);
   EXPECT_FLOAT_EQ(death.earned, 3.3f);
   EXPECT_FLOAT_EQ(GData::money(), before + kDeathFatesand);
-  EXPECT_EQ(deathAchievement(c.cause), c.achievement);
-  EXPECT_EQ(AchievementMgr::instance().getUnlockAchievement(), *c.achievement != '\0' ? 1 : 0);
-  if (*c.achievement != '\0') {
-    EXPECT_TRUE(complete(c.achievement));
-  }
+  EXPECT_EQ(death.newPlayer, c.newUser);
+  EXPECT_EQ(death.deadCount, 3);
+  EXPECT_EQ(death.maxDays, 27);
   EXPECT_EQ(GData::deadCount(), 3) << "closing the run is the caller's";
-  const std::vector<nlohmann::json> sent = recording.events();
-  if (c.newUser) {
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]["event"], "playerNew");
-    EXPECT_EQ(sent[0]["values"], (nlohmann::json{{"dead", 3}, {"maxday", 27}}));
-  } else {
-    EXPECT_TRUE(sent.empty());
-  }
+  EXPECT_EQ(AchievementMgr::instance().getUnlockAchievement(), 0) << "the reporter's";
+  EXPECT_TRUE(recording.events().empty()) << "the reporter's";
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, Deaths,
-                         ::testing::Values(DeathCase{"mad_new_player", 0, "dieType1", true},
-                                           DeathCase{"starved", 1, "dieType2", false},
-                                           DeathCase{"thirst", 2, "dieType3", false},
-                                           DeathCase{"ssr_while_crazy", 3, "dieType4", false},
-                                           DeathCase{"deadline_new_player", 4, "dieType5", true},
-                                           DeathCase{"unknown_cause", 7, "", true},
-                                           DeathCase{"negative_cause", -1, "", false}),
-                         [](const ::testing::TestParamInfo<DeathCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Causes, Deaths,
+    ::testing::Values(DeathCase{"mad_new_player", 0, DeathCause::crazy, true},
+                      DeathCase{"starved", 1, DeathCause::hunger, false},
+                      DeathCase{"thirst", 2, DeathCause::thirst, false},
+                      DeathCase{"ssr_while_crazy", 3, DeathCause::ssrCrazy, false},
+                      DeathCase{"deadline_new_player", 4, DeathCause::deadline, true},
+                      DeathCase{"unknown_cause", 7, std::nullopt, true},
+                      DeathCase{"negative_cause", -1, std::nullopt, false}),
+    [](const ::testing::TestParamInfo<DeathCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace castaway

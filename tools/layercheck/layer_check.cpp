@@ -1,6 +1,7 @@
 #include "layer_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -166,6 +167,134 @@ std::vector<Finding> check(const fs::path& root, const std::vector<Target>& targ
                                   : quoted + " is in " + folder + " (" + owner->second +
                                         "), which " + t.name +
                                         " does not depend on (DEPS in its CMakeLists)"});
+        }
+      }
+    }
+  }
+  return findings;
+}
+
+std::vector<HomeRule> readHomes(std::istream& in, std::vector<std::string>& errors) {
+  std::vector<HomeRule> rules;
+  int lineNo = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    const std::vector<std::string> w = words(line);
+    if (w.empty()) continue;
+    HomeRule rule;
+    rule.folder = w[0];
+    const std::string kind = w.size() > 1 ? w[1] : std::string();
+    if (kind == "never-includes") {
+      rule.kind = HomeRule::Kind::neverIncludes;
+    } else if (kind == "defines-no-constant-named") {
+      rule.kind = HomeRule::Kind::definesNoConstantNamed;
+    } else {
+      errors.push_back("line " + std::to_string(lineNo) + ": \"" + kind +
+                       "\" is no rule (never-includes, defines-no-constant-named)");
+      continue;
+    }
+    bool exceptions = false;
+    for (std::size_t i = 2; i < w.size(); ++i) {
+      if (rule.kind == HomeRule::Kind::definesNoConstantNamed && w[i] == "except-ending") {
+        exceptions = true;
+      } else {
+        (exceptions ? rule.exceptEnding : rule.words).push_back(w[i]);
+      }
+    }
+    if (rule.words.empty()) {
+      errors.push_back("line " + std::to_string(lineNo) + ": the rule names nothing");
+      continue;
+    }
+    rules.push_back(std::move(rule));
+  }
+  return rules;
+}
+
+std::vector<std::string> nameWords(const std::string& name) {
+  std::vector<std::string> out;
+  std::string word;
+  const auto flush = [&] {
+    if (!word.empty()) out.push_back(word);
+    word.clear();
+  };
+  // A leading "k" before a capital is the house's mark of a constant.
+  const std::size_t start =
+      name.size() > 1 && name[0] == 'k' && std::isupper(static_cast<unsigned char>(name[1])) ? 1
+                                                                                             : 0;
+  for (std::size_t i = start; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c == '_') {
+      flush();
+      continue;
+    }
+    // A capital starts a word after a small letter, or ends an acronym
+    // when a small letter follows it ("HPBar": "hp", "bar").
+    const bool upper = std::isupper(c) != 0;
+    const bool afterLower = i > start && std::islower(static_cast<unsigned char>(name[i - 1]));
+    const bool endsAcronym = i > start && std::isupper(static_cast<unsigned char>(name[i - 1])) &&
+                             i + 1 < name.size() &&
+                             std::islower(static_cast<unsigned char>(name[i + 1]));
+    if (upper && (afterLower || endsAcronym)) flush();
+    word.push_back(static_cast<char>(std::tolower(c)));
+  }
+  flush();
+  return out;
+}
+
+std::vector<Finding> checkHomes(const fs::path& root, const std::vector<HomeRule>& rules,
+                                const std::string& homesFile) {
+  std::vector<Finding> findings;
+  static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  // A numeric constant: constexpr, then a number's type, then the name.
+  static const std::regex constantLine(
+      R"re(\bconstexpr\s+(?:static\s+)?(?:const\s+)?(?:std::)?(?:u?int(?:8|16|32|64)?_t|int|long|short|unsigned|float|double|size_t)\s+(\w+)\s*[={])re");
+  for (const HomeRule& rule : rules) {
+    const fs::path dir = root / "src" / rule.folder;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string ext = it->path().extension().string();
+      if (it->is_regular_file() && (ext == ".h" || ext == ".cpp")) files.push_back(it->path());
+    }
+    if (files.empty()) {
+      findings.push_back({homesFile, 0, "src/" + rule.folder + " holds no code to check"});
+      continue;
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const std::string name = file.lexically_relative(root).generic_string();
+      std::ifstream in(file);
+      int lineNo = 0;
+      for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        std::smatch m;
+        if (rule.kind == HomeRule::Kind::neverIncludes) {
+          if (!std::regex_search(line, m, includeLine)) continue;
+          const std::string include = m[1];
+          for (const std::string& banned : rule.words) {
+            if (include == banned || include.starts_with(banned + "/")) {
+              findings.push_back({name, lineNo,
+                                  "\"" + include + "\": src/" + rule.folder + " never includes " +
+                                      banned + " (" + homesFile + ")"});
+            }
+          }
+          continue;
+        }
+        if (!std::regex_search(line, m, constantLine)) continue;
+        const std::string constant = m[1];
+        const std::vector<std::string> parts = nameWords(constant);
+        if (parts.empty()) continue;
+        const auto listed = [](const std::vector<std::string>& list, const std::string& w) {
+          return std::find(list.begin(), list.end(), w) != list.end();
+        };
+        if (listed(rule.exceptEnding, parts.back())) continue;
+        for (const std::string& part : parts) {
+          if (!listed(rule.words, part)) continue;
+          findings.push_back({name, lineNo,
+                              constant + " reads as a rule's constant (\"" + part + "\"); src/" +
+                                  rule.folder + " defines none: it belongs with the rules (" +
+                                  homesFile + ")"});
+          break;
         }
       }
     }

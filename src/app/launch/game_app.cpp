@@ -16,6 +16,7 @@
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
+#include "services/report/reporter.h"
 #include "services/simulated_ad_service.h"
 #include "services/sound_mgr.h"
 
@@ -200,7 +201,7 @@ void GameApp::enterNewRun(RunKind kind) {
   // fee, plays the sounds and asks about saved runs; none of that here.
   startNewRun(kind);
   if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kGame);
-  unlockEntryAchievement(kind);
+  Reporter::ofGame().entered(kind);
   log::info("app: a new ", runKindName(kind), " run on the game screen");
 }
 

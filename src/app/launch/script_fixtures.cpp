@@ -59,7 +59,8 @@ struct Fixture {
 
 constexpr Fixture kTable[] = {
     {"fatesand", 1, "takes an amount, 0 or more"},
-    {"die", 1, "takes a cause of death, 0 to 4", PlayerData::DIE_CRAZY, PlayerData::DIE_DEADLINE},
+    {"die", 1, "takes a cause of death, 0 to 4", static_cast<int>(DeathCause::crazy),
+     static_cast<int>(DeathCause::deadline)},
     {"ssr", 1, "takes a count of SSR cards, 0 or more", 0, kMaxCount},
     {"draw", 1, "takes a card id, 0 to 11", 0, CardData::CARD_COUNT - 1},
     {"needs", 3, "takes three numbers, HP WATER MIND, each 0 to 100", 0, 100},

@@ -20,6 +20,7 @@
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
+#include "services/report/reporter.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 
@@ -69,15 +70,6 @@ void playEffect(std::string_view clip) {
 }
 
 }  // namespace
-
-void reportLvupAchievements() {
-  AchievementMgr& achievements = AchievementMgr::instance();
-  achievements.unlockAchievement(AchievementMgr::LVUP_1);
-  achievements.reportProgess(AchievementMgr::LVUP_10, 1, true, false);
-  achievements.reportProgess(AchievementMgr::LVUP_20, 1, true, false);
-  achievements.reportProgess(AchievementMgr::LVUP_30, 1, true, false);
-  achievements.reportProgess(AchievementMgr::LVUP_40, 1, true, true);
-}
 
 UIFateGear* UIFateGear::instance() {
   FateGearWindow* holder = game().find<FateGearWindow>();
@@ -301,7 +293,7 @@ void UIFateGear::handleLvUp() {
   if (engine::Node* effect = node(pt)) engine::playParticles(*effect);
   updateView2();
   runEffect(*row, track.value() - before);
-  reportLvupAchievements();
+  Reporter::ofGame().gearLevelBought();
 }
 
 void UIFateGear::runEffect(const GearRow& row, int step) const {

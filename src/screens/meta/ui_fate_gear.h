@@ -134,9 +134,4 @@ class UIFateGear {
   PanelMotion motion_;
 };
 
-// Counts one bought level toward the gear achievements: "lvup_1" at once,
-// "lvup_10", "lvup_20" and "lvup_30" by one each, unsaved, and "lvup_40" by
-// one, saving the registry with all of them.
-void reportLvupAchievements();
-
 }  // namespace castaway

@@ -11,7 +11,6 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node_properties.h"
-#include "platform/reporting/analytics_sink.h"
 #include "platform/reporting/tap_sdk_wrap.h"
 #include "platform/time/time_source.h"
 #include "profile/achievement_mgr.h"
@@ -27,6 +26,7 @@
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
+#include "services/report/reporter.h"
 #include "services/sound_mgr.h"
 
 namespace castaway {
@@ -215,9 +215,7 @@ void UITitlePanel::start() {
   // 3. A returning player: the daily bonus, the analytics and more games.
   if (!GData::newUser()) {
     gameTime().timers().schedule(owner(), "dailyBonus", kDailyBonusDelay, [this] { dailyBonus(); });
-    if (AnalyticsSink* analytics = game().analytics()) {
-      analytics->event("player", {{"dead", GData::deadCount()}, {"maxday", GData::maxDays()}});
-    }
+    Reporter::ofGame().returningPlayer(GData::deadCount(), GData::maxDays());
     setShown(moreGames, true);
   }
   // 4. to 8.
@@ -399,7 +397,7 @@ void UITitlePanel::enterPaidMode(RunKind kind) {
   enterMode(kind);
   setShown(challengePanel, false);
   beginAndShow(kind);  // the trade stock before the game screen reads it
-  unlockEntryAchievement(kind);
+  Reporter::ofGame().entered(kind);
   playButtonSound();
 }
 

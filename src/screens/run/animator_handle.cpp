@@ -17,6 +17,7 @@
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_game_over.h"
 #include "screens/run/ui_mgr.h"
+#include "services/report/reporter.h"
 #include "services/sound_mgr.h"
 
 namespace castaway {
@@ -93,7 +94,8 @@ void AnimatorHandle::nextDay() {
   PlayerData& run = screen_.pd();
   // The rules' night, then its 0.1 fatesand for the profile and the run's
   // tally, on the night of a death too.
-  const Night night = passNight(run);
+  const NightOutcome night = passNight(run, game().random());
+  Reporter::ofGame().night(night);
   bonusMoney = night.bonusMoney;
   if (run.isDie && animation != nullptr) animation->setSpeed(kDeathSpeed);
   screen_.refreshStore();
@@ -144,6 +146,7 @@ void AnimatorHandle::bonusMoneyDialog() {
 void AnimatorHandle::tradeMorning() {
   PlayerData& run = screen_.pd();
   const TradeMorning morning = tradeModeMorning(run);
+  Reporter::ofGame().tradeMorning(morning);
   if (!morning.cardsAdded) return;
   screen_.updatePlayerState();
   if (!morning.over) return;

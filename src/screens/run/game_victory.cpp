@@ -8,6 +8,7 @@
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_game_over.h"
 #include "screens/run/ui_mgr.h"
+#include "services/report/reporter.h"
 #include "services/sound_mgr.h"
 
 namespace castaway {
@@ -39,11 +40,10 @@ void UIGameMain::delayToDie() {
 void UIGameMain::gameWin() {
   SoundMgr* sound = SoundMgr::instance();
   if (sound != nullptr && sound->bgm() != nullptr) sound->bgm()->setPitch(1.0f);
-  // The ending shows after the "GameWin" event and before the records.
-  const std::optional<Victory> victory = winRun(pd(), [] {
-    if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kEnding);
-  });
+  const std::optional<Victory> victory = winRun(pd());
   if (!victory) return;
+  Reporter::ofGame().victory(*victory);
+  if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kEnding);
   log::info("game screen: rescued on day ", victory->days,
             victory->fewestDays ? ", in the fewest days yet" : "");
 }

@@ -12,10 +12,10 @@
 #include "platform/engine/node_properties.h"
 #include "platform/engine/particles.h"
 #include "platform/time/time_source.h"
-#include "profile/achievement_mgr.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"
+#include "rules/mode_entry.h"
 #include "rules/player_data.h"
 #include "rules/run_outcomes.h"
 #include "screens/run/animator_handle.h"
@@ -23,6 +23,7 @@
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
 #include "services/ad_mgr.h"
+#include "services/report/reporter.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 
@@ -219,32 +220,33 @@ void UIGameMain::start() {
 }
 
 void UIGameMain::setModeButtons() {
-  struct ModeRow {
+  // What each mode shows besides its actions, which its entry row holds.
+  struct ModeLook {
     eGameMode mode;
     std::string_view banner;  // term key; empty: hidden
     bool gameTip;
-    bool draw, eat, drink, medic, calm, trade, nextDay;
   };
-  static constexpr std::array<ModeRow, 4> kModes = {{
-      {eGameMode::normal, "", true, true, true, true, true, true, true, true},
-      {eGameMode::trade, "trademode", false, false, false, false, false, false, true, true},
-      {eGameMode::survive, "survivemode", false, true, true, true, true, true, true, true},
-      {eGameMode::combo100, "100combo", false, true, false, false, false, false, false, false},
+  static constexpr std::array<ModeLook, 4> kLooks = {{
+      {eGameMode::normal, "", true},
+      {eGameMode::trade, "trademode", false},
+      {eGameMode::survive, "survivemode", false},
+      {eGameMode::combo100, "100combo", false},
   }};
-  const ModeRow* row = &kModes[0];
-  for (const ModeRow& r : kModes) {
-    if (r.mode == gMode) row = &r;
+  const ModeLook* look = &kLooks[0];
+  for (const ModeLook& l : kLooks) {
+    if (l.mode == gMode) look = &l;
   }
-  setShown(modeTip, !row->banner.empty());
-  if (!row->banner.empty()) setText(modeTip, tr(row->banner));
-  setShown(gameTip, row->gameTip);
-  setAction(actDraw, row->draw);
-  setAction(actEat, row->eat);
-  setAction(actDrink, row->drink);
-  setAction(actMedic, row->medic);
-  setAction(actCalm, row->calm);
-  setAction(actTrade, row->trade);
-  setAction(actNextDay, row->nextDay);
+  setShown(modeTip, !look->banner.empty());
+  if (!look->banner.empty()) setText(modeTip, tr(look->banner));
+  setShown(gameTip, look->gameTip);
+  const ActionSet& actions = actionsOf(gMode);
+  setAction(actDraw, actions.draw);
+  setAction(actEat, actions.eat);
+  setAction(actDrink, actions.drink);
+  setAction(actMedic, actions.treat);
+  setAction(actCalm, actions.calm);
+  setAction(actTrade, actions.market);
+  setAction(actNextDay, actions.nextDay);
 }
 
 void UIGameMain::setAction(engine::NodeId button, bool on) {
@@ -350,28 +352,32 @@ std::string_view UIGameMain::comicState() const {
 // ---- The draw ----
 
 void UIGameMain::drawCard() {
-  const std::int32_t card = pd().drawCard();
-  if (CardData::isCard(card)) {
-    showDrawnCard(card);
-    updatePlayerState();
-  } else if (card == -2) {
-    // The fatal SSR: the notice without its figure, then death. The dead
-    // castaway acts no more meanwhile: another draw would pay fatesand and
-    // put the death off again, a meal would feed a dead run.
-    showSsrNotice(false);
-    for (const engine::NodeId action :
-         {actDraw, actEat, actDrink, actMedic, actCalm, actTrade, actNextDay}) {
-      setAction(action, false);
-    }
-    gameTime().timers().schedule(owner(), kDelayToDie, kSsrSeconds, [this] { delayToDie(); });
-  } else if (card == -1 && gMode == eGameMode::combo100) {
-    endCombo();
-  } else if (card == -1) {
-    alert(tr("tip_nomoney"));
-    playButtonSound();
-    updatePlayerState();
-  } else {
-    updatePlayerState();
+  const DrawOutcome draw = pd().draw(game().random());
+  switch (draw.kind) {
+    case DrawKind::drawn:
+      showDrawnCard(draw.card);
+      updatePlayerState();
+      return;
+    case DrawKind::fatalSsr:
+      // The fatal SSR: the notice without its figure, then death. The dead
+      // castaway acts no more meanwhile: another draw would pay fatesand and
+      // put the death off again, a meal would feed a dead run.
+      showSsrNotice(false);
+      for (const engine::NodeId action :
+           {actDraw, actEat, actDrink, actMedic, actCalm, actTrade, actNextDay}) {
+        setAction(action, false);
+      }
+      gameTime().timers().schedule(owner(), kDelayToDie, kSsrSeconds, [this] { delayToDie(); });
+      return;
+    case DrawKind::comboOver:
+      endCombo();
+      return;
+    case DrawKind::noMoney:
+    case DrawKind::nothingPicked:
+      alert(tr("tip_nomoney"));
+      playButtonSound();
+      updatePlayerState();
+      return;
   }
 }
 
@@ -418,6 +424,7 @@ void UIGameMain::showSsrNotice(bool withFigure) {
 
 void UIGameMain::endCombo() {
   const ComboResult result = comboResult(pd());
+  Reporter::ofGame().comboResult(result);
   if (result.newRecord) showNewRecord();
   alert(tr("comboresult", {std::to_string(result.money)}) + std::to_string(result.ssrHeld) + "%",
         [] {
@@ -429,7 +436,7 @@ void UIGameMain::endCombo() {
 // ---- Supplies ----
 
 void UIGameMain::eatFood() {
-  if (pd().eatFood()) {
+  if (pd().eat(game().random()).done) {
     playComic(kComicEat);
     updatePlayerState();
     if (SoundMgr* sound = SoundMgr::instance()) sound->playSingleEft(sfx::EAT, sfx::SINGLE_DEFAULT);
@@ -440,7 +447,7 @@ void UIGameMain::eatFood() {
 }
 
 void UIGameMain::drinkWater() {
-  if (pd().drinkWater()) {
+  if (pd().drink(game().random()).done) {
     playComic(kComicDrink);
     updatePlayerState();
     if (SoundMgr* sound = SoundMgr::instance()) {
@@ -454,7 +461,7 @@ void UIGameMain::drinkWater() {
 
 void UIGameMain::calmDown() {
   playButtonSound();
-  if (pd().calmDown()) {
+  if (pd().calm(game().random()).done) {
     playComic(kComicCalmDown);
     updatePlayerState();
   } else {
@@ -464,16 +471,16 @@ void UIGameMain::calmDown() {
 
 void UIGameMain::treatment() {
   playButtonSound();
-  const std::int32_t r = pd().treatment();
-  if (r == 0) {
+  const CareOutcome treated = pd().treat();
+  if (treated.why == Refusal::notSick) {
     alert(tr("tip_nosick"));
-  } else if (r < 0) {
-    alert(tr("tip_nomedic", {CardData::getInfo(-r, true)}));
+  } else if (!treated.done) {
+    alert(tr("tip_nomedic", {CardData::getInfo(treated.card, true)}));
   } else {
     setMusicPitch(1.0f);
     alert(tr("tip_fixSick"), [this] { playComic(kComicTreament); });
     updatePlayerState();
-    AchievementMgr::instance().unlockAchievement(AchievementMgr::HEAL_FEVER);
+    Reporter::ofGame().cared(treated);
   }
 }
 

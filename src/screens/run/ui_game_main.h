@@ -123,8 +123,9 @@ class UIGameMain : public UIPanel {
   // normal run, otherwise the game over; nothing when the run was won
   // meanwhile (an earlier SSR's check rescued him).
   void delayToDie();
-  // The victory: the music's pitch back, the ending, and the run's victory
-  // bookkeeping, which closes the run (delData).
+  // The victory: the music's pitch back, the run's victory bookkeeping,
+  // which closes the run (delData), its reports, then the ending. Nothing
+  // for a run won already.
   void gameWin();
   // After every night: offers the kit (shows btnFAK) to a castaway in
   // danger; never hides it.

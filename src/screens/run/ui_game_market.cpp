@@ -13,6 +13,7 @@
 #include "rules/player_data.h"
 #include "screens/run/ui_game_main.h"
 #include "services/ad_mgr.h"
+#include "services/report/reporter.h"
 
 namespace castaway {
 
@@ -215,6 +216,7 @@ void UIGameMain::onToggleValueChanged(bool value) {
 void UIGameMain::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum) {
   playButtonSound();
   const Deal deal = castaway::takeDeal(pd(), aID, bID, aNum);
+  Reporter::ofGame().traded(deal);
   if (!deal.traded) {
     if (deal.why == MarketRefusal::tooFew) {
       alert(tr("tip_notenough", {CardData::getInfo(aID, true)}));
@@ -231,12 +233,12 @@ void UIGameMain::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum
   if (CardData::isSupply(bID) && sellRowOf(bID) < cardSellObjs.size()) {
     bindSell(sellRowOf(bID), bID);
   }
-  // The flow has reported the trade achievements with the day's count.
 }
 
 void UIGameMain::sellCard(std::int32_t cardID, engine::NodeId button) {
   playButtonSound();
   const Sale sale = castaway::sellCard(pd(), cardID);
+  Reporter::ofGame().sold(sale);
   if (!sale.sold) {
     alert(tr("tip_syserror"));
     return;
@@ -246,11 +248,10 @@ void UIGameMain::sellCard(std::int32_t cardID, engine::NodeId button) {
           false);
   setSellCount(cardID);
   if (sale.held == 0) setShown(button, false);
-  // The flow has counted the trade of the day and reported the achievements.
 }
 
 void UIGameMain::reportTradeAchievement(int num) {
-  castaway::reportTradeAchievement(num);
+  Reporter::ofGame().tradesToday(num);
 }
 
 void UIGameMain::ADRefreshStore() {

@@ -15,6 +15,7 @@
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
+#include "services/report/reporter.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 
@@ -109,6 +110,7 @@ void UIGameOver::refresh() {
   const Localization& loc = game().localization();
 
   const Death death = grantDeath(run);
+  Reporter::ofGame().death(death);
   setText(getMoneyTxt, loc.format("fatesand2", {oneDecimal(death.earned)}));
   if (death.knownCause) {
     setText(reason, loc.get(terms::dieReasonKey(death.cause)));

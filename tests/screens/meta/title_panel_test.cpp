@@ -33,6 +33,7 @@
 #include "screens/meta/ui_title_panel.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/ui_mgr.h"
+#include "services/report/reporter.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 #include "support/log_capture.h"
@@ -253,7 +254,7 @@ TEST_P(PaidModes, TheFeeIsPaidAtExactlyItsPriceAndRefusedBelowWithTheClickAndNot
     EXPECT_EQ(GData::gameMode(), modeEntry(c.kind).gameMode);
     EXPECT_EQ(GData::limitDay(), 60) << "left as it was";
     const AchievementData* unlocked =
-        AchievementMgr::instance().dumpData().find(modeEntry(c.kind).achievement);
+        AchievementMgr::instance().dumpData().find(Reporter::entryAchievement(c.kind));
     ASSERT_NE(unlocked, nullptr);
     EXPECT_TRUE(unlocked->complete());
     EXPECT_TRUE(alerts().empty());

@@ -94,7 +94,7 @@ class GameOverTest : public ::testing::Test {
   ~GameOverTest() override { UIMgr::destroy(); }
 
   // A new run of the kind, saved as after a night, then dead of `cause`.
-  static PlayerData& deadRun(int cause, RunKind kind = RunKind::normal) {
+  static PlayerData& deadRun(DeathCause cause, RunKind kind = RunKind::normal) {
     PlayerData& run = startNewRun(kind);
     run.save();
     run.die(cause);
@@ -144,7 +144,7 @@ class CausesOfDeath : public GameOverTest, public ::testing::WithParamInterface<
 
 TEST_P(CausesOfDeath, EachShowsItsReasonAndComicAndUnlocksItsAchievement) {
   const CauseCase& c = GetParam();
-  deadRun(c.cause);
+  deadRun(static_cast<DeathCause>(c.cause));
   ASSERT_TRUE(UIGameOver::showDeath());
   EXPECT_EQ(current(), "gameOverPanel");
   EXPECT_EQ(text(over->reason), term(terms::dieReasonKey(c.cause)));
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, CausesOfDeath,
                          CaseName());
 
 TEST_F(GameOverTest, AnUnknownCauseLeavesTheReasonAndComicAsTheyWereAndUnlocksNothing) {
-  deadRun(PlayerData::DIE_HUNGER);
+  deadRun(DeathCause::hunger);
   ASSERT_TRUE(UIGameOver::showDeath());
   const std::string reason = text(over->reason);
   PlayerData::instance().resurrection(0);
@@ -190,7 +190,7 @@ class RunFigures : public GameOverTest, public ::testing::WithParamInterface<Fig
 
 TEST_P(RunFigures, DaysDrawsSsrAndTheirShare) {
   const FiguresCase& c = GetParam();
-  PlayerData& run = deadRun(PlayerData::DIE_THIRST);
+  PlayerData& run = deadRun(DeathCause::thirst);
   run.days = c.days;
   run.drawCount = c.draws;
   run.inv.Add(CardData::SSR, c.ssr);
@@ -221,7 +221,7 @@ class FatesandEarned : public GameOverTest, public ::testing::WithParamInterface
 
 TEST_P(FatesandEarned, IsTheRunsTallyAndTheDeathsOneWithOneDecimal) {
   const EarnedCase& c = GetParam();
-  PlayerData& run = deadRun(PlayerData::DIE_CRAZY);
+  PlayerData& run = deadRun(DeathCause::crazy);
   run.tempFatesand() = c.tally;
   ASSERT_TRUE(UIGameOver::showDeath());
   EXPECT_EQ(text(over->getMoneyTxt), game().localization().format("fatesand2", {c.shown}));
@@ -246,7 +246,7 @@ class ResurrectionPrice : public GameOverTest, public ::testing::WithParamInterf
 
 TEST_P(ResurrectionPrice, TheBalanceAgainstSixtyInRedWhileShortAndOnlyThenRefused) {
   const PriceCase& c = GetParam();
-  PlayerData& run = deadRun(PlayerData::DIE_THIRST);
+  PlayerData& run = deadRun(DeathCause::thirst);
   ASSERT_TRUE(UIGameOver::showDeath());
   playFor(0.6);
   setBalance(c.balance);
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(GameOverTest, EveryShowingGrantsOneFatesandAlsoTheSecondDeathOfARevivedRun) {
-  PlayerData& run = deadRun(PlayerData::DIE_THIRST);
+  PlayerData& run = deadRun(DeathCause::thirst);
   setBalance(59.0f);
   ASSERT_TRUE(UIGameOver::showDeath());
   EXPECT_EQ(GData::fixMoney(), "60.0");
@@ -280,7 +280,7 @@ TEST_F(GameOverTest, EveryShowingGrantsOneFatesandAlsoTheSecondDeathOfARevivedRu
   EXPECT_EQ(GData::fixMoney(), "0.0");
   playFor(0.6);
 
-  run.die(PlayerData::DIE_HUNGER);
+  run.die(DeathCause::hunger);
   ASSERT_TRUE(UIGameOver::showDeath());
   EXPECT_EQ(GData::fixMoney(), "1.0");
   EXPECT_EQ(text(over->moneyTxt), "<color=#aa0000>1.0</color>/60");
@@ -291,7 +291,7 @@ TEST_F(GameOverTest, EveryShowingGrantsOneFatesandAlsoTheSecondDeathOfARevivedRu
 }
 
 TEST_F(GameOverTest, ARevivedRunGoesOnFromTheSameDayWithFullNeedsAndTheIslandMusic) {
-  PlayerData& run = deadRun(PlayerData::DIE_THIRST);
+  PlayerData& run = deadRun(DeathCause::thirst);
   run.days = 40;
   run.money = 37;
   run.hp = 12;
@@ -340,7 +340,7 @@ TEST_F(GameOverTest, ARevivedRunGoesOnFromTheSameDayWithFullNeedsAndTheIslandMus
 }
 
 TEST_F(GameOverTest, ASecondPressWhileThePanelSlidesAwayChargesNothing) {
-  PlayerData& run = deadRun(PlayerData::DIE_CRAZY);
+  PlayerData& run = deadRun(DeathCause::crazy);
   ASSERT_TRUE(UIGameOver::showDeath());
   playFor(0.6);
   setBalance(200.0f);
@@ -355,7 +355,7 @@ TEST_F(GameOverTest, ASecondPressWhileThePanelSlidesAwayChargesNothing) {
 TEST_F(GameOverTest, TheRunIsClosedOnlyAfterTheScreenHasShownSoPlayerNewCountsTheDeathsBefore) {
   GData::deadCount() = 4;
   GData::maxDays() = 30;
-  PlayerData& run = deadRun(PlayerData::DIE_HUNGER);
+  PlayerData& run = deadRun(DeathCause::hunger);
   run.days = 41;
   // What the profile held while the screen filled itself: the grant of the
   // death is the first change of the balance it makes.
@@ -389,7 +389,7 @@ TEST_F(GameOverTest, AReturningPlayerSendsNoPlayerNew) {
   ASSERT_FALSE(GData::newUser());
   // The restart made a new game without this screen; the grant itself is
   // what sends the event.
-  deadRun(PlayerData::DIE_THIRST);
+  deadRun(DeathCause::thirst);
   UIGameOver::showDeath();
   EXPECT_TRUE(events().empty());
 }
@@ -406,7 +406,7 @@ TEST_F(GameOverTest, ARunThatIsNotDeadIsLeftAlone) {
 }
 
 TEST_F(GameOverTest, ATradeRunWithoutAFileDiesAndRevivesAllTheSame) {
-  PlayerData& run = deadRun(PlayerData::DIE_DEADLINE, RunKind::trade);
+  PlayerData& run = deadRun(DeathCause::deadline, RunKind::trade);
   ASSERT_TRUE(UIGameOver::showDeath());
   EXPECT_EQ(GData::deadCount(), 1);
   setBalance(60.0f);
@@ -417,7 +417,7 @@ TEST_F(GameOverTest, ATradeRunWithoutAFileDiesAndRevivesAllTheSame) {
 }
 
 TEST_F(GameOverTest, CloseGoesToTheTitleAndTheBalanceIsFollowedWhileHidden) {
-  deadRun(PlayerData::DIE_THIRST);
+  deadRun(DeathCause::thirst);
   ASSERT_TRUE(UIGameOver::showDeath());
   playFor(0.6);
   EXPECT_TRUE(scene.find(over->closeBtn)->active());
@@ -433,7 +433,7 @@ TEST_F(GameOverTest, TheDeathIsHeardAndTheMusicStopsAtNormalPitch) {
   SoundMgr& sound = *SoundMgr::instance();
   sound.playBgm(sfx::FOCUS_ON_THIS, true, 0.8f);
   sound.bgm()->setPitch(0.5f);
-  deadRun(PlayerData::DIE_THIRST);
+  deadRun(DeathCause::thirst);
   ASSERT_TRUE(UIGameOver::showDeath());
   EXPECT_FALSE(sound.bgm()->isPlaying());
   EXPECT_FLOAT_EQ(sound.bgm()->pitch(), 1.0f);

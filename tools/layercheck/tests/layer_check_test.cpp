@@ -117,5 +117,87 @@ TEST_F(LayerCheckTest, DependenciesUpOrSidewaysAndUnplacedLibrariesAreNamed) {
                 "src/extra: extra is on no line of layers.txt"}));
 }
 
+// ---- Homes ----
+
+std::vector<std::string> homeFindings(const fs::path& root, const std::string& homes) {
+  std::istringstream in(homes);
+  std::vector<std::string> errors;
+  const std::vector<HomeRule> rules = readHomes(in, errors);
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  std::vector<std::string> out;
+  for (const Finding& f : checkHomes(root, rules, "homes.txt")) out.push_back(f.text());
+  return out;
+}
+
+TEST_F(LayerCheckTest, AHomeNamesTheIncludesItNeverTakes) {
+  write("src/rules/night.cpp",
+        "#include \"rules/night.h\"\n#include \"profile/gdata.h\"\n"
+        "#include \"profile/achievement_mgr.h\"\n#include \"platform/reporting/sink.h\"\n"
+        "#include \"platform/reportingly.h\"  // another folder\n");
+  write("src/rules/deep/more.h", "#pragma once\n#include \"platform/reporting/board.h\"\n");
+  write("src/screens/title.cpp", "#include \"profile/achievement_mgr.h\"\n");
+  EXPECT_EQ(
+      homeFindings(root_, "rules never-includes profile/achievement_mgr.h platform/reporting\n"),
+      (std::vector<std::string>{
+          "src/rules/deep/more.h:2: \"platform/reporting/board.h\": src/rules never "
+          "includes platform/reporting (homes.txt)",
+          "src/rules/night.cpp:3: \"profile/achievement_mgr.h\": src/rules never includes "
+          "profile/achievement_mgr.h (homes.txt)",
+          "src/rules/night.cpp:4: \"platform/reporting/sink.h\": src/rules never includes "
+          "platform/reporting (homes.txt)"}));
+}
+
+TEST_F(LayerCheckTest, AHomeNamesTheConstantsThatReadAsRules) {
+  write("src/screens/run/game.h",
+        "struct Game {\n"
+        "  static constexpr std::int32_t kFirstAidKitNights = 10;\n"
+        "  static constexpr double kSsrSeconds = 3.0;\n"
+        "  static constexpr double kDailyBonusDelay = 0.5;  // a moment: the screen's\n"
+        "  static constexpr float kPopFrom = 0.5f;\n"
+        "  static constexpr std::string_view kFeeText = \"fee\";  // no number\n"
+        "};\n");
+  write("src/screens/meta/title.cpp",
+        "namespace {\nconstexpr int DAILY_BONUS_BASE = 10;\nconstexpr std::size_t kRows = 3;\n}\n");
+  EXPECT_EQ(
+      homeFindings(root_,
+                   "screens defines-no-constant-named nights bonus fee except-ending delay\n"),
+      (std::vector<std::string>{
+          "src/screens/meta/title.cpp:2: DAILY_BONUS_BASE reads as a rule's constant "
+          "(\"bonus\"); src/screens defines none: it belongs with the rules (homes.txt)",
+          "src/screens/run/game.h:2: kFirstAidKitNights reads as a rule's constant (\"nights\"); "
+          "src/screens defines none: it belongs with the rules (homes.txt)"}));
+}
+
+TEST_F(LayerCheckTest, ConstantNamesSplitIntoTheirWords) {
+  const struct {
+    const char* name;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"kDailyBonusBase", {"daily", "bonus", "base"}},
+      {"DAILY_BONUS_BASE", {"daily", "bonus", "base"}},
+      {"RESURRECTION_MONEY", {"resurrection", "money"}},
+      {"kHPBar", {"hp", "bar"}},
+      {"kind", {"kind"}},
+      {"k", {"k"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nameWords(c.name), c.words) << c.name;
+}
+
+TEST_F(LayerCheckTest, AHomesFileThatCannotBeReadSaysWhere) {
+  std::istringstream in("# a comment\nrules never-includes\nscreens forbids fee\n");
+  std::vector<std::string> errors;
+  EXPECT_TRUE(readHomes(in, errors).empty());
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{
+                "line 2: the rule names nothing",
+                "line 3: \"forbids\" is no rule (never-includes, defines-no-constant-named)"}));
+  // A home with no code is a rule that checks nothing: it says so.
+  std::istringstream gone("nowhere never-includes x.h\n");
+  const std::vector<HomeRule> rules = readHomes(gone, errors);
+  std::vector<std::string> out;
+  for (const Finding& f : checkHomes(root_, rules, "homes.txt")) out.push_back(f.text());
+  EXPECT_EQ(out, std::vector<std::string>{"homes.txt: src/nowhere holds no code to check"});
+}
+
 }  // namespace
 }  // namespace castaway::layercheck

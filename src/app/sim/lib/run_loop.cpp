@@ -1,7 +1,6 @@
 #include "app/sim/lib/run_loop.h"
 
 #include "platform/context/game_context.h"
-#include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"
 #include "rules/market_flows.h"
@@ -9,6 +8,7 @@
 #include "rules/player_data.h"
 #include "rules/run_outcomes.h"
 #include "rules/trade_system.h"
+#include "services/report/reporter.h"
 
 namespace castaway::sim {
 
@@ -51,22 +51,13 @@ RunKind runKindOf(SimMode mode) {
 
 RunPlayer::RunPlayer(const RunSetup& setup, const Strategy& strategy)
     : setup_(setup), strategy_(strategy) {
-  // The buttons each mode offers on the game screen.
-  switch (setup_.mode) {
-    case SimMode::trade:
-      canCare_ = false;
-      canDraw_ = false;
-      break;
-    case SimMode::combo100:
-      canCare_ = false;
-      canTrade_ = false;
-      forcedDraws_ = true;
-      break;
-    case SimMode::normal:
-    case SimMode::hard:
-    case SimMode::survive:
-      break;
-  }
+  // The buttons the mode's entry offers on the game screen. With nothing
+  // but the draw (no next day either), drawing is the only way on.
+  const ActionSet& actions = modeEntry(runKindOf(setup_.mode)).actions;
+  canCare_ = actions.anyCare();
+  canTrade_ = actions.market;
+  canDraw_ = actions.draw;
+  forcedDraws_ = actions.draw && !actions.anyCare() && !actions.market && !actions.nextDay;
   asksStrategy_ = canCare_ || canTrade_ || !forcedDraws_;
   applyGearLevels(setup_.gear);
   situation_.mode = setup_.mode;
@@ -116,7 +107,7 @@ void RunPlayer::begin(std::uint64_t seed) {
   // shows the new run, then the entry's achievement is unlocked.
   const RunKind kind = runKindOf(setup_.mode);
   startNewRun(kind);
-  unlockEntryAchievement(kind);
+  Reporter::ofGame().entered(kind);
   switch (setup_.mode) {
     case SimMode::normal:
     case SimMode::hard:
@@ -136,31 +127,28 @@ void RunPlayer::begin(std::uint64_t seed) {
 }
 
 bool RunPlayer::act(PlayerData& run, Care care) {
-  // The card the step uses up.
-  std::int32_t used = 0;
+  Random& random = game().random();
+  CareOutcome outcome;
   switch (care) {
     case Care::eat:
-      if (!run.eatFood()) return false;
-      used = CardData::FOOD;
+      outcome = run.eat(random);
       break;
     case Care::drink:
-      if (!run.drinkWater()) return false;
-      used = CardData::WATER;
+      outcome = run.drink(random);
       break;
     case Care::calm:
-      if (!run.calmDown()) return false;
-      used = CardData::M_MIND;
+      outcome = run.calm(random);
       break;
     case Care::treat:
-      used = run.treatment();
-      if (used <= 0) return false;
-      AchievementMgr::instance().unlockAchievement(AchievementMgr::HEAL_FEVER);
+      outcome = run.treat();
       break;
     case Care::none:
       return false;
   }
+  if (!outcome.done) return false;
+  Reporter::ofGame().cared(outcome);
   readNeeds(run, situation_);
-  readCount(run, situation_, used);
+  readCount(run, situation_, outcome.card);
   return true;
 }
 
@@ -170,6 +158,7 @@ bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
       if (move.index < 0 || move.index >= situation_.offerCount) return false;
       const Offer& o = situation_.offers[static_cast<std::size_t>(move.index)];
       const Deal deal = takeDeal(run, o.rank, o.supply, o.count);
+      Reporter::ofGame().traded(deal);
       if (!deal.traded) return false;
       situation_.held[static_cast<std::size_t>(deal.rank)] = deal.rankHeld;
       situation_.held[static_cast<std::size_t>(deal.supply)] = deal.supplyHeld;
@@ -178,6 +167,7 @@ bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
     case MarketMove::Kind::sell: {
       // The sale row: one card for today's price.
       const Sale sale = sellCard(run, move.card);
+      Reporter::ofGame().sold(sale);
       if (!sale.sold) return false;
       readNeeds(run, situation_);
       situation_.held[static_cast<std::size_t>(sale.card)] = sale.held;
@@ -216,7 +206,7 @@ void RunPlayer::fill(const PlayerData& run, RunResult& result) const {
 
 void RunPlayer::finishVictory(PlayerData& run, RunResult& result) {
   result.end = RunEnd::victory;
-  winRun(run);
+  if (const std::optional<Victory> victory = winRun(run)) Reporter::ofGame().victory(*victory);
   fill(run, result);
 }
 
@@ -226,6 +216,7 @@ void RunPlayer::finishDeath(PlayerData& run, RunResult& result) {
   // The game-over screen: the death's fatesand and achievement, then the
   // run is closed.
   const Death death = grantDeath(run);
+  Reporter::ofGame().death(death);
   run.delData();
   fill(run, result);
   result.fatesand = death.earned;
@@ -233,7 +224,7 @@ void RunPlayer::finishDeath(PlayerData& run, RunResult& result) {
 
 void RunPlayer::finishCombo(PlayerData& run, RunResult& result) {
   result.end = RunEnd::comboOver;
-  comboResult(run);
+  Reporter::ofGame().comboResult(comboResult(run));
   fill(run, result);
 }
 
@@ -255,21 +246,19 @@ RunResult RunPlayer::playToEnd() {
     // Drawing.
     while (canDraw_) {
       if (!forcedDraws_ && !strategy_.draw(situation_)) break;
-      const std::int32_t id = run.drawCard();
+      const DrawOutcome draw = run.draw(game().random());
       // Money, mind and mood move even when the card is lost.
       if (asksStrategy_) {
         readNeeds(run, situation_);
-        readCount(run, situation_, id == -2 ? CardData::SSR : id);
+        readCount(run, situation_, draw.card);
       }
-      if (id == -1) {
-        if (setup_.mode == SimMode::combo100) {
-          finishCombo(run, result);
-          result.daysPlayed = nights + 1;
-          return result;
-        }
-        break;  // no money left
+      if (draw.kind == DrawKind::comboOver) {
+        finishCombo(run, result);
+        result.daysPlayed = nights + 1;
+        return result;
       }
-      if (id == CardData::SSR || id == -2) {
+      if (draw.card == -1) break;  // no money left
+      if (draw.ssr()) {
         ++ssrDrawn_;
         // The screen's check after an SSR, made at once.
         switch (checkAfterSsr(run)) {
@@ -291,7 +280,7 @@ RunResult RunPlayer::playToEnd() {
     // Evening: the day's cards to market, a last look at the needs, the night.
     marketPhase(run);
     carePhase(run);
-    passNight(run);
+    Reporter::ofGame().night(passNight(run, game().random()));
     ++nights;
     run.save();
     if (run.isDie) {
@@ -299,7 +288,9 @@ RunResult RunPlayer::playToEnd() {
       result.daysPlayed = nights;
       return result;
     }
-    if (tradeModeMorning(run).over) {
+    const TradeMorning morning = tradeModeMorning(run);
+    Reporter::ofGame().tradeMorning(morning);
+    if (morning.over) {
       result.end = RunEnd::tradeOver;
       fill(run, result);
       result.daysPlayed = nights;

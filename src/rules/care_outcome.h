@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "rules/actions.h"
+#include "rules/refusal.h"
+
+namespace castaway {
+
+// What one of the day's supply actions did (PlayerData::eat, drink, calm,
+// treat): the card it used, or why it was refused, changing nothing.
+struct CareOutcome {
+  Action action = Action::eat;
+  bool done = false;
+  Refusal why = Refusal::none;  // noFood, noWater, noTranquilizer, notSick or noCure
+  // The card used up; for noCure the cure that the sickness needs.
+  std::int32_t card = 0;
+};
+
+}  // namespace castaway
