@@ -64,6 +64,10 @@ constexpr std::string_view kAdWake = "adService";
 engine::EngineOptions engineOptionsFor(const LaunchOptions& options) {
   engine::EngineOptions out;
   out.mode = engineMode(options.mode);
+  if (options.size) {
+    out.width = options.size->width;
+    out.height = options.size->height;
+  }
   return out;
 }
 

@@ -42,6 +42,21 @@ std::optional<LocalDateTime> parseLocalTime(std::string_view text) {
 
 }  // namespace
 
+std::optional<WindowSize> parseWindowSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto number = [](std::string_view part, int& out) {
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return !part.empty() && ec == std::errc() && end == part.data() + part.size() && out >= 64 &&
+           out <= 8192;
+  };
+  WindowSize size;
+  if (!number(text.substr(0, x), size.width) || !number(text.substr(x + 1), size.height)) {
+    return std::nullopt;
+  }
+  return size;
+}
+
 ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
   ParsedLaunch parsed;
   LaunchOptions& o = parsed.options;
@@ -136,6 +151,14 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
             "--clock takes a local time like 2026-03-05T12:00:00, not \"" + std::string(v) + "\"";
         return parsed;
       }
+    } else if (name == "--size") {
+      if (!value(v)) return parsed;
+      o.size = parseWindowSize(v);
+      if (!o.size) {
+        parsed.error = "--size takes a width and a height from 64 to 8192 such as 390x844, not \"" +
+                       std::string(v) + "\"";
+        return parsed;
+      }
     } else if (name == "--monkey") {
       if (!value(v)) return parsed;
       o.monkey = parseMonkeyPlan(v, parsed.error);
@@ -175,6 +198,9 @@ std::string launchHelp(std::string_view program) {
       "  --log-level LEVEL    debug, info, warning, error or off (default info)\n"
       "  --script FILE        run an automation script, then exit\n"
       "  --screenshot FILE    save a PNG after the script, or after start-up\n"
+      "  --size WxH           the window's size (540x960 by default), also the\n"
+      "                       picture's with --offscreen and the screen's shape\n"
+      "                       with --headless, e.g. 390x844 for a phone\n"
       "  --new-run MODE       start on the game screen with a new run of MODE: normal,\n"
       "                       hard, trade, survive or combo100 (for tests and scripts)\n"
       "  --clock TIME         start the game's clock at a local time such as\n"

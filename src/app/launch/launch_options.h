@@ -17,6 +17,16 @@ namespace castaway {
 // display) or headless (no video or audio, virtual time).
 enum class RunMode { windowed, offscreen, headless };
 
+// A window's width and height in pixels.
+struct WindowSize {
+  int width = 540;
+  int height = 960;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// "390x844": both from 64 to 8192; nothing for anything else.
+std::optional<WindowSize> parseWindowSize(std::string_view text);
+
 // The game's command line.
 struct LaunchOptions {
   RunMode mode = RunMode::windowed;
@@ -37,6 +47,9 @@ struct LaunchOptions {
   // seeds the game with its seed unless --seed says otherwise, and starts
   // the clock at monkeyClockStart() unless --clock does.
   std::optional<MonkeyPlan> monkey;
+  // The window's size (--size WxH), also the offscreen picture's and the
+  // size a headless run lays its canvas out for; empty: 540 x 960.
+  std::optional<WindowSize> size;
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -23,10 +23,6 @@ namespace {
 using engine::Node;
 using engine::Rect;
 
-// The part of the canvas a player sees, centred on the origin.
-constexpr Rect kVisibleCanvas{-engine::kCanvasSize.x * 0.5f, -engine::kCanvasSize.y * 0.5f,
-                              engine::kCanvasSize.x, engine::kCanvasSize.y};
-
 // Mixed into the seed, so that the monkey's draws and the game's (seeded
 // with the same number) are not the same sequence.
 constexpr std::uint64_t kMonkeyStream = 0x6d6f6e6b6579ULL;
@@ -62,7 +58,7 @@ bool intersect(const Rect& a, const Rect& b, Rect& out) {
 void collectShown(const Node& node, bool (*wanted)(const Node&), std::vector<Rect>& out) {
   if (!node.active() || node.isTemplate()) return;
   Rect visible;
-  if (wanted(node) && intersect(node.canvasRect(), kVisibleCanvas, visible)) {
+  if (wanted(node) && intersect(node.canvasRect(), node.scene().screen(), visible)) {
     out.push_back(visible);
   }
   for (const Node* child : node.children()) collectShown(*child, wanted, out);
@@ -291,8 +287,9 @@ bool Monkey::pressBegins(Vec2 at) {
 }
 
 Vec2 Monkey::anywhere() {
-  const float x = random_.range(kVisibleCanvas.x, kVisibleCanvas.x + kVisibleCanvas.w);
-  const float y = random_.range(kVisibleCanvas.y, kVisibleCanvas.y + kVisibleCanvas.h);
+  const Rect& screen = engine_.scene().screen();
+  const float x = random_.range(screen.x, screen.x + screen.w);
+  const float y = random_.range(screen.y, screen.y + screen.h);
   return Vec2{x, y};
 }
 

@@ -44,6 +44,10 @@ bool makePlayer(MonkeyPlayer player) {
 std::string monkeyReplayCommand(const LaunchOptions& options) {
   std::string command = "castaway";
   command += options.mode == RunMode::offscreen ? " --offscreen" : " --headless";
+  if (options.size) {
+    command += " --size " + std::to_string(options.size->width) + "x" +
+               std::to_string(options.size->height);
+  }
   if (options.newRun) command += " --new-run " + std::string(runKindName(*options.newRun));
   if (!options.language.empty()) command += " --lang " + quoted(options.language);
   if (!options.settingsFile.empty()) command += " --settings " + quoted(options.settingsFile);

@@ -78,8 +78,8 @@ EMSCRIPTEN_KEEPALIVE const char* castaway_web_dump() {
   return castaway::web::handOut(host() ? host()->dump() : std::string());
 }
 
-// "x,y,w,h" of the game's canvas in CSS pixels of the page (the letterboxed
-// picture, not the whole canvas element); empty before the game runs.
+// "x,y,w,h" of the game's canvas in CSS pixels of the page (the frame the
+// layouts fill, not the whole canvas element); empty before the game runs.
 EMSCRIPTEN_KEEPALIVE const char* castaway_web_canvas_rect() {
   if (!host()) return castaway::web::handOut({});
   castaway::engine::Rect r;

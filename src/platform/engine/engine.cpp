@@ -51,7 +51,12 @@ Engine::Engine(EngineOptions options)
       layouts_(assetsOf(options_) + "/layouts") {
   layouts_.setPictureSize(
       [this](std::string_view picture, Vec2& size) { return nativeSize(picture, size); });
-  video_ = makeNullVideo(assetsOf(options_) + "/pictures");
+  options_.width = std::max(options_.width, 1);
+  options_.height = std::max(options_.height, 1);
+  video_ =
+      makeNullVideo(assetsOf(options_) + "/pictures",
+                    Vec2{static_cast<float>(options_.width), static_cast<float>(options_.height)});
+  reshape();
 }
 
 Engine::~Engine() {
@@ -74,13 +79,14 @@ bool Engine::start(std::string* why) {
   if (sdl_) {
     VideoOptions video;
     video.window = options_.mode == RunMode::windowed;
-    video.width = std::max(options_.width, 1);
-    video.height = std::max(options_.height, 1);
+    video.width = options_.width;
+    video.height = options_.height;
     video.title = options_.title;
     video.fontPath = options_.fontPath.empty() ? game().settings().fontPath : options_.fontPath;
     video.picturesDir = assetsOf(options_) + "/pictures";
     if (std::unique_ptr<Video> opened = makeSdlVideo(video, &reason)) {
       video_ = std::move(opened);
+      reshape();
       forceDraw_ = true;
       const char* driver = SDL_GetCurrentVideoDriver();
       driverWaits_ = driverWaitsForInput(driver != nullptr ? driver : "");
@@ -276,6 +282,9 @@ void Engine::advanceBy(double dt) {
 }
 
 void Engine::drawIfNeeded() {
+  // A window resized without a notice (some drivers send none) still gets
+  // its shape before the next frame.
+  if (video_->draws()) reshape();
   if (!needsDraw()) return;
   video_->present(scene_);
   drawnRevision_ = scene_.revision();
@@ -352,6 +361,9 @@ void Engine::handleEvent(const void* raw) {
           redraw();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          reshape();
+          redraw();
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
           redraw();
           break;
@@ -364,20 +376,20 @@ void Engine::handleEvent(const void* raw) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-          video_->toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false,
-                           at)) {
+          windowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false,
+                         at)) {
         pointerDown(at);
       }
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && (pressTarget_ || scrolls_.tracking())) {
-        video_->toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false, at);
+        windowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false, at);
         pointerMove(at);
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-        video_->toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false, at);
+        windowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false, at);
         pointerUp(at);
       }
       break;
@@ -385,23 +397,23 @@ void Engine::handleEvent(const void* raw) {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const float notches =
           e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-      if (notches != 0.0f && video_->toCanvas(static_cast<float>(e.wheel.mouseX),
-                                              static_cast<float>(e.wheel.mouseY), false, at)) {
+      if (notches != 0.0f && windowToCanvas(static_cast<float>(e.wheel.mouseX),
+                                            static_cast<float>(e.wheel.mouseY), false, at)) {
         wheel(at, notches);
       }
       break;
     }
     case SDL_FINGERDOWN:
-      if (video_->toCanvas(e.tfinger.x, e.tfinger.y, true, at)) pointerDown(at);
+      if (windowToCanvas(e.tfinger.x, e.tfinger.y, true, at)) pointerDown(at);
       break;
     case SDL_FINGERMOTION:
       if (pressTarget_ || scrolls_.tracking()) {
-        video_->toCanvas(e.tfinger.x, e.tfinger.y, true, at);
+        windowToCanvas(e.tfinger.x, e.tfinger.y, true, at);
         pointerMove(at);
       }
       break;
     case SDL_FINGERUP:
-      video_->toCanvas(e.tfinger.x, e.tfinger.y, true, at);
+      windowToCanvas(e.tfinger.x, e.tfinger.y, true, at);
       pointerUp(at);
       break;
     default:
@@ -587,6 +599,46 @@ void Engine::releaseUnusedResources() {
 
 bool Engine::openUrl(std::string_view url) {
   return engine::openUrl(url, options_.mode != RunMode::headless);
+}
+
+void Engine::setSafeAreaInsets(float top, float right, float bottom, float left) {
+  const auto clean = [](float inset) {
+    return std::isfinite(inset) ? std::max(inset, 0.0f) : 0.0f;
+  };
+  insets_ = SafeInsets{clean(top), clean(right), clean(bottom), clean(left)};
+  reshape();
+}
+
+void Engine::reshape() {
+  const Vec2 window = video_->windowSize();
+  const CanvasShape shape = shapeCanvas(window.x, window.y, insets_);
+  if (shape == scene_.shape()) return;
+  log::info("engine: canvas ", shape.frame.x, " x ", shape.frame.y, " in a window of ", window.x,
+            " x ", window.y);
+  scene_.setShape(shape);
+  redraw();
+}
+
+CanvasView Engine::windowView() const {
+  const Vec2 window = video_->windowSize();
+  return viewCanvas(scene_.screen(), static_cast<int>(std::lround(window.x)),
+                    static_cast<int>(std::lround(window.y)));
+}
+
+bool Engine::canvasInWindow(Rect& out) const {
+  if (!video_->draws()) return false;
+  const Vec2 frame = scene_.shape().frame;
+  out = windowView().toPixels(Rect{-frame.x * 0.5f, -frame.y * 0.5f, frame.x, frame.y});
+  return true;
+}
+
+bool Engine::windowToCanvas(float x, float y, bool normalized, Vec2& out) const {
+  const CanvasView view = windowView();
+  if (normalized) {
+    x *= static_cast<float>(view.width);
+    y *= static_cast<float>(view.height);
+  }
+  return view.toCanvas(x, y, out);
 }
 
 void Engine::notify(AppNotice notice) {

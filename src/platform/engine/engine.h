@@ -33,7 +33,10 @@ enum class RunMode {
 
 struct EngineOptions {
   RunMode mode = RunMode::headless;
-  int width = 540;  // window or offscreen picture, in pixels
+  // The window's size in window coordinates, the offscreen picture's in
+  // pixels; headless, the size of the window it stands in for. The canvas
+  // takes its shape from it (canvas_view.h).
+  int width = 540;
   int height = 960;
   std::string title = "Castaway";
   // Virtual time jumps ahead instead of waiting: the default when headless
@@ -190,9 +193,22 @@ class Engine {
   // Lets go of pictures and labels that are no longer shown.
   void releaseUnusedResources();
 
-  // Where the canvas lies in the window, in window coordinates (a browser
-  // page's CSS pixels); false without a window.
-  bool canvasInWindow(Rect& out) const { return video_->canvasInWindow(out); }
+  // The safe area of the window: what a notch, rounded corners or a home
+  // indicator take from each edge, in window coordinates (CSS pixels on the
+  // web). Zero on a desktop. The frame the layouts fill stays inside it;
+  // full-screen backgrounds still reach the window's edges.
+  void setSafeAreaInsets(float top, float right, float bottom, float left);
+  const SafeInsets& safeAreaInsets() const { return insets_; }
+  // Where the canvas lies in the window, in window coordinates: canvas units
+  // to the window's points and back (pointer input maps through it).
+  CanvasView windowView() const;
+  // A window position (or, with `normalized`, fractions of the window, as
+  // touches come) in canvas units; false outside the window.
+  bool windowToCanvas(float x, float y, bool normalized, Vec2& out) const;
+  // Where the frame (the scene's root, what the layouts fill) lies in the
+  // window, in window coordinates (a browser page's CSS pixels): x, y of its
+  // top-left corner, y down. False when nothing is drawn (headless).
+  bool canvasInWindow(Rect& out) const;
 
   // Opens an outside address (only logged when headless).
   bool openUrl(std::string_view url);
@@ -231,6 +247,8 @@ class Engine {
   double inputTime() const;
   // Moves the held slider, if the press began on one, to the pointer.
   bool dragSlider(Vec2 canvas);
+  // Gives the scene the canvas shape of the window's size and insets now.
+  void reshape();
 
   EngineOptions options_;
   bool virtual_ = true;
@@ -241,6 +259,7 @@ class Engine {
   LayoutLoader layouts_;
   std::unique_ptr<SdlSession> sdl_;
   std::unique_ptr<Video> video_;
+  SafeInsets insets_;
   // The video driver wakes SDL_WaitEventTimeout on input instead of
   // polling for it.
   bool driverWaits_ = false;

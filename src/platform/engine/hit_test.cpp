@@ -14,21 +14,22 @@ void visit(const Node& node, const Placement& placement, Vec2 point, const Node*
   if (!node.active() || node.isTemplate() || !node.inputEnabled()) return;
   const bool pressable = canPress(node);
   const bool inside = placement.apply(node.localRect()).contains(point);
-  if ((pressable || node.blocksInput() || node.scroll() != nullptr) && inside) best = &node;
+  if (pressable && placement.apply(node.pressRect()).contains(point)) {
+    best = &node;
+  } else if ((node.blocksInput() || node.scroll() != nullptr) && inside) {
+    best = &node;
+  }
   if (node.scroll() != nullptr && !inside) return;
   for (const Node* child : node.children()) {
     visit(*child, placement.then(node.childOrigin(*child), child->scale()), point, best);
   }
 }
 
-// The part of canvas space a player sees, centred on the origin.
-constexpr Rect kVisibleCanvas{-kCanvasSize.x * 0.5f, -kCanvasSize.y * 0.5f, kCanvasSize.x,
-                              kCanvasSize.y};
-
 }  // namespace
 
 Hit hitAt(const Node& root, Vec2 canvasPoint) {
-  if (!kVisibleCanvas.contains(canvasPoint)) return {};
+  // What lies off the screen cannot be pressed.
+  if (!root.scene().screen().contains(canvasPoint)) return {};
   if (!root.activeInHierarchy()) return {};
   const Node* best = nullptr;
   visit(root, root.placement(), canvasPoint, best);

@@ -6,11 +6,12 @@
 namespace castaway::engine {
 
 // The node a press at this canvas point goes to: of the shown nodes whose
-// rectangle holds the point, the topmost (drawn last: later siblings and
-// children draw over earlier ones) that is pressable, unless a node that
-// blocks input or a scroll view lies above it. Null when no node takes the
-// press, and for any point off the visible canvas: what is slid off-screen
-// cannot be pressed, nor the part of a node that sticks out past the edge.
+// rectangle (for a pressable node its press area, Node::pressRect) holds the
+// point, the topmost (drawn last: later siblings and children draw over
+// earlier ones) that is pressable, unless a node that blocks input or a
+// scroll view lies above it. Null when no node takes the press, and for any
+// point off the screen: what is slid off-screen cannot be pressed, nor the
+// part of a node that sticks out past the edge.
 // Likewise nothing under a scroll view is pressed outside the view.
 Node* hitTest(const Node& root, Vec2 canvasPoint);
 

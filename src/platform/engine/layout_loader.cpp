@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "platform/context/game_context.h"
 #include "platform/core/json_text.h"
@@ -26,18 +27,20 @@ constexpr std::array<std::string_view, 10> kTypes = {"container", "text",   "ima
                                                      "include",   "scroll"};
 
 // Keys every node may have, then the ones each type adds.
-constexpr std::array<std::string_view, 15> kCommonKeys = {
-    "name",   "type",    "active",  "template",    "position", "size",     "scale",  "pivot",
-    "anchor", "stretch", "opacity", "blocksInput", "props",    "children", "comment"};
-constexpr std::array<std::string_view, 4> kFaceKeys = {"picture", "color", "preserveAspect",
+constexpr std::array<std::string_view, 16> kCommonKeys = {
+    "name",  "type",     "active",       "template", "position", "size",
+    "scale", "pivot",    "anchor",       "stretch",  "opacity",  "blocksInput",
+    "props", "children", "screenScaled", "comment"};
+constexpr std::array<std::string_view, 5> kFaceKeys = {"picture", "color", "preserveAspect", "crop",
                                                        "nativeSize"};
 constexpr std::array<std::string_view, 9> kTextKeys = {
     "text", "textKey", "fontSize", "color", "align", "valign", "wrap", "lineSpacing", "fitSample"};
-constexpr std::array<std::string_view, 3> kButtonKeys = {"onClick", "pressable", "pressScale"};
-constexpr std::array<std::string_view, 5> kToggleKeys = {"value", "group", "graphic", "onChange",
-                                                         "pressable"};
-constexpr std::array<std::string_view, 8> kSliderKeys = {
-    "value", "min", "max", "step", "fill", "handle", "onChange", "pressable"};
+constexpr std::array<std::string_view, 4> kButtonKeys = {"onClick", "pressable", "pressScale",
+                                                         "hitSize"};
+constexpr std::array<std::string_view, 6> kToggleKeys = {"value",    "group",     "graphic",
+                                                         "onChange", "pressable", "hitSize"};
+constexpr std::array<std::string_view, 9> kSliderKeys = {
+    "value", "min", "max", "step", "fill", "handle", "onChange", "pressable", "hitSize"};
 constexpr std::array<std::string_view, 6> kBarKeys = {"value",     "min",       "max",
                                                       "fillColor", "backColor", "vertical"};
 constexpr std::array<std::string_view, 3> kScrollKeys = {"offset", "wheelStep", "inertia"};
@@ -382,9 +385,27 @@ void LayoutLoader::applyFields(const json& o, Node& node, Context& ctx) const {
   if (ctx.boolean(o, "active", flag)) node.setActive(flag);
   flag = false;
   if (ctx.boolean(o, "template", flag)) node.setTemplate(flag);
+  if (const auto it = o.find("stretch"); it != o.end()) {
+    static constexpr std::pair<std::string_view, Stretch> kStretches[] = {
+        {"x", Stretch::width}, {"y", Stretch::height}, {"screen", Stretch::screen}};
+    bool known = it->is_boolean();
+    if (known) node.setStretch(it->get<bool>());
+    for (const auto& [name, stretch] : kStretches) {
+      if (it->is_string() && it->get<std::string>() == name) {
+        node.setStretch(stretch);
+        known = true;
+      }
+    }
+    if (!known) ctx.error("'stretch' must be true, false, \"x\", \"y\" or \"screen\"");
+  }
   flag = false;
-  if (ctx.boolean(o, "stretch", flag)) node.setStretch(flag);
-  Vec2 v = node.stretch() ? Vec2{0, 0} : node.size();
+  if (ctx.boolean(o, "screenScaled", flag)) node.setScreenScaled(flag);
+  // A stretched node's size is what it adds to its parent's, on the axes
+  // it stretches along.
+  Vec2 v = node.size();
+  if (node.stretch() == Stretch::both || node.stretch() == Stretch::screen) v = {0, 0};
+  if (node.stretch() == Stretch::width) v.x = 0;
+  if (node.stretch() == Stretch::height) v.y = 0;
   ctx.vec2(o, "size", v);
   node.setSize(v);
   if (v = node.position(); ctx.vec2(o, "position", v)) node.setPosition(v);
@@ -474,11 +495,15 @@ void LayoutLoader::applyFields(const json& o, Node& node, Context& ctx) const {
     ctx.string(o, "picture", image.picture);
     ctx.color(o, "color", image.color);
     ctx.boolean(o, "preserveAspect", image.preserveAspect);
+    ctx.boolean(o, "crop", image.crop);
     bool native = false;
     if (ctx.boolean(o, "nativeSize", native) && native && pictureSize_) {
       Vec2 size;
       if (pictureSize_(image.picture, size)) node.setSize(size);
     }
+  }
+  if (type == "button" || type == "toggle" || type == "slider") {
+    if (v = node.hitSize(); ctx.vec2(o, "hitSize", v)) node.setHitSize(v);
   }
   if (type == "button") {
     Button& button = node.addButton();

@@ -121,9 +121,21 @@ void Node::setAnchor(Vec2 anchor) {
   touch();
 }
 
-void Node::setStretch(bool stretch) {
+void Node::setStretch(Stretch stretch) {
   if (stretch_ == stretch) return;
   stretch_ = stretch;
+  touch();
+}
+
+void Node::setScreenScaled(bool scaled) {
+  if (screenScaled_ == scaled) return;
+  screenScaled_ = scaled;
+  touch();
+}
+
+void Node::setHitSize(Vec2 size) {
+  if (hitSize_ == size) return;
+  hitSize_ = size;
   touch();
 }
 
@@ -141,8 +153,26 @@ void Node::setBlocksInput(bool blocks) {
 }
 
 Vec2 Node::effectiveSize() const {
-  if (!stretch_ || parent_ == nullptr) return size_;
-  return parent_->effectiveSize() + size_;
+  if (parent_ == nullptr) return size_;
+  switch (stretch_) {
+    case Stretch::none:
+      return size_;
+    case Stretch::both:
+      return parent_->effectiveSize() + size_;
+    case Stretch::width:
+      return {parent_->effectiveSize().x + size_.x, size_.y};
+    case Stretch::height:
+      return {size_.x, parent_->effectiveSize().y + size_.y};
+    case Stretch::screen: {
+      // The screen in this node's own units, whatever the scales above it.
+      const Vec2 scale = mul(parent_->placement().scale, scale_);
+      const Rect& screen = scene_->screen();
+      return Vec2{scale.x != 0.0f ? screen.w / scale.x : 0.0f,
+                  scale.y != 0.0f ? screen.h / scale.y : 0.0f} +
+             size_;
+    }
+  }
+  return size_;
 }
 
 Rect Node::localRect() const {
@@ -150,16 +180,44 @@ Rect Node::localRect() const {
   return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
+Rect Node::pressRect() const {
+  Rect r = localRect();
+  const float growX = std::max(hitSize_.x - r.w, 0.0f);
+  const float growY = std::max(hitSize_.y - r.h, 0.0f);
+  return {r.x - growX * 0.5f, r.y - growY * 0.5f, r.w + growX, r.h + growY};
+}
+
 Vec2 Node::childOrigin(const Node& child) const {
   const Rect r = localRect();
-  const Vec2 anchor = child.stretch_ ? Vec2{0.5f, 0.5f} : child.anchor_;
-  // A stretched child is centred on its parent whatever the parent's pivot.
+  const Stretch stretch = child.stretch_;
+  const bool alongX = stretch == Stretch::both || stretch == Stretch::width;
+  const bool alongY = stretch == Stretch::both || stretch == Stretch::height;
+  const bool screen = stretch == Stretch::screen;
+  // A stretched child is centred on its parent, along the axes it stretches
+  // on, whatever the parent's pivot.
+  const Vec2 anchor{alongX || screen ? 0.5f : child.anchor_.x,
+                    alongY || screen ? 0.5f : child.anchor_.y};
   Vec2 origin{r.x + anchor.x * r.w, r.y + anchor.y * r.h};
-  if (child.stretch_) {
+  if (stretch != Stretch::none) {
     const Vec2 s = child.effectiveSize();
-    origin = origin + Vec2{(child.pivot_.x - 0.5f) * s.x, (child.pivot_.y - 0.5f) * s.y};
+    if (alongX || screen) origin.x += (child.pivot_.x - 0.5f) * s.x;
+    if (alongY || screen) origin.y += (child.pivot_.y - 0.5f) * s.y;
   }
-  origin = origin + child.position_;
+  if (screen) {
+    // Where the screen's centre lies from the frame's (the canvas origin),
+    // in this node's units.
+    const Vec2 scale = placement().scale;
+    const Rect& view = scene_->screen();
+    const Vec2 centre{view.x + view.w * 0.5f, view.y + view.h * 0.5f};
+    if (scale.x != 0.0f) origin.x += centre.x / scale.x;
+    if (scale.y != 0.0f) origin.y += centre.y / scale.y;
+  }
+  Vec2 position = child.position_;
+  if (child.screenScaled_) {
+    const Rect& view = scene_->screen();
+    position = mul(position, Vec2{view.w / kDesignSize.x, view.h / kDesignSize.y});
+  }
+  origin = origin + position;
   if (scroll_) origin.y += scroll_->offset;
   return origin;
 }
@@ -402,6 +460,8 @@ void Node::copyContentFrom(const Node& other) {
   pivot_ = other.pivot_;
   anchor_ = other.anchor_;
   stretch_ = other.stretch_;
+  screenScaled_ = other.screenScaled_;
+  hitSize_ = other.hitSize_;
   opacity_ = other.opacity_;
   blocksInput_ = other.blocksInput_;
   inputEnabled_ = other.inputEnabled_;

@@ -19,6 +19,15 @@ namespace castaway::engine {
 
 class Scene;
 
+// How a node takes its size from around it.
+enum class Stretch {
+  none,    // its own size
+  both,    // the parent's size plus its own, centred on the parent
+  width,   // the parent's width plus its own; its own height
+  height,  // the parent's height plus its own; its own width
+  screen,  // the whole screen's size plus its own (canvas_view.h), wherever its parent lies
+};
+
 // A failed path lookup, worded for a log line: the path and the node the
 // search started from.
 struct PathError {
@@ -36,7 +45,16 @@ struct PathError {
 // `position` from the anchor point of the parent's rectangle (0.5, 0.5: the
 // parent's centre), and the frame is scaled by `scale`. A stretched node
 // fills its parent: its size is the parent's plus `size` (so a size of 0, 0
-// is exactly the parent's), its anchor the parent's centre.
+// is exactly the parent's), its anchor the parent's centre; stretched along
+// one axis, it takes the parent's extent and centre on that axis only. A
+// node stretched to the screen covers the whole screen, whatever its
+// parent's size and scale: centred where the screen's centre lies from the
+// parent's centre, so it covers the screen while its parent rests on the
+// frame and moves with it when it slides away.
+//
+// A screen-scaled node's position counts in units of the 450 x 800 design
+// canvas and is scaled by the screen's size over it: a panel slid to y 805
+// lies just past the top edge of a screen of any height.
 class Node {
  public:
   Node(Scene& scene, NodeId id, std::string name);
@@ -81,8 +99,17 @@ class Node {
   void setPivot(Vec2 pivot);
   Vec2 anchor() const { return anchor_; }
   void setAnchor(Vec2 anchor);
-  bool stretch() const { return stretch_; }
-  void setStretch(bool stretch);
+  Stretch stretch() const { return stretch_; }
+  void setStretch(Stretch stretch);
+  // True: stretched both ways (Stretch::both); false: not at all.
+  void setStretch(bool stretch) { setStretch(stretch ? Stretch::both : Stretch::none); }
+  bool screenScaled() const { return screenScaled_; }
+  void setScreenScaled(bool scaled);
+  // The least size of the area a press takes, centred on the node's
+  // rectangle (which it never shrinks): a small picture with a larger
+  // invisible hit area. Zero by default.
+  Vec2 hitSize() const { return hitSize_; }
+  void setHitSize(Vec2 size);
   // Opacity of the node and everything under it (0..1).
   float opacity() const { return opacity_; }
   void setOpacity(float opacity);
@@ -101,6 +128,9 @@ class Node {
   Rect localRect() const;
   Placement placement() const;
   Rect canvasRect() const { return placement().apply(localRect()); }
+  // The area a press takes, in the node's own frame: the rectangle grown to
+  // the hit size.
+  Rect pressRect() const;
   // Where a child's frame origin sits in this node's frame (moved up by
   // the offset of a scroll view).
   Vec2 childOrigin(const Node& child) const;
@@ -187,7 +217,9 @@ class Node {
   Vec2 size_{100.0f, 100.0f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 anchor_{0.5f, 0.5f};
-  bool stretch_ = false;
+  Stretch stretch_ = Stretch::none;
+  bool screenScaled_ = false;
+  Vec2 hitSize_;
   float opacity_ = 1.0f;
   bool blocksInput_ = false;
   bool inputEnabled_ = true;

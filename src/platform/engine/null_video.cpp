@@ -8,7 +8,7 @@ namespace {
 
 class NullVideo final : public Video {
  public:
-  explicit NullVideo(std::string picturesDir) : sizes_(std::move(picturesDir)) {}
+  NullVideo(std::string picturesDir, Vec2 size) : sizes_(std::move(picturesDir)), size_(size) {}
 
   bool draws() const override { return false; }
   void present(const Scene&) override {}
@@ -16,13 +16,7 @@ class NullVideo final : public Video {
     log::warning("screenshot ", path, " not taken: headless runs draw nothing");
     return false;
   }
-  bool toCanvas(float x, float y, bool normalized, Vec2& out) const override {
-    // Without a window, positions are taken to be in canvas pixels at scale 1.
-    const CanvasView view =
-        fitCanvas(static_cast<int>(kCanvasSize.x), static_cast<int>(kCanvasSize.y));
-    if (normalized) return view.toCanvas(x * kCanvasSize.x, y * kCanvasSize.y, out);
-    return view.toCanvas(x, y, out);
-  }
+  Vec2 windowSize() const override { return size_; }
   bool pictureSize(std::string_view picture, Vec2& out) override {
     return sizes_.size(picture, out);
   }
@@ -30,12 +24,13 @@ class NullVideo final : public Video {
 
  private:
   PictureSizes sizes_;
+  Vec2 size_;
 };
 
 }  // namespace
 
-std::unique_ptr<Video> makeNullVideo(std::string picturesDir) {
-  return std::make_unique<NullVideo>(std::move(picturesDir));
+std::unique_ptr<Video> makeNullVideo(std::string picturesDir, Vec2 size) {
+  return std::make_unique<NullVideo>(std::move(picturesDir), size);
 }
 
 }  // namespace castaway::engine

@@ -8,7 +8,7 @@ namespace castaway::engine {
 
 Scene::Scene() {
   auto root = std::make_unique<Node>(*this, nextId(), "canvas");
-  root->size_ = kCanvasSize;
+  root->size_ = shape_.frame;
   root_ = root.get();
   nodes_.emplace(root_->id(), std::move(root));
 }
@@ -107,6 +107,13 @@ bool Scene::setParent(Node& node, Node& parent, std::size_t index) {
 
 void Scene::setSiblingIndex(Node& node, std::size_t index) {
   if (node.parent_ != nullptr) setParent(node, *node.parent_, index);
+}
+
+void Scene::setShape(const CanvasShape& shape) {
+  if (shape_ == shape) return;
+  shape_ = shape;
+  root_->size_ = shape.frame;
+  touch();
 }
 
 void Scene::setHeld(NodeId id) {

@@ -8,13 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/canvas_view.h"
 #include "platform/engine/node.h"
 
 namespace castaway::engine {
-
-// The reference canvas every layout is made for: 450 x 800 units, origin at
-// the centre, y up. The window shows it scaled to fit, letterboxed.
-inline constexpr Vec2 kCanvasSize{450.0f, 800.0f};
 
 // The tree of nodes the game shows. It owns every node, hands out ids that
 // are never reused, and counts changes so the main loop draws only when
@@ -26,9 +23,15 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // The canvas node: the top of the tree, sized like the canvas.
+  // The canvas node: the top of the tree, sized like the frame.
   Node& root() { return *root_; }
   const Node& root() const { return *root_; }
+
+  // The canvas's shape in the window (canvas_view.h): the root takes the
+  // frame's size; nodes stretched to the screen take the screen's.
+  const CanvasShape& shape() const { return shape_; }
+  const Rect& screen() const { return shape_.screen; }
+  void setShape(const CanvasShape& shape);
 
   // A new empty node, last child of `parent` (of the root when none).
   Node& create(std::string name);
@@ -82,6 +85,7 @@ class Scene {
   Node* root_ = nullptr;
   std::uint32_t lastId_ = 0;
   std::uint64_t revision_ = 1;
+  CanvasShape shape_;
   NodeId held_;
   std::vector<NodeId> particleNodes_;
 };

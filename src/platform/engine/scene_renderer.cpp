@@ -24,6 +24,21 @@ Placement shrunk(const Placement& p, const Rect& local, float k) {
 
 }  // namespace
 
+SDL_Rect cropSource(int textureWidth, int textureHeight, float width, float height) {
+  SDL_Rect src{0, 0, textureWidth, textureHeight};
+  if (textureWidth <= 0 || textureHeight <= 0 || width <= 0.0f || height <= 0.0f) return src;
+  const float wanted = width / height;
+  const float aspect = static_cast<float>(textureWidth) / static_cast<float>(textureHeight);
+  if (aspect > wanted) {
+    src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(textureHeight) * wanted)));
+    src.x = (textureWidth - src.w) / 2;
+  } else {
+    src.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(textureWidth) / wanted)));
+    src.y = (textureHeight - src.h) / 2;
+  }
+  return src;
+}
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontPath, std::string picturesDir)
     : renderer_(renderer),
       fonts_(std::move(fontPath)),
@@ -34,18 +49,19 @@ CanvasView SceneRenderer::view() const {
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return fitCanvas(w, h);
+  return viewCanvas(screen_, w, h);
 }
 
 void SceneRenderer::draw(const Scene& scene) {
   ++frame_;
+  screen_ = scene.screen();
   view_ = view();
   held_ = scene.held();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, barColor.r, barColor.g, barColor.b, 255);
   SDL_RenderClear(renderer_);
-  const Rect canvas = view_.canvasPixels();
+  const Rect canvas = view_.outputPixels();
   const SDL_Rect clip{static_cast<int>(std::floor(canvas.x)),
                       static_cast<int>(std::floor(canvas.y)), static_cast<int>(std::ceil(canvas.w)),
                       static_cast<int>(std::ceil(canvas.h))};
@@ -120,11 +136,11 @@ NodeId SceneRenderer::lastCover(const Node& node, const Placement& placement, fl
   const ImageWidget* image = node.image();
   if (mayCover && opacity >= 1.0f && image != nullptr && image->picture.empty() &&
       image->color.a == 255) {
-    // Every pixel whose centre lies on the canvas, give or take the
-    // rounding of the canvas's own edges.
+    // Every pixel whose centre lies on the screen, give or take the
+    // rounding of its own edges.
     constexpr float kSlack = 0.5f;
     const Rect px = view_.toPixels(placement.apply(node.localRect()));
-    const Rect canvas = view_.canvasPixels();
+    const Rect canvas = view_.outputPixels();
     if (px.x <= canvas.x + kSlack && px.y <= canvas.y + kSlack &&
         px.x + px.w >= canvas.x + canvas.w - kSlack &&
         px.y + px.h >= canvas.y + canvas.h - kSlack) {
@@ -175,6 +191,15 @@ void SceneRenderer::drawImage(const Node&, const ImageWidget& image, const Rect&
     }
   }
   const SDL_FRect r = toSdl(at);
+  if (image.crop && !picture.placeholder) {
+    // The middle of the picture in the rectangle's proportions, the rest cut off.
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(picture.texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src = cropSource(tw, th, px.w, px.h);
+    SDL_RenderCopyF(renderer_, picture.texture, &src, &r);
+    return;
+  }
   SDL_RenderCopyF(renderer_, picture.texture, nullptr, &r);
 }
 

@@ -14,14 +14,18 @@
 
 namespace castaway::engine {
 
-// Draws a scene with one SDL renderer: the canvas fitted into the output and
-// letterboxed, the nodes in tree order (children over their parent, later
-// siblings over earlier ones), clipped to the canvas and the children of a
-// scroll view to the view.
+// The part of a texture that a cropped image (ImageWidget::crop) shows in a
+// rectangle of `width` x `height`: the middle, in the rectangle's proportions.
+SDL_Rect cropSource(int textureWidth, int textureHeight, float width, float height);
+
+// Draws a scene with one SDL renderer: the scene's screen (canvas_view.h)
+// over the whole output, the nodes in tree order (children over their
+// parent, later siblings over earlier ones), clipped to the output and the
+// children of a scroll view to the view.
 //
 // What lies under a cover is not drawn: a shown node at full opacity whose
 // face is a plain colour without transparency (an image with no picture)
-// and which covers the whole canvas hides everything drawn before it, so
+// and which covers the whole screen hides everything drawn before it, so
 // drawing starts with the last such node (the night's fade over the game
 // screen, a full-screen panel over the one under it). Nodes inside a scroll
 // view or under a button (a held button shrinks) never count as covers.
@@ -33,7 +37,8 @@ class SceneRenderer {
   void draw(const Scene& scene);
   // Nodes whose widgets the last frame drew (a node under a cover is not).
   std::size_t nodesDrawn() const { return nodesDrawn_; }
-  // Where the canvas sits in the current output.
+  // Where the canvas sits in the current output (the screen of the scene
+  // drawn last).
   CanvasView view() const;
 
   TextCache& texts() { return texts_; }
@@ -43,7 +48,8 @@ class SceneRenderer {
   void forgetTexts();
   void releaseUnused();
 
-  // The colour of the bars beside the canvas and of the canvas behind all nodes.
+  // The colour of the output where the screen leaves it bare (an output of
+  // another shape than the screen) and of the screen behind all nodes.
   Color barColor = Color::black();
   Color canvasColor{24, 28, 36, 255};
 
@@ -71,6 +77,7 @@ class SceneRenderer {
   FontSet fonts_;
   TextCache texts_;
   PictureCache pictures_;
+  Rect screen_ = CanvasShape{}.screen;
   CanvasView view_;
   SDL_Rect clip_{};  // where drawing is clipped now: the canvas, or a scroll view inside it
   NodeId held_;

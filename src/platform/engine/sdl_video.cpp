@@ -1,5 +1,7 @@
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/engine/font_locator.h"
 #include "platform/engine/scene_renderer.h"
@@ -64,38 +66,15 @@ class SdlVideo final : public Video {
     return ok;
   }
 
-  bool toCanvas(float x, float y, bool normalized, Vec2& out) const override {
-    const CanvasView view = scene_->view();
-    float px = x;
-    float py = y;
-    if (normalized) {
-      px = x * static_cast<float>(view.width);
-      py = y * static_cast<float>(view.height);
-    } else if (window_) {
-      // Window coordinates are in points; the output may have more pixels.
-      int ww = 0;
-      int wh = 0;
-      SDL_GetWindowSize(window_.get(), &ww, &wh);
-      if (ww > 0 && wh > 0) {
-        px = x * static_cast<float>(view.width) / static_cast<float>(ww);
-        py = y * static_cast<float>(view.height) / static_cast<float>(wh);
-      }
+  Vec2 windowSize() const override {
+    int w = 0;
+    int h = 0;
+    if (window_) {
+      SDL_GetWindowSize(window_.get(), &w, &h);
+    } else {
+      SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     }
-    return view.toCanvas(px, py, out);
-  }
-
-  bool canvasInWindow(Rect& out) const override {
-    if (!window_) return false;
-    const CanvasView view = scene_->view();
-    int ww = 0;
-    int wh = 0;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
-    if (ww <= 0 || wh <= 0 || view.width <= 0 || view.height <= 0) return false;
-    const Rect pixels = view.canvasPixels();
-    const float sx = static_cast<float>(ww) / static_cast<float>(view.width);
-    const float sy = static_cast<float>(wh) / static_cast<float>(view.height);
-    out = Rect{pixels.x * sx, pixels.y * sy, pixels.w * sx, pixels.h * sy};
-    return true;
+    return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
   }
 
   bool pictureSize(std::string_view picture, Vec2& out) override {

@@ -23,16 +23,10 @@ class Video {
   virtual void present(const Scene& scene) = 0;
   // Draws the scene and writes it to a PNG file.
   virtual bool screenshot(const Scene& scene, const std::string& path) = 0;
-  // A pointer position in window coordinates (or, with `normalized`, as
-  // fractions of the window, as touches come) to canvas units; false when
-  // it lies outside the canvas.
-  virtual bool toCanvas(float x, float y, bool normalized, Vec2& out) const = 0;
-  // Where the canvas lies in window coordinates (points, as pointer
-  // positions come); false without a window.
-  virtual bool canvasInWindow(Rect& out) const {
-    (void)out;
-    return false;
-  }
+  // The window's size in window coordinates, the ones pointer events and
+  // safe-area insets come in (on a high-density display the output has more
+  // pixels); the picture's size offscreen, the asked-for size headless.
+  virtual Vec2 windowSize() const = 0;
   // Native size of a picture, in canvas units.
   virtual bool pictureSize(std::string_view picture, Vec2& out) = 0;
   // Drops pictures and labels no longer shown.
@@ -53,7 +47,8 @@ struct VideoOptions {
 // A window (resizable, high-DPI aware) or an offscreen picture of the given
 // size. Null, with the reason, when SDL cannot provide it.
 std::unique_ptr<Video> makeSdlVideo(const VideoOptions& options, std::string* why);
-// No drawing at all; picture sizes are still read from the files.
-std::unique_ptr<Video> makeNullVideo(std::string picturesDir);
+// No drawing at all, for a window of `size`; picture sizes are still read
+// from the files.
+std::unique_ptr<Video> makeNullVideo(std::string picturesDir, Vec2 size = {540.0f, 960.0f});
 
 }  // namespace castaway::engine

@@ -42,6 +42,9 @@ struct ImageWidget {
   std::string picture;
   Color color = Color::white();
   bool preserveAspect = false;
+  // Fills the rectangle in the picture's own proportions, cutting off what
+  // spills over on two sides (a full-screen background on any screen).
+  bool crop = false;
 };
 
 // A horizontal (or vertical) bar filled in proportion to value in [min, max].

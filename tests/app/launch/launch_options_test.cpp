@@ -19,9 +19,10 @@ TEST(LaunchOptions, DefaultsAreAWindowWithTheSystemLanguage) {
 }
 
 TEST(LaunchOptions, ReadsEveryFlagInBothForms) {
-  const ParsedLaunch p = parse({"--headless", "--data-dir", "/tmp/d", "--settings=/tmp/s.json",
-                                "--lang", "Chinese (Traditional)", "--seed=42", "--log-level",
-                                "debug", "--script", "a.txt", "--screenshot", "b.png"});
+  const ParsedLaunch p =
+      parse({"--headless", "--data-dir", "/tmp/d", "--settings=/tmp/s.json", "--lang",
+             "Chinese (Traditional)", "--seed=42", "--log-level", "debug", "--script", "a.txt",
+             "--screenshot", "b.png", "--size", "390x844"});
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_EQ(p.options.mode, RunMode::headless);
   EXPECT_EQ(p.options.dataDir, "/tmp/d");
@@ -31,6 +32,7 @@ TEST(LaunchOptions, ReadsEveryFlagInBothForms) {
   EXPECT_EQ(p.options.logLevel, log::Level::debug);
   EXPECT_EQ(p.options.scriptFile, "a.txt");
   EXPECT_EQ(p.options.screenshotFile, "b.png");
+  EXPECT_EQ(p.options.size, (WindowSize{390, 844}));
 }
 
 TEST(LaunchOptions, NewRunTakesEachModeByName) {
@@ -82,6 +84,14 @@ TEST(LaunchOptions, BadInputIsAClearError) {
       {{"--clock", "2026-03-05 12:00:00"}, "2026-03-05 12:00:00"},
       {{"--clock", "2026-03-05T24:00:00"}, "T24"},
       {{"--clock=tomorrow"}, "tomorrow"},
+      {{"--size", "390"}, "390"},
+      {{"--size", "390x"}, "390x"},
+      {{"--size=x844"}, "x844"},
+      {{"--size", "390x844x2"}, "390x844x2"},
+      {{"--size", "-390x844"}, "-390x844"},
+      {{"--size", "10x10"}, "10x10"},
+      {{"--size", "390X844"}, "390X844"},
+      {{"--size", "99999x844"}, "99999x844"},
   };
   for (const auto& c : cases) {
     const ParsedLaunch p = parseLaunchOptions(c.args);
@@ -94,7 +104,7 @@ TEST(LaunchOptions, HelpNamesEveryFlag) {
   const std::string help = launchHelp("castaway");
   for (const char* flag :
        {"--help", "--version", "--headless", "--offscreen", "--data-dir", "--settings", "--lang",
-        "--seed", "--log-level", "--script", "--screenshot", "--new-run", "--clock"}) {
+        "--seed", "--log-level", "--script", "--screenshot", "--new-run", "--clock", "--size"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

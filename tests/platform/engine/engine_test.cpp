@@ -262,27 +262,6 @@ TEST(WindowedEngine, RunsOnTheDummyDriver) {
   std::filesystem::remove(path);
 }
 
-TEST(CanvasView, FitsAndLetterboxes) {
-  const CanvasView tall = fitCanvas(540, 1200);  // taller than 9:16: bars above and below
-  EXPECT_FLOAT_EQ(tall.scale, 1.2f);
-  EXPECT_FLOAT_EQ(tall.left, 0.0f);
-  EXPECT_FLOAT_EQ(tall.top, 120.0f);
-  Vec2 p;
-  EXPECT_TRUE(tall.toCanvas(270, 600, p));
-  EXPECT_NEAR(p.x, 0.0f, 1e-3f);
-  EXPECT_NEAR(p.y, 0.0f, 1e-3f);
-  EXPECT_FALSE(tall.toCanvas(270, 60, p));  // in the top bar
-  EXPECT_TRUE(tall.toCanvas(0, 120.001f, p));
-  EXPECT_NEAR(p.x, -225.0f, 1e-3f);
-  EXPECT_NEAR(p.y, 400.0f, 1e-2f);
-
-  const CanvasView wide = fitCanvas(1600, 800);  // wider: bars left and right
-  EXPECT_FLOAT_EQ(wide.scale, 1.0f);
-  EXPECT_FLOAT_EQ(wide.left, 575.0f);
-  const Rect px = wide.toPixels(Rect{-225, 300, 50, 100});
-  EXPECT_EQ(px, (Rect{575, 0, 50, 100}));
-}
-
 TEST(SystemLanguage, MapsLocalesToGameLanguages) {
   struct Case {
     const char* language;

@@ -160,6 +160,35 @@ TEST_F(LayoutTest, BadValuesAreErrorsAndKeepDefaults) {
   EXPECT_EQ(layout.root->find("b")->text()->color, Color::white());
 }
 
+TEST_F(LayoutTest, ReadsStretchingPinningAndHitAreas) {
+  const LayoutLoad layout = loader.loadText(R"json({"name": "p", "stretch": true, "children": [
+      {"name": "bg", "type": "image", "picture": "title_bg", "stretch": "screen", "crop": true},
+      {"name": "bar", "stretch": "x", "size": [-20, 80], "anchor": [0.5, 1]},
+      {"name": "list", "stretch": "y", "size": [400, -100]},
+      {"name": "slid", "screenScaled": true, "position": [0, -805]},
+      {"name": "knob", "type": "toggle", "size": [72, 40], "hitSize": [72, 48]},
+      {"name": "odd", "stretch": "sideways"},
+      {"name": "img", "type": "image", "hitSize": [48, 48]}
+  ]})json",
+                                            "layouts/p.json", scene.root());
+  ASSERT_NE(layout.root, nullptr);
+  const Node& root = *layout.root;
+  EXPECT_EQ(root.find("bg")->stretch(), Stretch::screen);
+  EXPECT_TRUE(root.find("bg")->image()->crop);
+  EXPECT_EQ(root.find("bar")->stretch(), Stretch::width);
+  EXPECT_EQ(root.find("bar")->size(), (Vec2{-20, 80}));
+  EXPECT_EQ(root.find("list")->stretch(), Stretch::height);
+  EXPECT_EQ(root.find("list")->size(), (Vec2{400, -100}));
+  EXPECT_TRUE(root.find("slid")->screenScaled());
+  EXPECT_EQ(root.find("knob")->hitSize(), (Vec2{72, 48}));
+  // A hit size belongs to what can be pressed; an image only warns of it.
+  EXPECT_EQ(root.find("img")->hitSize(), (Vec2{0, 0}));
+  EXPECT_EQ(root.find("odd")->stretch(), Stretch::none);
+  ASSERT_EQ(layout.errors.size(), 1u);
+  EXPECT_EQ(layout.errors[0].text(),
+            "layouts/p.json: p/odd: 'stretch' must be true, false, \"x\", \"y\" or \"screen\"");
+}
+
 // Bad input of any kind is an error that names the file and where in it;
 // nothing is thrown and nothing overflows the stack.
 struct HostileLayout {

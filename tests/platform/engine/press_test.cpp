@@ -196,6 +196,27 @@ TEST_F(PressTest, HitTestStopsAtTheCanvasEdge) {
   EXPECT_EQ(hitTest(scene.root(), {0, 0}), &start);
 }
 
+// On a screen wider than the frame (a landscape window), what lies beside
+// the frame is still pressable; past the screen nothing is. A small button
+// with a hit size takes presses around its picture.
+TEST_F(PressTest, HitTestReachesTheScreenAndTheHitArea) {
+  scene.setShape(shapeCanvas(1280, 720));
+  const Rect screen = scene.screen();  // 1422 x 800 around a 600 x 800 frame
+  Node& side = button("side", scene.root(), {-700, -10, 100, 20});
+  Node& knob = button("knob", scene.root(), {100, 100, 40, 40});
+  EXPECT_EQ(hitTest(scene.root(), {-680, 0}), &side);
+  EXPECT_EQ(hitTest(scene.root(), {screen.x - 1, 0}), nullptr);
+  EXPECT_EQ(hitTest(scene.root(), {96, 120}), nullptr);
+  knob.setHitSize({48, 56});
+  EXPECT_EQ(hitTest(scene.root(), {96.5f, 120}), &knob);   // 4 to the left
+  EXPECT_EQ(hitTest(scene.root(), {120, 147.5f}), &knob);  // 8 above
+  EXPECT_EQ(hitTest(scene.root(), {120, 148.5f}), nullptr);
+  EXPECT_EQ(hitTest(scene.root(), {95, 120}), nullptr);
+  // A hit size smaller than the button never shrinks it.
+  knob.setHitSize({10, 10});
+  EXPECT_EQ(hitTest(scene.root(), {101, 101}), &knob);
+}
+
 TEST_F(PressTest, HitTestFollowsScaleAndTemplates) {
   Node& panel = scene.create("panel");
   panel.setScale({0.5f, 0.5f});

@@ -244,7 +244,32 @@ TEST_F(OffscreenTest, WhatLiesUnderAFullCanvasCoverIsNotDrawn) {
   }
 }
 
-TEST_F(OffscreenTest, LetterboxesAndClipsToTheCanvas) {
+// A cropped picture keeps its proportions and shows its middle: three bands
+// 10, 20 and 10 wide in a square 20 wide show only the middle band.
+TEST_F(OffscreenTest, ACroppedPictureShowsItsMiddleUnstretched) {
+  ASSERT_TRUE(started);
+  std::ofstream(assets / "pictures" / "bands.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+         "<rect width='10' height='20' fill='#ff0000'/>"
+         "<rect x='10' width='20' height='20' fill='#00ff00'/>"
+         "<rect x='30' width='10' height='20' fill='#0000ff'/></svg>";
+  Node& squeezed = box("squeezed", {-100, 0}, {20, 20});
+  squeezed.addImage().picture = "bands";
+  Node& cropped = box("cropped", {100, 0}, {20, 20});
+  cropped.addImage().picture = "bands";
+  cropped.image()->crop = true;
+  const SurfacePtr s = shot();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(at(*s, -108, 0), 0xFF0000u);  // the whole picture, squeezed
+  EXPECT_EQ(at(*s, 92, 0), 0x00FF00u);
+  EXPECT_EQ(at(*s, 108, 0), 0x00FF00u);
+  EXPECT_EQ(cropSource(40, 20, 20, 20).x, 10);
+  EXPECT_EQ(cropSource(40, 20, 20, 20).w, 20);
+  EXPECT_EQ(cropSource(40, 20, 80, 20).h, 10);  // a wide box cuts the top and bottom
+  EXPECT_EQ(cropSource(40, 20, 80, 20).y, 5);
+}
+
+TEST_F(OffscreenTest, ClipsToTheScreen) {
   ASSERT_TRUE(started);
   // A panel slid off to y 805 is not seen at all.
   Node& panel = box("titlePanel", {0, 805}, {450, 800});

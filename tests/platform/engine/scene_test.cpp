@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,6 +238,60 @@ TEST_F(SceneTest, PlacementFollowsAnchorPivotAndScale) {
   EXPECT_EQ(fill.canvasRect(), (Rect{-225, -400, 450, 800}));
   fill.setSize({-50, -100});
   EXPECT_EQ(fill.canvasRect(), (Rect{-200, -350, 400, 700}));
+}
+
+// On a notched 390 x 844 phone: the frame is 450 x 880.38 between the
+// notch and the home indicator, the screen 450 x 973.85 reaching under both.
+TEST(SceneShape, NodesStretchAlongAxesOrToTheScreen) {
+  Scene scene;
+  scene.setShape(shapeCanvas(390, 844, SafeInsets{47, 0, 34, 0}));
+  const Rect screen = scene.screen();
+  EXPECT_NEAR(scene.root().canvasRect().h, 880.38f, 0.01f);
+  const auto near = [](const Rect& a, const Rect& b) {
+    return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f &&
+           std::abs(a.w - b.w) < 0.01f && std::abs(a.h - b.h) < 0.01f;
+  };
+  const float frameTop = 880.38f * 0.5f;
+
+  Node& panel = scene.create("panel");
+  panel.setStretch(true);
+  panel.setSize({0, 0});
+  Node& bg = scene.create("bg", panel);
+  bg.setStretch(Stretch::screen);
+  bg.setSize({0, 0});
+  EXPECT_TRUE(near(bg.canvasRect(), screen));
+  // Pinned to the top edge, taking the frame's width.
+  Node& bar = scene.create("topBar", panel);
+  bar.setStretch(Stretch::width);
+  bar.setSize({-50, 80});
+  bar.setAnchor({0.5f, 1});
+  bar.setPivot({0.5f, 1});
+  EXPECT_TRUE(near(bar.canvasRect(), Rect{-200, frameTop - 80, 400, 80}));
+  // The middle's height less 100 at the top and 200 at the bottom.
+  Node& middle = scene.create("middle", panel);
+  middle.setStretch(Stretch::height);
+  middle.setSize({300, -300});
+  middle.setPosition({0, 50});
+  EXPECT_TRUE(near(middle.canvasRect(), Rect{-150, -frameTop + 200, 300, 880.38f - 300}));
+
+  // A screen-scaled panel slid to y 805 of the design canvas lies just past
+  // the top of this taller screen, its background with it.
+  panel.setScreenScaled(true);
+  panel.setPosition({0, 805});
+  EXPECT_GT(bg.canvasRect().y, screen.y + screen.h);
+  EXPECT_NEAR(bg.canvasRect().h, screen.h, 0.01f);
+  panel.setPosition({0, 0});
+
+  // Under a box that is moved and scaled in, the backdrop still covers the
+  // screen, moving with the box.
+  Node& box = scene.create("fateGear", panel);
+  box.setPosition({0, -38});
+  box.setScale({0.5f, 0.5f});
+  Node& shade = scene.create("shade", box);
+  shade.setStretch(Stretch::screen);
+  shade.setSize({0, 0});
+  shade.setPosition({0, 76});  // 38 canvas units at half scale: back on the screen's centre
+  EXPECT_TRUE(near(shade.canvasRect(), screen));
 }
 
 TEST_F(SceneTest, MissingWidgetIsRefusedNotFatal) {
