@@ -105,6 +105,10 @@ bool GameApp::start() {
          << "\n(--headless runs without one)\n";
     return false;
   }
+  if (options_.safeArea) {
+    const std::array<float, 4>& in = *options_.safeArea;
+    engine_.setSafeAreaInsets(in[0], in[1], in[2], in[3]);
+  }
   if (options_.mode == RunMode::headless) {
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);

@@ -57,6 +57,25 @@ std::optional<WindowSize> parseWindowSize(std::string_view text) {
   return size;
 }
 
+std::optional<std::array<float, 4>> parseSafeArea(std::string_view text) {
+  std::array<float, 4> insets{};
+  for (std::size_t i = 0; i < insets.size(); ++i) {
+    const std::size_t comma = text.find(',');
+    const std::string_view part = text.substr(0, comma);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < 0 ||
+        value > 1000) {
+      return std::nullopt;
+    }
+    insets[i] = static_cast<float>(value);
+    const bool last = i + 1 == insets.size();
+    if (last != (comma == std::string_view::npos)) return std::nullopt;
+    if (!last) text.remove_prefix(comma + 1);
+  }
+  return insets;
+}
+
 ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
   ParsedLaunch parsed;
   LaunchOptions& o = parsed.options;
@@ -159,6 +178,16 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string_view>& args) {
                        std::string(v) + "\"";
         return parsed;
       }
+    } else if (name == "--safe-area") {
+      if (!value(v)) return parsed;
+      o.safeArea = parseSafeArea(v);
+      if (!o.safeArea) {
+        parsed.error =
+            "--safe-area takes four whole numbers of pixels from 0 to 1000, top,right,"
+            "bottom,left such as 47,0,34,0, not \"" +
+            std::string(v) + "\"";
+        return parsed;
+      }
     } else if (name == "--monkey") {
       if (!value(v)) return parsed;
       o.monkey = parseMonkeyPlan(v, parsed.error);
@@ -201,6 +230,8 @@ std::string launchHelp(std::string_view program) {
       "  --size WxH           the window's size (540x960 by default), also the\n"
       "                       picture's with --offscreen and the screen's shape\n"
       "                       with --headless, e.g. 390x844 for a phone\n"
+      "  --safe-area T,R,B,L  what a notch and a home indicator take from the\n"
+      "                       window's edges, in pixels, e.g. 47,0,34,0\n"
       "  --new-run MODE       start on the game screen with a new run of MODE: normal,\n"
       "                       hard, trade, survive or combo100 (for tests and scripts)\n"
       "  --clock TIME         start the game's clock at a local time such as\n"

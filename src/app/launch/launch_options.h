@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct WindowSize {
 // "390x844": both from 64 to 8192; nothing for anything else.
 std::optional<WindowSize> parseWindowSize(std::string_view text);
 
+// "47,0,34,0": four numbers from 0 to 1000, top, right, bottom, left.
+std::optional<std::array<float, 4>> parseSafeArea(std::string_view text);
+
 // The game's command line.
 struct LaunchOptions {
   RunMode mode = RunMode::windowed;
@@ -50,6 +54,10 @@ struct LaunchOptions {
   // The window's size (--size WxH), also the offscreen picture's and the
   // size a headless run lays its canvas out for; empty: 540 x 960.
   std::optional<WindowSize> size;
+  // What a notch and a home indicator take from the window's edges
+  // (--safe-area TOP,RIGHT,BOTTOM,LEFT in window pixels), to see a phone's
+  // layout on a desktop; zero when left out.
+  std::optional<std::array<float, 4>> safeArea;
   bool showHelp = false;
   bool showVersion = false;
 };

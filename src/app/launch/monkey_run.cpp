@@ -48,6 +48,13 @@ std::string monkeyReplayCommand(const LaunchOptions& options) {
     command += " --size " + std::to_string(options.size->width) + "x" +
                std::to_string(options.size->height);
   }
+  if (options.safeArea) {
+    const std::array<float, 4>& in = *options.safeArea;
+    command += " --safe-area ";
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      command += (i > 0 ? "," : "") + std::to_string(static_cast<int>(in[i]));
+    }
+  }
   if (options.newRun) command += " --new-run " + std::string(runKindName(*options.newRun));
   if (!options.language.empty()) command += " --lang " + quoted(options.language);
   if (!options.settingsFile.empty()) command += " --settings " + quoted(options.settingsFile);

@@ -49,7 +49,7 @@ bool tellIfProgressCannotBeSaved(engine::Scene& scene, engine::Node& parent) {
   // A backdrop that keeps the title's buttons from being pressed, a box with
   // the notice, and an OK button that removes it all.
   engine::Node& alert = scene.create("saveNotice", parent);
-  alert.setStretch(true);
+  alert.setStretch(engine::Stretch::screen);
   alert.setBlocksInput(true);
   alert.addImage().color = kBackdrop;
   engine::Node& box = scene.create("content", alert);

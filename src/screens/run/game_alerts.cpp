@@ -29,11 +29,11 @@ void UIGameMain::alert(std::string_view info, std::function<void()> act) {
     log::error("game screen: no alert box to show \"", info, "\"");
     return;
   }
-  // 1: a box that fills the layer.
+  // 1: a box over the whole screen.
   engine::Node& copy = scene().instantiate(*box, *layer);
   copy.setScale({1.0f, 1.0f});
   copy.setPosition({0.0f, 0.0f});
-  copy.setStretch(true);
+  copy.setStretch(engine::Stretch::screen);
   copy.setSize({0.0f, 0.0f});
   copy.setActive(true);
   const engine::NodeId id = copy.id();

@@ -22,7 +22,7 @@ TEST(LaunchOptions, ReadsEveryFlagInBothForms) {
   const ParsedLaunch p =
       parse({"--headless", "--data-dir", "/tmp/d", "--settings=/tmp/s.json", "--lang",
              "Chinese (Traditional)", "--seed=42", "--log-level", "debug", "--script", "a.txt",
-             "--screenshot", "b.png", "--size", "390x844"});
+             "--screenshot", "b.png", "--size", "390x844", "--safe-area=47,0,34,0"});
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_EQ(p.options.mode, RunMode::headless);
   EXPECT_EQ(p.options.dataDir, "/tmp/d");
@@ -33,6 +33,7 @@ TEST(LaunchOptions, ReadsEveryFlagInBothForms) {
   EXPECT_EQ(p.options.scriptFile, "a.txt");
   EXPECT_EQ(p.options.screenshotFile, "b.png");
   EXPECT_EQ(p.options.size, (WindowSize{390, 844}));
+  EXPECT_EQ(p.options.safeArea, (std::array<float, 4>{47, 0, 34, 0}));
 }
 
 TEST(LaunchOptions, NewRunTakesEachModeByName) {
@@ -92,6 +93,11 @@ TEST(LaunchOptions, BadInputIsAClearError) {
       {{"--size", "10x10"}, "10x10"},
       {{"--size", "390X844"}, "390X844"},
       {{"--size", "99999x844"}, "99999x844"},
+      {{"--safe-area", "47,0,34"}, "47,0,34"},
+      {{"--safe-area", "47,0,34,0,1"}, "47,0,34,0,1"},
+      {{"--safe-area", "47,,34,0"}, "47,,34,0"},
+      {{"--safe-area", "47,0,-34,0"}, "47,0,-34,0"},
+      {{"--safe-area", "top"}, "top"},
   };
   for (const auto& c : cases) {
     const ParsedLaunch p = parseLaunchOptions(c.args);
@@ -102,9 +108,9 @@ TEST(LaunchOptions, BadInputIsAClearError) {
 
 TEST(LaunchOptions, HelpNamesEveryFlag) {
   const std::string help = launchHelp("castaway");
-  for (const char* flag :
-       {"--help", "--version", "--headless", "--offscreen", "--data-dir", "--settings", "--lang",
-        "--seed", "--log-level", "--script", "--screenshot", "--new-run", "--clock", "--size"}) {
+  for (const char* flag : {"--help", "--version", "--headless", "--offscreen", "--data-dir",
+                           "--settings", "--lang", "--seed", "--log-level", "--script",
+                           "--screenshot", "--new-run", "--clock", "--size", "--safe-area"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

@@ -32,9 +32,12 @@ void PrintTo(const WindowCase& c, std::ostream* out) {
 }
 
 const WindowCase kWindows[] = {
-    {"Phone390x844", 390, 844, {}},         {"Phone360x640", 360, 640, {}},
-    {"Landscape1280x720", 1280, 720, {}},   {"Tablet768x1024", 768, 1024, {}},
-    {"Tall300x800", 300, 800, {}},          {"Notched390x844", 390, 844, {47, 0, 34, 0}},
+    {"Phone390x844", 390, 844, {}},
+    {"Phone360x640", 360, 640, {}},
+    {"Landscape1280x720", 1280, 720, {}},
+    {"Tablet768x1024", 768, 1024, {}},
+    {"Tall300x800", 300, 800, {}},
+    {"Notched390x844", 390, 844, {47, 0, 34, 0}},
     {"SideNotch844x390", 844, 390, {0, 47, 21, 47}},
 };
 

@@ -75,8 +75,9 @@ class ShippedPictures : public ::testing::Test {
 TEST_F(ShippedPictures, EveryPictureLoadsAndDrawsSomething) {
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
   ASSERT_GT(names.size(), 40u) << "pictures folder: " << dir;
-  // Density 2.4 is a 1080-wide phone: the SVG is drawn again at that size.
-  for (const float density : {1.0f, 2.4f}) {
+  // Density 2.4 is a 1080-wide phone of any height (up to 9:21), 2.56 a
+  // 1536 x 2048 tablet (3:4): the SVG is drawn again at that size.
+  for (const float density : {1.0f, 2.4f, 2.56f}) {
     PictureCache cache(renderer.get(), dir.string());
     for (const std::string& name : names) {
       const PictureCache::Picture picture = cache.get(name, density);
@@ -84,8 +85,9 @@ TEST_F(ShippedPictures, EveryPictureLoadsAndDrawsSomething) {
       if (picture.placeholder) continue;
       EXPECT_GT(picture.width, 0) << name;
       EXPECT_GT(picture.height, 0) << name;
-      EXPECT_LE(picture.width, 450) << name << " is wider than the canvas";
-      EXPECT_LE(picture.height, 800) << name << " is taller than the canvas";
+      // No larger than the frame of the widest and the tallest screen.
+      EXPECT_LE(picture.width, kWidestFrame.x) << name << " is wider than any frame";
+      EXPECT_LE(picture.height, kTallestFrame.y) << name << " is taller than any frame";
       // A picture that the rasteriser could not follow comes out empty.
       EXPECT_GT(drawnPixels(picture.texture), 256 * 256 / 50)
           << name << ".svg draws (almost) nothing";

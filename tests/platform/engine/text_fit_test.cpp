@@ -12,6 +12,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/context/game_context.h"
@@ -142,15 +143,29 @@ std::size_t labelsWritten(const std::vector<fs::path>& files) {
   return n;
 }
 
+// The two extreme shapes of a screen, whose frames stretch labels the most
+// each way, a 3:4 tablet (600 x 800) and a 9:21 phone (450 x 1050), and the
+// 9:16 phone between them (450 x 800, the narrowest and lowest frame).
+struct ScreenShape {
+  std::string_view name;
+  Vec2 window;
+};
+constexpr ScreenShape kExtremeShapes[] = {
+    {"Wide3by4", {768, 1024}}, {"Phone9by16", {540, 960}}, {"Tall9by21", {360, 840}}};
+
 // Every layout file in assets/layouts, each loaded on its own (so included
-// files and templates are checked too), in one language.
-class ShippedLayoutTexts : public FontTest,
-                           public ::testing::WithParamInterface<std::string_view> {};
+// files and templates are checked too), in one language, on a screen of one
+// extreme shape.
+class ShippedLayoutTexts
+    : public FontTest,
+      public ::testing::WithParamInterface<std::tuple<std::string_view, ScreenShape>> {};
 
 TEST_P(ShippedLayoutTexts, FitTheirBoxes) {
+  const std::string_view language = std::get<0>(GetParam());
+  const ScreenShape shape = std::get<1>(GetParam());
   Localization& terms = game().localization();
   ASSERT_TRUE(terms.loadShipped());
-  ASSERT_TRUE(terms.setLanguage(GetParam()));
+  ASSERT_TRUE(terms.setLanguage(language));
   const auto translate = [&terms](std::string_view key) { return terms.get(key); };
   LayoutLoader loader(paths::assetsDir() + "/layouts");
   loader.setTranslate(translate);
@@ -164,10 +179,12 @@ TEST_P(ShippedLayoutTexts, FitTheirBoxes) {
   ASSERT_TRUE(check.fontOpens());
   for (const fs::path& file : files) {
     Scene scene;
+    scene.setShape(shapeCanvas(shape.window.x, shape.window.y));
     const LayoutLoad load = loader.load(file.filename().string(), scene.root());
     ASSERT_NE(load.root, nullptr) << load.file;
     for (const TextOverflow& overflow : check.check(*load.root, translate)) {
-      ADD_FAILURE() << load.file << " [" << GetParam() << "] " << overflow.describe();
+      ADD_FAILURE() << load.file << " [" << language << ", " << shape.name << "] "
+                    << overflow.describe();
     }
   }
   EXPECT_GE(check.measured(), labelsWritten(files))
@@ -175,12 +192,14 @@ TEST_P(ShippedLayoutTexts, FitTheirBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLayoutTexts,
-                         ::testing::ValuesIn(Localization::kLanguages), [](const auto& info) {
+                         ::testing::Combine(::testing::ValuesIn(Localization::kLanguages),
+                                            ::testing::ValuesIn(kExtremeShapes)),
+                         [](const auto& info) {
                            std::string name;
-                           for (const char c : info.param) {
+                           for (const char c : std::get<0>(info.param)) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
-                           return name;
+                           return name + "_" + std::string(std::get<1>(info.param).name);
                          });
 
 }  // namespace
