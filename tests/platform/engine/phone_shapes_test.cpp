@@ -148,6 +148,14 @@ TEST_P(PhoneShapes, ButtonsArePressedWhereTheyAreDrawn) {
   const bool fillsHeight = near(static_cast<float>(red->y), in.top) &&
                            near(static_cast<float>(blue->y + blue->h), c.height - in.bottom);
   EXPECT_TRUE(fillsWidth || fillsHeight) << "the frame fills neither the width nor the height";
+  // The frame in the window is where the corner buttons show (give or take
+  // the blended pixels of their edges).
+  Rect frame;
+  ASSERT_TRUE(engine.canvasInWindow(frame));
+  EXPECT_NEAR(frame.x + frame.w, static_cast<float>(red->x + red->w), 2.5f);
+  EXPECT_NEAR(frame.y, static_cast<float>(red->y), 2.5f);
+  EXPECT_NEAR(frame.x, static_cast<float>(blue->x), 2.5f);
+  EXPECT_NEAR(frame.y + frame.h, static_cast<float>(blue->y + blue->h), 2.5f);
 
   // A finger at the red button's middle (touches come as fractions of the
   // window), then the mouse at the blue one's.
