@@ -71,7 +71,8 @@ TEST(WebHost, AScriptPagePlaysItsScriptInTheFirstFrameThenStops) {
     int result;
   };
   const Case cases[] = {
-      {"holds", "expect-visible main/titlePanel\nshow rankPanel\nwait 0.6\nexpect-panel rankPanel\n",
+      {"holds",
+       "expect-visible main/titlePanel\nshow rankPanel\nwait 0.6\nexpect-panel rankPanel\n",
        GameApp::kExitOk},
       {"fails", "show rankPanel\nwait 0.6\nexpect-panel gamePanel\n", GameApp::kExitFailed},
   };
