@@ -57,6 +57,11 @@ class AchievementMgr {
   static constexpr std::string_view LVUP_40 = "lvup_40";
   static constexpr std::string_view PLATINUM = "platinum";
 
+  // What getBonus adds to a reward's tier: a plain collection, and one
+  // after a rewarded video, which triples the reward.
+  static constexpr int PLAIN_REWARD_OFFSET = 0;
+  static constexpr int VIDEO_REWARD_OFFSET = 3;
+
   // The registry of the current game, loaded when first made.
   static AchievementMgr& instance();
 

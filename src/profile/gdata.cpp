@@ -122,8 +122,11 @@ void GData::updateMaxDay(int days) {
 }
 
 bool GData::dailyBonus() {
+  return dailyBonus(game().clock().localNow());
+}
+
+bool GData::dailyBonus(const LocalDateTime& now) {
   GameContext& g = game();
-  const LocalDateTime now = g.clock().localNow();
   const auto grant = [&] {
     storeProfileEntry(kDailyBonusTime, std::int64_t{now.ticks});
     return true;

@@ -94,8 +94,10 @@ class GData {
   // Records the day count of a run that just ended.
   static void updateMaxDay(int days);
 
-  // True when a daily bonus is due now; a true answer also records now.
+  // True when a daily bonus is due now (the game's local clock, or `now`);
+  // a true answer also records that time.
   static bool dailyBonus();
+  static bool dailyBonus(const LocalDateTime& now);
 
   static bool hasGameWin();
   static bool hasHardModeWin();

@@ -50,4 +50,11 @@ struct Deal {
 // nothing nor trade for an SSR.
 Deal takeDeal(PlayerData& run, std::int32_t rank, std::int32_t supply, std::int32_t count);
 
+// The market offers a refresh of its deals and prices for a rewarded video
+// on every VIDEO_REFRESH_EVERY-th day of a run.
+inline constexpr std::int32_t VIDEO_REFRESH_EVERY = 7;
+constexpr bool videoRefreshOffered(std::int32_t day) {
+  return day >= 1 && day % VIDEO_REFRESH_EVERY == 0;
+}
+
 }  // namespace castaway

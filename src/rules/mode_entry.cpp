@@ -81,6 +81,20 @@ const ActionSet& actionsOf(eGameMode mode) {
   return kEntries[0].actions;
 }
 
+EntryFee payEntryFee(RunKind kind) {
+  EntryFee outcome;
+  outcome.fee = modeEntry(kind).fee;
+  const float balance = GData::money();
+  if (balance < outcome.fee) {
+    outcome.why = Refusal::shortOfFatesand;
+    outcome.shortBy = outcome.fee - balance;
+    return outcome;
+  }
+  if (outcome.fee > 0.0f) GData::addMoney(-outcome.fee);
+  outcome.paid = true;
+  return outcome;
+}
+
 void addTradeStartStock(Inv& inv) {
   for (std::int32_t id = 0; id < CardData::CARD_COUNT; ++id) {
     if (id != CardData::SSR) inv.Add(id, kTradeStartStock);

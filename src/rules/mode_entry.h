@@ -7,6 +7,7 @@
 #include "platform/save/save_result.h"
 #include "profile/game_mode.h"
 #include "rules/actions.h"
+#include "rules/refusal.h"
 
 namespace castaway {
 
@@ -49,6 +50,17 @@ struct ModeEntry {
 const ModeEntry& modeEntry(RunKind kind);
 // The actions of a game mode, as the profile holds it (hard play is normal).
 const ActionSet& actionsOf(eGameMode mode);
+
+// The entry's fee, charged from the profile's fatesand before anything else
+// of the entry: refused (shortOfFatesand), with nothing changed, when the
+// balance is below it; a free entry is paid at once.
+struct EntryFee {
+  bool paid = false;
+  Refusal why = Refusal::none;
+  float fee = 0.0f;
+  float shortBy = 0.0f;  // what the balance lacks, 0 when paid
+};
+EntryFee payEntryFee(RunKind kind);
 
 // The stock a trade run starts with: ten of every card but the SSR.
 inline constexpr int kTradeStartStock = 10;

@@ -129,6 +129,34 @@ TEST_F(ModeEntries, OnlyTheFiveNamesAreKinds) {
   }
 }
 
+// The paid modes' fee, charged before the entry; short of it, nothing changes.
+TEST_F(ModeEntries, AnEntryFeeIsPaidFromTheBalanceOrRefused) {
+  const struct {
+    const char* name;
+    RunKind kind;
+    float balance;
+    bool paid;
+    float left;
+  } cases[] = {
+      {"trade with 5", RunKind::trade, 5.0f, true, 3.0f},
+      {"trade with exactly 2", RunKind::trade, 2.0f, true, 0.0f},
+      {"trade with 1.9", RunKind::trade, 1.9f, false, 1.9f},
+      {"combo100 with 3", RunKind::combo100, 3.0f, true, 0.0f},
+      {"combo100 with 2.5", RunKind::combo100, 2.5f, false, 2.5f},
+      {"normal with nothing", RunKind::normal, 0.0f, true, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GData::fields().ary = c.balance;
+    const EntryFee fee = payEntryFee(c.kind);
+    EXPECT_EQ(fee.paid, c.paid);
+    EXPECT_EQ(fee.why, c.paid ? Refusal::none : Refusal::shortOfFatesand);
+    EXPECT_FLOAT_EQ(fee.fee, modeEntry(c.kind).fee);
+    EXPECT_NEAR(fee.shortBy, c.paid ? 0.0f : fee.fee - c.balance, 1e-5);
+    EXPECT_NEAR(GData::money(), c.left, 1e-5);
+  }
+}
+
 TEST_F(ModeEntries, NoFatesandIsChargedByTheRulesPartOfAPaidEntry) {
   GData::addMoney(5.0f);
   startNewRun(RunKind::trade);

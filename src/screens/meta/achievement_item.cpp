@@ -11,10 +11,6 @@ namespace castaway {
 
 namespace {
 
-// Reward offsets the registry adds to the tier: plain, and after a video.
-constexpr int kPlainOffset = 0;
-constexpr int kTripledOffset = 3;
-
 void playButtonSound() {
   if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(sfx::BTN);
 }
@@ -67,7 +63,7 @@ void AchievementItem::setState(E_STATE next) {
 }
 
 void AchievementItem::getBonus() {
-  collect(kPlainOffset);
+  collect(AchievementMgr::PLAIN_REWARD_OFFSET);
 }
 
 void AchievementItem::showBonusX3Ad() {
@@ -77,7 +73,7 @@ void AchievementItem::showBonusX3Ad() {
 }
 
 void AchievementItem::getBonusX3() {
-  collect(kTripledOffset);
+  collect(AchievementMgr::VIDEO_REWARD_OFFSET);
 }
 
 void AchievementItem::collect(int rewardOffset) {

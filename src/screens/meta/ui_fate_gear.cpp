@@ -7,11 +7,13 @@
 
 #include "platform/context/game_context.h"
 #include "platform/context/translate.h"
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "platform/engine/particles.h"
 #include "platform/time/time_source.h"
 #include "profile/achievement_mgr.h"
 #include "profile/fate_gear_data.h"
+#include "profile/fatesand_gifts.h"
 #include "profile/gdata.h"
 #include "profile/msg_dispatcher.h"
 #include "rules/card_data.h"
@@ -318,8 +320,8 @@ void UIFateGear::getBonus(Message& msg) {
   }
   const std::string* scenario = std::any_cast<std::string>(&msg.data);
   if (scenario == nullptr || *scenario != ADMgr::instance().SID_FS()) return;
-  GData::addMoney(kFreeFatesand);
-  alertOnCurrent(tr("fatesand") + " +" + std::to_string(static_cast<int>(kFreeFatesand)));
+  const float amount = grantVideoFatesand();
+  alertOnCurrent(tr("fatesand") + " +" + std::to_string(static_cast<int>(amount)));
 }
 
 void UIFateGear::showFreeBtn(Message& msg) {
@@ -337,10 +339,10 @@ void UIFateGear::onFatesandChange(Message&) {
 }
 
 void UIFateGear::dailyBonus() {
-  if (!GData::newUser() || fateData_ == nullptr || !GData::dailyBonus()) return;
-  const int amount = fateData_->daily() + kDailyBonusBase;
-  alertOnCurrent(tr("dailybonus_des", {std::to_string(amount)}));
-  GData::addMoney(static_cast<float>(amount));
+  if (!GData::newUser() || fateData_ == nullptr) return;
+  if (const std::optional<float> amount = claimDailyBonus(game().clock().localNow())) {
+    alertOnCurrent(tr("dailybonus_des", {shortestFloatText(*amount)}));
+  }
 }
 
 void UIFateGear::alertOnCurrent(std::string_view info) const {

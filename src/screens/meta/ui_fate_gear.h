@@ -40,8 +40,7 @@ class UIFateGear {
   static constexpr std::string_view kLayout = "fateGear";
   // Where the window sits in the title's layer.
   static constexpr Vec2 kPlace{0.0f, -38.0f};
-  static constexpr float kFreeFatesand = 3.0f;
-  static constexpr int kDailyBonusBase = 10;
+  // When the new profile's daily bonus is claimed after the window is made.
   static constexpr double kDailyBonusDelay = 1.0;
 
   // The title's openFateGear. The first time, makes the window as a copy of

@@ -15,6 +15,7 @@
 #include "platform/time/time_source.h"
 #include "profile/achievement_mgr.h"
 #include "profile/fate_gear_data.h"
+#include "profile/fatesand_gifts.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"
 #include "screens/meta/app_services.h"
@@ -387,13 +388,11 @@ void UITitlePanel::surviveModeContinue() {
 }
 
 void UITitlePanel::enterPaidMode(RunKind kind) {
-  const float fee = modeEntry(kind).fee;
-  if (GData::money() < fee) {
+  if (!payEntryFee(kind).paid) {
     alert(tr("tip_notfatesand"));
     playButtonSound();
     return;
   }
-  GData::addMoney(-fee);
   enterMode(kind);
   setShown(challengePanel, false);
   beginAndShow(kind);  // the trade stock before the game screen reads it
@@ -558,13 +557,10 @@ void UITitlePanel::delayResize() {
 }
 
 void UITitlePanel::dailyBonus() {
-  if (!GData::dailyBonus()) {
-    tellLoadFailures();  // the stored date may be what could not be read
-    return;
+  if (const std::optional<float> amount = claimDailyBonus(game().clock().localNow())) {
+    alert(tr("dailybonus_des", {shortNumber(*amount)}));
   }
-  const auto amount = static_cast<float>(FateGearData::fateData().daily() + kDailyBonusBase);
-  alert(tr("dailybonus_des", {shortNumber(amount)}));
-  GData::addMoney(amount);
+  // The stored date may be what could not be read.
   tellLoadFailures();
 }
 

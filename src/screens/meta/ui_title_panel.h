@@ -22,8 +22,6 @@ namespace castaway {
 // to y 805 (its layout's "open" and "close"), staying active up there.
 class UITitlePanel : public UIPanel {
  public:
-  // The fatesand a daily bonus adds to the daily gear's value.
-  static constexpr int kDailyBonusBase = 10;
   // When the returning player's daily bonus is looked at after the first start.
   static constexpr double kDailyBonusDelay = 0.5;
   // When "delayResize" gives the title picture its own size.

@@ -28,8 +28,6 @@ class AnimatorHandle {
   // the morning's bonus.
   static constexpr float kMorningVolume = 0.8f;
   static constexpr double kMorningFadeSeconds = 0.5;
-  // The SSR cards that win, and the days of a trade run.
-  static constexpr std::int32_t kSsrGoal = 100;
 
   AnimatorHandle(UIGameMain& screen, engine::Scene& scene);
   AnimatorHandle(const AnimatorHandle&) = delete;

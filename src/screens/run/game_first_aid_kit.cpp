@@ -8,6 +8,7 @@
 #include "platform/context/translate.h"
 #include "platform/core/log.h"
 #include "rules/card_data.h"
+#include "rules/first_aid_kit.h"
 #include "rules/player_data.h"
 #include "screens/run/ui_game_main.h"
 #include "services/ad_mgr.h"
@@ -15,11 +16,7 @@
 namespace castaway {
 
 void UIGameMain::checkFirstAidKit() {
-  const PlayerData& run = pd();
-  const bool due = run.dayFirstAidKit > kFirstAidKitNights;
-  const bool danger =
-      run.hp < kFirstAidKitNeed || run.water < kFirstAidKitNeed || run.mind < kFirstAidKitNeed;
-  if (due && danger) setShown(btnFAK, true);
+  if (firstAidKitDue(pd())) setShown(btnFAK, true);
 }
 
 void UIGameMain::showFirstAidKitAd() {
@@ -39,15 +36,15 @@ void UIGameMain::adEvtCallback(Message& msg) {
 
 void UIGameMain::firstAidKitReward() {
   setShown(btnFAK, false);
-  PlayerData& run = pd();
-  run.inv.Add(CardData::FOOD, kFirstAidKitCards);
-  run.inv.Add(CardData::WATER, kFirstAidKitCards);
-  run.inv.Add(CardData::M_MIND, kFirstAidKitCards);
-  const std::string plus = " +" + std::to_string(kFirstAidKitCards) + "\n";
-  alert(tr("food_card") + plus + tr("water_card") + plus + tr("tranquilizer_card") + plus);
+  const FirstAidKit kit = grantFirstAidKit(pd());
+  // The cards by their plain names, one line each.
+  std::string text;
+  for (const FirstAidKit::Cards& cards : kit.cards) {
+    text += tr(CardData::termKey(cards.card)) + " +" + std::to_string(cards.count) + "\n";
+  }
+  alert(text);
   // Only the inventory: the bars and the other texts stay as they are.
   updateInventory();
-  run.dayFirstAidKit = 0;
   log::info("game screen: the first-aid kit was granted");
 }
 

@@ -12,9 +12,9 @@
 #include "platform/engine/node_properties.h"
 #include "platform/engine/particles.h"
 #include "platform/time/time_source.h"
-#include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"
+#include "rules/castaway_looks.h"
 #include "rules/mode_entry.h"
 #include "rules/player_data.h"
 #include "rules/run_outcomes.h"
@@ -355,14 +355,14 @@ void UIGameMain::drawCard() {
   const DrawOutcome draw = pd().draw(game().random());
   switch (draw.kind) {
     case DrawKind::drawn:
-      showDrawnCard(draw.card);
+      showDrawnCard(draw);
       updatePlayerState();
       return;
     case DrawKind::fatalSsr:
       // The fatal SSR: the notice without its figure, then death. The dead
       // castaway acts no more meanwhile: another draw would pay fatesand and
       // put the death off again, a meal would feed a dead run.
-      showSsrNotice(false);
+      showSsrNotice(std::nullopt);
       for (const engine::NodeId action :
            {actDraw, actEat, actDrink, actMedic, actCalm, actTrade, actNextDay}) {
         setAction(action, false);
@@ -381,21 +381,26 @@ void UIGameMain::drawCard() {
   }
 }
 
-void UIGameMain::showDrawnCard(std::int32_t card) {
+void UIGameMain::showDrawnCard(const DrawOutcome& draw) {
   const PlayerData& run = pd();
-  // Madness before low health before thirst.
-  if (run.mindState == PlayerData::eMindState::crazy) {
-    playComic(kComicDrawCrazy);
-  } else if (run.hp < kLowNeed) {
-    playComic(kComicDrawHpLow);
-  } else if (run.water < kLowNeed) {
-    playComic(kComicDrawWaterLow);
-  } else {
-    playComic(kComicDraw);
+  switch (looksOf(run)) {
+    case Looks::crazed:
+      playComic(kComicDrawCrazy);
+      break;
+    case Looks::starving:
+      playComic(kComicDrawHpLow);
+      break;
+    case Looks::parched:
+      playComic(kComicDrawWaterLow);
+      break;
+    case Looks::well:
+      playComic(kComicDraw);
+      break;
   }
+  const std::int32_t card = draw.card;
   SoundMgr* sound = SoundMgr::instance();
-  if (card == CardData::SSR) {
-    showSsrNotice(true);
+  if (draw.ssr()) {
+    showSsrNotice(draw.fatesand);
     gameTime().timers().schedule(owner(), kDelayHideSSRTips, kSsrSeconds,
                                  [this] { delayHideSSRTips(); });
     gameTime().timers().cancel(owner(), kDelayHideTips);
@@ -412,11 +417,12 @@ void UIGameMain::showDrawnCard(std::int32_t card) {
   if (sound != nullptr) sound->playEft(sfx::DRAWCARD);
 }
 
-void UIGameMain::showSsrNotice(bool withFigure) {
-  if (withFigure) {
-    const float paid = static_cast<float>(FateGearData::fateData().earnMoney()) / 10.0f;
+void UIGameMain::showSsrNotice(std::optional<float> fatesand) {
+  if (fatesand) {
     if (engine::Node* n = node(tipsSSRObj)) {
-      if (engine::Node* num = n->find("SSRTip/fatesand/num")) num->setText("+" + shortest(paid));
+      if (engine::Node* num = n->find("SSRTip/fatesand/num")) {
+        num->setText("+" + shortest(*fatesand));
+      }
     }
   }
   playMovement("ssrIn");

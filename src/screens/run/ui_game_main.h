@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "platform/engine/layout_binder.h"
 #include "profile/game_mode.h"
 #include "profile/message.h"
+#include "rules/draw_outcome.h"
 #include "screens/run/panel_motion.h"
 #include "screens/run/ui_panel.h"
 
@@ -61,8 +63,6 @@ class UIGameMain : public UIPanel {
   // The resting pose the comic holds while nothing happens.
   static constexpr std::string_view kComicIdle = "idle";
 
-  // A need below this shows the weak comic after a draw.
-  static constexpr std::int32_t kLowNeed = 30;
   // Bars move to a new value over this long.
   static constexpr double kBarSeconds = 0.5;
   // The tip of a draw, a trade or a sale stays this long.
@@ -71,12 +71,6 @@ class UIGameMain : public UIPanel {
   static constexpr double kSsrSeconds = 3.0;
   // Mode alerts wait this long after the screen is shown.
   static constexpr double kModeTipDelay = 1.0;
-  // The first-aid kit is offered after more than this many nights since the
-  // last one, while a need is below kFirstAidKitNeed.
-  static constexpr std::int32_t kFirstAidKitNights = 10;
-  static constexpr std::int32_t kFirstAidKitNeed = 20;
-  // What the kit holds of each of its three cards.
-  static constexpr std::int32_t kFirstAidKitCards = 3;
 
   using UIPanel::UIPanel;
   ~UIGameMain() override;
@@ -133,8 +127,8 @@ class UIGameMain : public UIPanel {
   // Every "VIDEO_VIEWED" on the ad manager's dispatcher: the kit's video
   // grants the kit, any other goes to the market.
   void adEvtCallback(Message& msg);
-  // Three food, three water and three tranquilizers, with an alert naming
-  // them; the run is written after the next night.
+  // The kit's cards (three food, three water and three tranquilizers), with
+  // an alert naming them; the run is written after the next night.
   void firstAidKitReward();
 
   // The night's overlay and its animation.
@@ -210,8 +204,10 @@ class UIGameMain : public UIPanel {
   void setBar(engine::NodeId bar, std::int32_t value);
 
   // The draw's outcomes.
-  void showDrawnCard(std::int32_t card);
-  void showSsrNotice(bool withFigure);
+  void showDrawnCard(const DrawOutcome& draw);
+  // The SSR notice, with the fatesand the card earned (none: the fatal
+  // SSR's notice, without its figure).
+  void showSsrNotice(std::optional<float> fatesand);
   void endCombo();
 
   // The market's rows.

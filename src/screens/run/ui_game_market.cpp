@@ -28,8 +28,6 @@ constexpr std::string_view kRefresh = "ADRefresh";
 
 constexpr std::size_t kDealRows = 3;
 constexpr std::size_t kSellRows = 6;
-// The "ADRefresh" button is offered every this many days.
-constexpr std::int32_t kRefreshEvery = 7;
 
 std::string gold(std::int32_t card) {
   return "<color=#FBE637FF>" + CardData::getInfo(card, false) + "</color>";
@@ -128,7 +126,7 @@ void UIGameMain::refreshStore() {
   for (; i < cardObjs.size(); ++i) setShown(cardObjs[i], false);
   if (engine::Node* store = node(storeObj)) {
     if (engine::Node* refresh = store->find("frame/" + std::string(kRefresh))) {
-      refresh->setActive(run.days >= 1 && run.days % kRefreshEvery == 0);
+      refresh->setActive(videoRefreshOffered(run.days));
     }
   }
 }

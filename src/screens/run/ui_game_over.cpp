@@ -11,6 +11,7 @@
 #include "profile/msg_dispatcher.h"
 #include "rules/card_data.h"
 #include "rules/player_data.h"
+#include "rules/resurrection.h"
 #include "rules/run_outcomes.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
@@ -139,9 +140,10 @@ void UIGameOver::updateFateSand(Message&) {
 }
 
 void UIGameOver::updateFateSand() {
+  const ResurrectionPrice quote = resurrectionPrice();
   const std::string balance = GData::fixMoney();
-  const std::string price = "/" + std::to_string(GData::RESURRECTION_MONEY);
-  if (GData::money() < static_cast<float>(GData::RESURRECTION_MONEY)) {
+  const std::string price = "/" + std::to_string(quote.price);
+  if (!quote.affordable) {
     setText(moneyTxt, std::string(kShortRed) + balance + std::string(kColorEnd) + price);
   } else {
     setText(moneyTxt, balance + price);
@@ -155,14 +157,10 @@ void UIGameOver::btnClose() {
 }
 
 void UIGameOver::resurrection() {
-  if (GData::money() < static_cast<float>(GData::RESURRECTION_MONEY)) return;
-  PlayerData& run = PlayerData::instance();
-  // A second press while the panel slides away would charge a run that
-  // already lives again.
-  if (!run.isDie) return;
+  // Refused when the balance is short, and for a second press while the
+  // panel slides away, which would charge a run that already lives again.
+  if (!resurrect(PlayerData::instance()).revived) return;
   playButtonSound();
-  GData::addMoney(-static_cast<float>(GData::RESURRECTION_MONEY));
-  run.resurrection(0);
   close();
   if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kGame);
   SoundMgr* sound = SoundMgr::instance();
