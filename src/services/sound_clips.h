@@ -10,6 +10,7 @@ namespace castaway::sfx {
 // Music.
 inline constexpr std::string_view FOCUS_ON_THIS = "sfx/Focus on This";  // the island loop
 inline constexpr std::string_view HAKUJO_RENSA = "sfx/hakujo_rensa";    // the ending theme
+inline constexpr std::string_view LAMENT = "sfx/lament";  // the game over's after its sting
 
 // Effects.
 inline constexpr std::string_view BTN = "sfx/btn";
@@ -21,12 +22,15 @@ inline constexpr std::string_view GEAR = "sfx/gear";
 inline constexpr std::string_view LEVER = "sfx/lever";
 inline constexpr std::string_view EAT = "sfx/eat1";
 inline constexpr std::string_view DRINK = "sfx/drink1";
+inline constexpr std::string_view NIGHT = "sfx/night";      // under the night's fade
+inline constexpr std::string_view MORNING = "sfx/morning";  // as a morning's picture returns
 
 // Eating and drinking share this dedicated player, so each cuts the other off.
 inline constexpr std::string_view SINGLE_DEFAULT = "default";
 
-inline constexpr std::array<std::string_view, 11> ALL = {
-    FOCUS_ON_THIS, HAKUJO_RENSA, BTN, DRAWCARD, SSR, DEAD, ACHIEVEMENT_TIP, GEAR, LEVER, EAT, DRINK,
+inline constexpr std::array<std::string_view, 14> ALL = {
+    FOCUS_ON_THIS,   HAKUJO_RENSA, LAMENT, BTN, DRAWCARD, SSR,   DEAD,
+    ACHIEVEMENT_TIP, GEAR,         LEVER,  EAT, DRINK,    NIGHT, MORNING,
 };
 
 }  // namespace castaway::sfx

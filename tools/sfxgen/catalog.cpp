@@ -12,20 +12,25 @@ namespace castaway::sfxgen {
 
 namespace {
 
-// Effects peak near -4 dBFS, the often-heard button lower still; music
-// a little lower again, as it plays under everything else.
-constexpr std::array<ClipRecipe, 11> kCatalog = {{
-    {"sfx/btn", effects::button, 0.45f, 0.4, false},
-    {"sfx/drawcard", effects::drawCard, 0.55f, 0.4, false},
-    {"sfx/ssr", effects::ssrFanfare, 0.63f, 0.4, false},
-    {"sfx/dead", effects::death, 0.63f, 0.4, false},
-    {"sfx/achievementTip", effects::achievementTip, 0.6f, 0.4, false},
-    {"sfx/gear", effects::gear, 0.55f, 0.4, false},
-    {"sfx/lever", effects::lever, 0.6f, 0.4, false},
-    {"sfx/eat1", effects::eating, 0.6f, 0.4, false},
-    {"sfx/drink1", effects::drinking, 0.6f, 0.4, false},
-    {"sfx/Focus on This", music::islandLoop, 0.56f, 0.3, true},
-    {"sfx/hakujo_rensa", music::endingTheme, 0.56f, 0.3, false},
+// Effects peak near -4 dBFS, the often-heard button lower still, the
+// night's ambience lower again; music a little lower again, as it plays
+// under everything else.
+constexpr float kSingleVolume = 0.4f;  // SoundMgr plays eating and drinking at this
+constexpr std::array<ClipRecipe, 14> kCatalog = {{
+    {"sfx/btn", effects::button, ClipKind::effect, 0.45f, 0.4, nullptr},
+    {"sfx/drawcard", effects::drawCard, ClipKind::effect, 0.55f, 0.4, nullptr},
+    {"sfx/ssr", effects::ssrFanfare, ClipKind::effect, 0.63f, 0.4, nullptr},
+    {"sfx/dead", effects::death, ClipKind::effect, 0.63f, 0.4, nullptr},
+    {"sfx/achievementTip", effects::achievementTip, ClipKind::effect, 0.6f, 0.4, nullptr},
+    {"sfx/gear", effects::gear, ClipKind::effect, 0.55f, 0.4, nullptr},
+    {"sfx/lever", effects::lever, ClipKind::effect, 0.6f, 0.4, nullptr},
+    {"sfx/eat1", effects::eating, ClipKind::effect, 0.6f, 0.7, nullptr, kSingleVolume},
+    {"sfx/drink1", effects::drinking, ClipKind::effect, 0.6f, 0.4, nullptr, kSingleVolume},
+    {"sfx/night", effects::night, ClipKind::effect, 0.3f, 0.4, nullptr},
+    {"sfx/morning", effects::morning, ClipKind::effect, 0.5f, 0.4, nullptr},
+    {"sfx/Focus on This", music::islandLoop, ClipKind::music, 0.56f, 0.3, music::islandLoopFrames},
+    {"sfx/hakujo_rensa", music::endingTheme, ClipKind::music, 0.56f, 0.3, nullptr},
+    {"sfx/lament", music::lament, ClipKind::music, 0.5f, 0.3, music::lamentFrames},
 }};
 
 }  // namespace

@@ -9,13 +9,25 @@
 
 namespace castaway::sfxgen {
 
+// A short effect (mono, on the effect players) or music (stereo, on the
+// music player).
+enum class ClipKind { effect, music };
+
 // How one of the game's clips is made.
 struct ClipRecipe {
   std::string_view name;  // the name the game plays it by, e.g. "sfx/btn"
   Sound (*render)();
+  ClipKind kind;
   float peak;      // loudest sample after rendering, well below full scale
   double quality;  // Vorbis quality, 0 smallest to 1 best
-  bool loops;      // music whose end joins its start
+  // Music whose end joins its start: its exact length in frames; null for a
+  // clip played once.
+  std::size_t (*loopFrames)();
+  // The volume the game plays it at: 1 for effects and music, the dedicated
+  // players' 0.4 for eating and drinking (SoundMgr::SINGLE_EFT_VOLUME).
+  float playedAt = 1.0f;
+
+  bool loops() const { return loopFrames != nullptr; }
 };
 
 // Every clip the game plays, effects first, then the music.

@@ -173,18 +173,26 @@ Sound lever() {
 Sound eating() {
   Random random(0xEA710008);
   Sound sound = Sound::mono(framesFor(0.9));
-  // Each bite is a cluster of tiny crackles under a short envelope.
+  // Each bite is a cluster of tiny crackles under a short envelope, over the
+  // dull crunch of the bite itself.
   static constexpr double kBites[] = {0.0, 0.28, 0.55};
   for (int bite = 0; bite < 3; ++bite) {
     const double start = kBites[bite];
-    for (int crackle = 0; crackle < 14; ++crackle) {
-      const double when = start + 0.09 * random.value();
+    for (int crackle = 0; crackle < 22; ++crackle) {
+      const double when = start + 0.12 * random.value();
       const double hz = 1400.0 + 2200.0 * random.value();
-      const float gain = static_cast<float>((1.0 - crackle / 16.0) * (0.5 + 0.5 * random.value()));
-      add(sound, noiseBurst(0.03, 0.0008, 0.006, hz, 1.5, random), when, gain);
+      const float gain = static_cast<float>((1.0 - crackle / 26.0) * (0.5 + 0.5 * random.value()));
+      add(sound, noiseBurst(0.035, 0.0008, 0.008, hz, 1.5, random), when, gain);
     }
-    add(sound, noiseBurst(0.1, 0.004, 0.03, 700.0, 0.8, random), start, 0.5f);
+    add(sound, noiseBurst(0.14, 0.004, 0.045, 700.0, 0.8, random), start, 0.7f);
   }
+  // Played on the quiet dedicated player (at 0.4, beside effects at full
+  // volume), so it is made dense: saturated, it sounds as loud as a draw.
+  normalise(sound, 1.0f);
+  saturate(sound, 6.0);
+  // The edges saturation leaves, taken off again so the coding keeps the peak.
+  Biquad soften = Biquad::lowpass(7000.0);
+  soften.run(sound.channels[0]);
   fadeOut(sound.channels[0], 0.05);
   return sound;
 }
@@ -203,7 +211,63 @@ Sound drinking() {
   }
   Reverb room(0.2, 0.6);
   room.apply(sound, 0.25f, false);
+  // On the quiet dedicated player too, like eating: saturated to sound as
+  // loud as the other effects.
+  normalise(sound, 1.0f);
+  saturate(sound, 2.0);
   fadeOut(sound.channels[0], 0.06);
+  return sound;
+}
+
+Sound night() {
+  Random random(0x416E0010);
+  Sound sound = Sound::mono(framesFor(3.6));
+  const std::size_t frames = sound.frames();
+  // The sea in the dark: twice low-passed noise that swells once with the
+  // night and ebbs as the picture comes back.
+  Signal sea(frames, 0.0f);
+  Biquad low1 = Biquad::lowpass(360.0);
+  Biquad low2 = Biquad::lowpass(360.0);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double x = static_cast<double>(i) / static_cast<double>(frames);
+    const double swell = std::pow(std::sin(kPi * x), 1.5);
+    sea[i] = low2.process(low1.process(noise(random))) * static_cast<float>(swell);
+  }
+  add(sound, sea, 0.0, 2.4f);
+  // Crickets: short chirps of three quick pulses, far off, here and there.
+  for (int chirp = 0; chirp < 8; ++chirp) {
+    const double when = 0.45 + 0.34 * chirp + 0.12 * random.value();
+    const double hz = 4300.0 + 500.0 * random.value();
+    const double x = when / 3.6;
+    const float gain = static_cast<float>(0.06 * std::sin(kPi * x));
+    for (int pulse = 0; pulse < 3; ++pulse) {
+      add(sound, glide(hz, hz * 1.02, 0.016, 0.01), when + 0.042 * pulse, gain);
+    }
+  }
+  // A low hum of the night under it all: A and E, barely there.
+  add(sound, pad(noteHz(45), 3.6, 0.6), 0.0, 0.18f);
+  add(sound, pad(noteHz(52), 3.6, 0.5), 0.0, 0.12f);
+  fadeIn(sound.channels[0], 0.4);
+  fadeOut(sound.channels[0], 0.6);
+  return sound;
+}
+
+Sound morning() {
+  Random random(0x30A10011);
+  Sound sound = Sound::mono(framesFor(1.8));
+  // The light comes back: G, C, E, G rising on bells over a soft low C.
+  static constexpr int kChime[] = {79, 84, 88, 91};
+  for (int i = 0; i < 4; ++i) {
+    add(sound, bell(noteHz(kChime[i]), 0.55, 0.8), 0.1 * i, 0.4f);
+  }
+  add(sound, marimba(noteHz(60), 0.5, random), 0.0, 0.35f);
+  add(sound, marimba(noteHz(67), 0.4, random), 0.3, 0.25f);
+  // A bird wakes: two quick upward chirps.
+  add(sound, glide(2700.0, 4100.0, 0.07, 0.03), 0.62, 0.18f);
+  add(sound, glide(2900.0, 4400.0, 0.06, 0.025), 0.74, 0.15f);
+  Reverb room(0.5, 0.4);
+  room.apply(sound, 0.6f, false);
+  fadeOut(sound.channels[0], 0.3);
   return sound;
 }
 

@@ -15,5 +15,7 @@ Sound gear();            // a wooden wheel turning on its ratchet
 Sound lever();           // a lever pulled: ratchet clicks and a heavy clunk
 Sound eating();          // three crunchy bites
 Sound drinking();        // three gulps
+Sound night();           // the sea and crickets in the dark, swelling in and out (3.6 s)
+Sound morning();         // a rising chime and a bird as the light comes back
 
 }  // namespace castaway::sfxgen::effects

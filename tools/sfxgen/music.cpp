@@ -135,6 +135,8 @@ void addWaves(Sound& mix, double period, float gain, bool loop, Random& random) 
 
 constexpr double kIslandBpm = 80.0;
 constexpr int kIslandBars = 12;
+constexpr double kLamentBpm = 60.0;
+constexpr int kLamentBars = 8;
 
 }  // namespace
 
@@ -177,6 +179,45 @@ Sound islandLoop() {
   room.apply(mix, 0.9f, true);
   // Four waves a turn; the sea goes on under the join without a seam.
   addWaves(mix, 9.0, 0.16f, true, score.random());
+  return std::move(mix);
+}
+
+std::size_t lamentFrames() {
+  // 8 bars of 4 beats at 1 s a beat: a whole number of frames.
+  return static_cast<std::size_t>(kLamentBars * 4 * kRate * 60.0 / kLamentBpm);
+}
+
+Sound lament() {
+  const Chord Am{45, {57, 60, 64}};
+  const Chord F{41, {57, 60, 65}};
+  const Chord C{48, {55, 60, 64}};
+  const Chord E{40, {56, 59, 64}};
+  const Chord Dm{38, {57, 62, 65}};
+  const std::array<Chord, kLamentBars> bars = {Am, F, C, E, Am, Dm, F, E};
+  // Two bell notes a bar, falling; bar 8 leans back towards bar 1.
+  static constexpr Step kTune[kLamentBars][2] = {
+      {{0.0, 76}, {2.0, 72}}, {{0.0, 72}, {2.0, 69}}, {{0.0, 67}, {2.0, 72}},
+      {{0.0, 71}, {2.0, 68}}, {{0.0, 76}, {2.0, 74}}, {{0.0, 74}, {2.0, 69}},
+      {{0.0, 72}, {2.0, 69}}, {{0.0, 68}, {2.0, 71}},
+  };
+  Score score(kLamentBpm, lamentFrames(), true, 0x1A3E0003);
+  for (int bar = 0; bar < kLamentBars; ++bar) {
+    const double start = bar * 4.0;
+    const Chord& chord = bars[bar];
+    padChord(score, chord, start, 0.13f);
+    score.play(marimba(noteHz(chord.bass), score.humanise(0.6), score.random()), start, 0.42f,
+               0.0f);
+    score.play(marimba(noteHz(chord.tones[0]), score.humanise(0.35), score.random()), start + 2.0,
+               0.22f, -0.2f);
+    for (const Step& step : kTune[bar]) {
+      score.play(bell(noteHz(step.note), score.humanise(0.45), 1.1), start + step.beat, 0.2f,
+                 0.25f);
+    }
+  }
+  Sound& mix = score.mix();
+  Reverb room(0.7, 0.5);
+  room.apply(mix, 1.0f, true);
+  addWaves(mix, 8.0, 0.1f, true, score.random());
   return std::move(mix);
 }
 

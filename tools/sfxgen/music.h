@@ -2,7 +2,7 @@
 
 #include "sound.h"
 
-// The game's two pieces of music, rendered in stereo.
+// The game's pieces of music, rendered in stereo.
 namespace castaway::sfxgen::music {
 
 // The calm island theme of the title and the run: an exact loop of 36 s
@@ -15,5 +15,11 @@ Sound endingTheme();
 
 // Length of the island loop in frames (it holds no lead-in or tail).
 std::size_t islandLoopFrames();
+
+// The game over's quiet music after its sting: a slow minor loop of 32 s
+// (eight bars at 60 beats a minute), pad and low marimba with a few bells,
+// the sea under it, whose end runs straight into its start.
+Sound lament();
+std::size_t lamentFrames();
 
 }  // namespace castaway::sfxgen::music

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace castaway::sfxgen {
 
@@ -46,12 +47,44 @@ float peak(const Sound& sound) {
   return result;
 }
 
+double soundingLevel(const Sound& sound) {
+  const std::size_t window = framesFor(0.05);
+  std::vector<double> powers;
+  for (std::size_t start = 0; start < sound.frames(); start += window) {
+    const std::size_t end = std::min(sound.frames(), start + window);
+    double sum = 0.0;
+    for (const Signal& channel : sound.channels) {
+      for (std::size_t i = start; i < end; ++i) sum += double{channel[i]} * channel[i];
+    }
+    powers.push_back(sum / static_cast<double>((end - start) * sound.channels.size()));
+  }
+  const double loudest = powers.empty() ? 0.0 : *std::max_element(powers.begin(), powers.end());
+  if (loudest <= 0.0) return 0.0;
+  // 12 dB below in level is a sixteenth in power.
+  double sum = 0.0;
+  std::size_t counted = 0;
+  for (const double power : powers) {
+    if (power < loudest / 16.0) continue;
+    sum += power;
+    ++counted;
+  }
+  return std::sqrt(sum / static_cast<double>(counted));
+}
+
 void normalise(Sound& sound, float target) {
   const float current = peak(sound);
   if (current <= 0.0f) return;
   const float gain = target / current;
   for (Signal& channel : sound.channels) {
     for (float& sample : channel) sample *= gain;
+  }
+}
+
+void saturate(Sound& sound, double drive) {
+  if (drive <= 0.0) return;
+  const double scale = 1.0 / std::tanh(drive);
+  for (Signal& channel : sound.channels) {
+    for (float& sample : channel) sample = static_cast<float>(std::tanh(drive * sample) * scale);
   }
 }
 

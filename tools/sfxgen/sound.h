@@ -40,8 +40,20 @@ void mixPanned(Sound& dst, const Signal& src, std::ptrdiff_t start, float gain, 
 // The largest absolute sample value over every channel.
 float peak(const Sound& sound);
 
+// How loud a sound is while it sounds: the root mean square over the 50 ms
+// stretches no more than 12 dB below its loudest one (so a short effect's
+// silent tail and a long one's quiet fade do not pull it down), over every
+// channel. 0 for silence.
+double soundingLevel(const Sound& sound);
+
 // Scales the whole sound so that its peak is `target` (a silent sound stays silent).
 void normalise(Sound& sound, float target);
+
+// Soft saturation: each sample through tanh(drive x), scaled back so that a
+// full-scale sample stays at full scale. It lifts the quiet parts of a
+// spiky sound (crackles, clicks) towards its peaks, so it sounds louder at
+// the same peak.
+void saturate(Sound& sound, double drive);
 
 // Linear fades at the ends, so a clip never starts or stops on a jump.
 void fadeIn(Signal& signal, double seconds);

@@ -18,6 +18,7 @@
 #include "screens/run/ui_game_over.h"
 #include "screens/run/ui_mgr.h"
 #include "services/report/reporter.h"
+#include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 
 namespace castaway {
@@ -113,6 +114,10 @@ void AnimatorHandle::nextDay() {
 
 void AnimatorHandle::bonusMoneyDialog() {
   PlayerData& run = screen_.pd();
+  // The morning's chime, for a castaway who lives to see it.
+  if (!run.isDie) {
+    if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(sfx::MORNING);
+  }
   // 1: the morning's money; a sickness caught this night follows its OK.
   if (bonusMoney > 0) {
     const std::string text = tr("freemoney", {std::to_string(bonusMoney)});

@@ -267,6 +267,9 @@ void PanelMotion::runNow(const Bound& b, int movement, const std::vector<Target>
     case Kind::play:
       if (b.animator != nullptr) b.animator->play(step.name);
       return;
+    case Kind::sound:
+      if (music) sound->playEft(step.name);
+      return;
   }
 }
 

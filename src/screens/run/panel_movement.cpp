@@ -30,6 +30,7 @@ const KindName kKinds[] = {
     {"musicVolume", Kind::musicVolume, {"from", "seconds", "ease"}},
     {"stopMusic", Kind::stopMusic, {}},
     {"play", Kind::play, {"on"}},
+    {"sound", Kind::sound, {}},
 };
 
 bool isNumber(const json& value) {
@@ -67,7 +68,7 @@ class StepReader {
     if (kind == nullptr)
       return fail(
           "names no kind (show, hide, move, scale, fade, pause, music, musicVolume, stopMusic, "
-          "play)");
+          "play, sound)");
     for (const auto& [key, value] : object_.items()) {
       if (key == kind->key || key == "comment") continue;
       if (std::find(kind->fields.begin(), kind->fields.end(), key) == kind->fields.end()) {
@@ -109,6 +110,8 @@ class StepReader {
       case Kind::play:
         if (!object_.contains("on")) return fail("needs \"on\", the animator to play");
         return text(value, kind->key, step.name) && text(object_["on"], "on", step.animator);
+      case Kind::sound:
+        return text(value, kind->key, step.name);
     }
     return false;
   }

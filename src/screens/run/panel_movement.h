@@ -26,6 +26,7 @@ struct MovementStep {
     musicVolume,  // sets the music volume to `from.x` if given, then fades it to `to.x`
     stopMusic,    // stops the music
     play,         // switches the animator `animator` to its state `name`
+    sound,        // plays the effect `name` on a free effect player
   };
 
   Kind kind = Kind::show;
@@ -38,7 +39,7 @@ struct MovementStep {
   // movement). The music's fades never hold it: like every fade of the music
   // they replace the one before and run on their own.
   bool wait = true;
-  std::string name;      // the music clip, or the state to play
+  std::string name;      // the music or effect clip, or the state to play
   std::string animator;  // for play
   bool loop = false;
   float volume = 1.0f;

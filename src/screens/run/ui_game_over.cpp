@@ -7,6 +7,7 @@
 #include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "platform/loc/term_keys.h"
+#include "platform/time/time_source.h"
 #include "profile/gdata.h"
 #include "profile/msg_dispatcher.h"
 #include "rules/card_data.h"
@@ -25,6 +26,9 @@ namespace castaway {
 namespace {
 
 const RegisterPanel<UIGameOver> registered{panels::kGameOver};
+
+// The timer of the quiet music after the death's sting.
+constexpr std::string_view kLamentTimer = "playLament";
 
 // The balance while it cannot pay a resurrection.
 constexpr std::string_view kShortRed = "<color=#aa0000>";
@@ -132,7 +136,21 @@ void UIGameOver::refresh() {
     sound->playEft(sfx::DEAD);
     if (audio::AudioPlayer* music = sound->bgm()) music->setPitch(1.0f);
     sound->stopBgm(sfx::FOCUS_ON_THIS);
+    // Not silence for long: quiet music once the sting has rung out.
+    gameTime().timers().schedule(owner(), kLamentTimer, kLamentDelay, [this] { playLament(); });
   }
+}
+
+void UIGameOver::playLament() {
+  SoundMgr* sound = SoundMgr::instance();
+  if (sound == nullptr || sound->bgm() == nullptr) return;
+  sound->playBgm(sfx::LAMENT, true, 0.0f);
+  sound->fadeBgm(kLamentVolume, kLamentFadeSeconds);
+}
+
+void UIGameOver::close() {
+  gameTime().timers().cancel(owner(), kLamentTimer);
+  UIPanel::close();
 }
 
 void UIGameOver::updateFateSand(Message&) {

@@ -37,6 +37,9 @@ class UIGameOver : public UIPanel {
 
   void bind(engine::LayoutBinder& binder) override;
 
+  // Closing also calls off the quiet music still to come after the sting.
+  void close() override;
+
   // The close button: back to the title.
   void btnClose();
   // The resurrection button: with at least 60 fatesand, takes them and
@@ -61,7 +64,8 @@ class UIGameOver : public UIPanel {
 
  protected:
   // initData: the death's grant, then every text from the dead run, the
-  // balance, the death's sound and the music stopped.
+  // balance, the death's sound and the music stopped; once the sting has
+  // rung out, quiet music (kLamentDelay) for as long as the panel is open.
   void refresh() override;
   // Follows the balance from the first time the panel is active.
   void start() override;
@@ -69,8 +73,17 @@ class UIGameOver : public UIPanel {
     return {"open", "close", "resurrect"};
   }
 
+ public:
+  // When the quiet music starts after the death's sting (which lasts 3 s),
+  // the level it fades up to and how long it takes.
+  static constexpr double kLamentDelay = 3.0;
+  static constexpr float kLamentVolume = 0.4f;
+  static constexpr double kLamentFadeSeconds = 2.0;
+
  private:
   void setText(engine::NodeId id, const std::string& text) const;
+  // The quiet music, looping, faded up from silence.
+  void playLament();
 
   // The game whose global dispatcher the balance listener was added to.
   GameContext* listenedOn_ = nullptr;

@@ -27,8 +27,11 @@ constexpr ShippedClip kShipped[] = {
     {"sfx/lever", 0.2, 2.0},
     {"sfx/eat1", 0.3, 2.0},
     {"sfx/drink1", 0.3, 2.0},
+    {"sfx/night", 2.0, 5.0},
+    {"sfx/morning", 0.3, 3.0},
     {"sfx/Focus on This", 30.0, 120.0},
     {"sfx/hakujo_rensa", 20.0, 180.0},
+    {"sfx/lament", 20.0, 120.0},
 };
 
 double rmsOf(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t count) {

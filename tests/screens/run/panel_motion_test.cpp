@@ -41,13 +41,14 @@ TEST(ParseMovements, ReadsEveryKindOfStep) {
       {"musicVolume": 0.8, "from": 0, "seconds": 0.5},
       {"stopMusic": true},
       {"play": "FadeInOut", "on": "animator", "comment": "a note"},
-      {"hide": "box"}
+      {"hide": "box"},
+      {"sound": "sfx/night"}
   ]})",
                                                 errors);
   ASSERT_TRUE(errors.empty()) << errors.front();
   ASSERT_EQ(movements.size(), 1u);
   const std::vector<MovementStep>& s = movements[0].steps;
-  ASSERT_EQ(s.size(), 10u);
+  ASSERT_EQ(s.size(), 11u);
   EXPECT_EQ(s[0].kind, Kind::show);
   EXPECT_EQ(s[0].path, "box");
   EXPECT_EQ(s[1].kind, Kind::move);
@@ -76,6 +77,9 @@ TEST(ParseMovements, ReadsEveryKindOfStep) {
   EXPECT_EQ(s[8].name, "FadeInOut");
   EXPECT_EQ(s[8].animator, "animator");
   EXPECT_EQ(s[9].kind, Kind::hide);
+  EXPECT_EQ(s[10].kind, Kind::sound);
+  EXPECT_EQ(s[10].name, "sfx/night");
+  EXPECT_FALSE(s[10].holds());
 }
 
 TEST(ParseMovements, RefusesABadStepNamingMovementAndStep) {

@@ -444,5 +444,33 @@ TEST_F(GameOverTest, TheDeathIsHeardAndTheMusicStopsAtNormalPitch) {
   EXPECT_TRUE(dead);
 }
 
+// Not silence after the sting: once it has rung out, the quiet music loops,
+// faded up from nothing; a player who leaves before then hears none of it.
+TEST_F(GameOverTest, QuietMusicFollowsTheStingWhileThePanelStaysOpen) {
+  SoundMgr& sound = *SoundMgr::instance();
+  deadRun(DeathCause::thirst);
+  ASSERT_TRUE(UIGameOver::showDeath());
+  playFor(UIGameOver::kLamentDelay - 0.1);
+  EXPECT_FALSE(sound.bgm()->isPlaying()) << "the sting first, alone";
+  playFor(0.2);
+  ASSERT_NE(sound.bgm()->clip(), nullptr);
+  EXPECT_EQ(sound.bgm()->clip()->name, sfx::LAMENT);
+  EXPECT_TRUE(sound.bgm()->isPlaying());
+  EXPECT_TRUE(sound.bgm()->loop());
+  EXPECT_LT(sound.bgm()->volume(), 0.1f);
+  playFor(UIGameOver::kLamentFadeSeconds);
+  EXPECT_FLOAT_EQ(sound.bgm()->volume(), UIGameOver::kLamentVolume);
+
+  // The next death, left at once for the title: no music comes after it.
+  ASSERT_TRUE(tap(over->closeBtn));
+  sound.stopBgm({});
+  deadRun(DeathCause::hunger);
+  ASSERT_TRUE(UIGameOver::showDeath());
+  playFor(0.6);
+  ASSERT_TRUE(tap(over->closeBtn));
+  playFor(UIGameOver::kLamentDelay + 1.0);
+  EXPECT_FALSE(sound.bgm()->isPlaying());
+}
+
 }  // namespace
 }  // namespace castaway

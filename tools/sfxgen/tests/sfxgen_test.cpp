@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "catalog.h"
 #include "music.h"
@@ -82,8 +85,8 @@ TEST(SfxGenerator, TwoRunsWriteIdenticalClips) {
 
     // As long as rendered (the loop exactly one turn), and still at its level:
     // lossy coding moves the peak a little, never by anything like a doubling.
-    if (recipe.loops) {
-      EXPECT_EQ(decodedA->frames(), music::islandLoopFrames());
+    if (recipe.loops()) {
+      EXPECT_EQ(decodedA->frames(), recipe.loopFrames());
     }
     EXPECT_GT(decodedA->frames(), 0u);
     EXPECT_NEAR(peak(*decodedA), recipe.peak, 0.25f * recipe.peak);
@@ -98,22 +101,72 @@ TEST(SfxGenerator, EveryClipLeavesHeadroom) {
   }
 }
 
-TEST(SfxGenerator, IslandLoopJoinsItsStart) {
-  const ClipRecipe* recipe = findRecipe("sfx/Focus on This");
-  ASSERT_NE(recipe, nullptr);
-  ASSERT_TRUE(recipe->loops);
-  const Sound sound = renderClip(*recipe);
-  EXPECT_NEAR(peak(sound), recipe->peak, 1e-4f);
-  EXPECT_EQ(sound.frames(), music::islandLoopFrames());
-  EXPECT_GE(static_cast<double>(sound.frames()) / kRate, 30.0);
-  for (const Signal& channel : sound.channels) {
-    std::vector<float> steps;
-    for (std::size_t i = 1; i < channel.size(); ++i)
-      steps.push_back(std::fabs(channel[i] - channel[i - 1]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-    const float usualLargeStep = steps[steps.size() * 99 / 100];
-    EXPECT_LE(std::fabs(channel.front() - channel.back()), usualLargeStep);
+// Every loop is exactly its length and its last sample runs into its first
+// with no larger step than the music makes anyway.
+TEST(SfxGenerator, EveryLoopJoinsItsStart) {
+  int loops = 0;
+  for (const ClipRecipe& recipe : catalog()) {
+    if (!recipe.loops()) continue;
+    SCOPED_TRACE(std::string(recipe.name));
+    ++loops;
+    EXPECT_EQ(recipe.kind, ClipKind::music);
+    const Sound sound = renderClip(recipe);
+    EXPECT_NEAR(peak(sound), recipe.peak, 1e-4f);
+    EXPECT_EQ(sound.frames(), recipe.loopFrames());
+    EXPECT_GE(static_cast<double>(sound.frames()) / kRate, 30.0);
+    for (const Signal& channel : sound.channels) {
+      std::vector<float> steps;
+      for (std::size_t i = 1; i < channel.size(); ++i)
+        steps.push_back(std::fabs(channel[i] - channel[i - 1]));
+      std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+      const float usualLargeStep = steps[steps.size() * 99 / 100];
+      EXPECT_LE(std::fabs(channel.front() - channel.back()), usualLargeStep);
+    }
   }
+  EXPECT_EQ(loops, 2) << "the island loop and the game over's lament";
+}
+
+// Levels as the player hears them, without listening: each effect's level
+// while it sounds, times the volume the game plays it at. Eating and
+// drinking, played at 0.4 on their dedicated player, are within 3 dB of the
+// middle of the effects played at full volume; the night's ambience, under
+// the music, is at least 3 dB below it.
+TEST(SfxGenerator, EffectsAreHeardAtOneLevelAndTheNightBelowIt) {
+  std::vector<double> full;
+  std::vector<std::pair<std::string_view, double>> singles;
+  double night = 0.0;
+  for (const ClipRecipe& recipe : catalog()) {
+    if (recipe.kind != ClipKind::effect) continue;
+    const double heard = soundingLevel(renderClip(recipe)) * recipe.playedAt;
+    if (recipe.name == "sfx/night") night = heard;
+    if (recipe.playedAt < 1.0f) {
+      singles.emplace_back(recipe.name, heard);
+    } else {
+      full.push_back(heard);
+    }
+  }
+  ASSERT_GE(full.size(), 5u);
+  std::sort(full.begin(), full.end());
+  const double middle = full[full.size() / 2];
+  const auto decibels = [middle](double level) { return 20.0 * std::log10(level / middle); };
+  ASSERT_EQ(singles.size(), 2u) << "eating and drinking";
+  for (const auto& [name, heard] : singles) {
+    EXPECT_NEAR(decibels(heard), 0.0, 3.0) << name << " against the other effects";
+  }
+  EXPECT_LT(decibels(night), -3.0) << "the night's ambience is soft";
+}
+
+// The level measure itself: a steady tone is measured at its RMS whatever
+// silence follows it, and silence at 0.
+TEST(SoundingLevel, IgnoresSilentTailsAndMeasuresRms) {
+  Sound tone = Sound::mono(framesFor(2.0));
+  for (std::size_t i = 0; i < framesFor(0.5); ++i) {
+    tone.channels[0][i] =
+        static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979 * 441.0 * i / kRate));
+  }
+  EXPECT_NEAR(soundingLevel(tone), 0.5 / std::sqrt(2.0), 1e-3);
+  EXPECT_EQ(soundingLevel(Sound::mono(1000)), 0.0);
+  EXPECT_EQ(soundingLevel(Sound{}), 0.0);
 }
 
 TEST(SfxGenerator, ClipNamesMapToFiles) {
