@@ -53,6 +53,8 @@ void PlayerSettings::load() {
   bool reduce = false;
   if (loadProfileEntry(kReduceMotion, {}, "settings", reduce)) reduceMotion_ = reduce;
   setReducedMotion(reduceMotion_);
+  bool vibrate = true;
+  if (loadProfileEntry(kVibrate, {}, "settings", vibrate)) vibrate_ = vibrate;
 }
 
 bool PlayerSettings::setLanguage(std::string_view language) {
@@ -75,6 +77,11 @@ void PlayerSettings::setEffectsVolume(float volume) {
   if (std::isnan(volume)) return;
   effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
   storeProfileEntry(kEffectsVolume, effectsVolume_);
+}
+
+void PlayerSettings::setVibrate(bool vibrate) {
+  vibrate_ = vibrate;
+  storeProfileEntry(kVibrate, vibrate);
 }
 
 void PlayerSettings::setReduceMotion(bool reduce) {

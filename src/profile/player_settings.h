@@ -7,8 +7,9 @@ namespace castaway {
 
 // The player's own settings, chosen on the title's settings panel and kept
 // in the profile for the next start: the language, the music and effects
-// volumes and reduced motion. The defaults change nothing: the system's
-// language, both volumes full, every movement at its designed length.
+// volumes, reduced motion and vibration. The defaults change nothing: the
+// system's language, both volumes full, every movement at its designed
+// length, and a pulse on a draw, a death and a rescue.
 // Muting is not one of them: the title's sound toggle starts unmuted at
 // every start.
 //
@@ -22,6 +23,7 @@ class PlayerSettings {
   static constexpr std::string_view kMusicVolume = "settingMusicVolume";
   static constexpr std::string_view kEffectsVolume = "settingEffectsVolume";
   static constexpr std::string_view kReduceMotion = "settingReduceMotion";
+  static constexpr std::string_view kVibrate = "settingVibrate";
 
   static PlayerSettings& instance();
 
@@ -33,6 +35,7 @@ class PlayerSettings {
   float musicVolume() const { return musicVolume_; }
   float effectsVolume() const { return effectsVolume_; }
   bool reduceMotion() const { return reduceMotion_; }
+  bool vibrate() const { return vibrate_; }
 
   // Each stores the new value. A language the game does not speak is
   // refused (false) and logged; volumes are kept within [0, 1], and a
@@ -42,6 +45,7 @@ class PlayerSettings {
   void setEffectsVolume(float volume);
   // Also sets the game's motion scale.
   void setReduceMotion(bool reduce);
+  void setVibrate(bool vibrate);
 
  private:
   void load();
@@ -50,6 +54,7 @@ class PlayerSettings {
   float musicVolume_ = 1.0f;
   float effectsVolume_ = 1.0f;
   bool reduceMotion_ = false;
+  bool vibrate_ = true;
 };
 
 }  // namespace castaway

@@ -21,12 +21,14 @@ TEST(PlayerSettings, DefaultsChangeNothingAndEveryChoiceIsKeptForTheNextStart) {
   EXPECT_FLOAT_EQ(first.musicVolume(), 1.0f);
   EXPECT_FLOAT_EQ(first.effectsVolume(), 1.0f);
   EXPECT_FALSE(first.reduceMotion());
+  EXPECT_TRUE(first.vibrate());
   EXPECT_FALSE(reducedMotion());
 
   EXPECT_TRUE(first.setLanguage("Chinese (Traditional)"));
   first.setMusicVolume(0.3f);
   first.setEffectsVolume(-2.0f);
   first.setReduceMotion(true);
+  first.setVibrate(false);
   EXPECT_TRUE(reducedMotion());
   EXPECT_FLOAT_EQ(first.effectsVolume(), 0.0f) << "kept within 0..1";
 
@@ -37,6 +39,7 @@ TEST(PlayerSettings, DefaultsChangeNothingAndEveryChoiceIsKeptForTheNextStart) {
   EXPECT_FLOAT_EQ(again.musicVolume(), 0.3f);
   EXPECT_FLOAT_EQ(again.effectsVolume(), 0.0f);
   EXPECT_TRUE(again.reduceMotion());
+  EXPECT_FALSE(again.vibrate());
   EXPECT_TRUE(reducedMotion()) << "loading applies the motion scale";
 }
 
@@ -75,6 +78,7 @@ TEST_P(StoredSettings, AStoredValueThatCannotBeUsedKeepsTheDefault) {
   EXPECT_GE(settings.musicVolume(), 0.0f);
   EXPECT_LE(settings.musicVolume(), 1.0f);
   EXPECT_FALSE(settings.reduceMotion());
+  EXPECT_TRUE(settings.vibrate());
   EXPECT_EQ(game().loadFailures().size(), GetParam().recorded ? 1u : 0u);
 }
 
@@ -86,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"VolumeNotANumber", PlayerSettings::kMusicVolume,
                    std::numeric_limits<float>::quiet_NaN(), false},
         StoredCase{"VolumeAboveFull", PlayerSettings::kMusicVolume, 4.0f, false},
-        StoredCase{"MotionOfAnotherType", PlayerSettings::kReduceMotion, std::string("yes"), true}),
+        StoredCase{"MotionOfAnotherType", PlayerSettings::kReduceMotion, std::string("yes"), true},
+        StoredCase{"VibrationOfAnotherType", PlayerSettings::kVibrate, std::int32_t{0}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
+#include "platform/engine/haptics.h"
 #include "platform/engine/system_services.h"
 #include "profile/player_settings.h"
 #include "profile/total_time.h"
@@ -87,6 +88,8 @@ GameApp::GameApp(LaunchOptions options, engine::EngineOptions engineOptions, std
 
 GameApp::~GameApp() {
   quit();
+  // The vibration device belongs to SDL, which goes with the engine.
+  if (auto* haptics = game().find<engine::Haptics>()) haptics->setBackend(nullptr);
   engine_.removeFrameListener(frameListener_);
   // The overlay lets go of the ad service, the main scene of the screen
   // manager, before the nodes they drive go with the engine.
@@ -104,6 +107,10 @@ bool GameApp::start() {
          << (options_.mode == RunMode::windowed ? "a window" : "offscreen video") << ": " << why
          << "\n(--headless runs without one)\n";
     return false;
+  }
+  // A window may have a motor to vibrate (a phone's, a game pad's rumble).
+  if (options_.mode == RunMode::windowed) {
+    game().get<engine::Haptics>().setBackend(engine::makeSdlHaptics());
   }
   if (options_.safeArea) {
     const std::array<float, 4>& in = *options_.safeArea;

@@ -128,8 +128,8 @@ std::vector<TermGroup> makeGroups() {
   // The settings panel the title opens.
   groups.push_back({"settings",
                     {"heading_settings", "settings_language", "settings_music", "settings_effects",
-                     "settings_reduce_motion", "settings_reduce_motion_des", "lang_English",
-                     "lang_Chinese", "lang_ChineseTraditional", "lang_Japanese"}});
+                     "settings_vibrate", "settings_reduce_motion", "settings_reduce_motion_des",
+                     "lang_English", "lang_Chinese", "lang_ChineseTraditional", "lang_Japanese"}});
   // The fate gear screen: gear descriptions, refusal, video reward, new-profile
   // bonus, and the window's heading, price label and buttons.
   std::vector<std::string> gear = range("des_gear", 6);

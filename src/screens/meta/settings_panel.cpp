@@ -8,6 +8,7 @@
 #include "platform/engine/slider.h"
 #include "profile/player_settings.h"
 #include "services/sound_mgr.h"
+#include "services/vibration.h"
 
 namespace castaway {
 
@@ -31,6 +32,7 @@ void SettingsPanel::bind(engine::LayoutBinder& binder) {
   binder.bind(musicSlider, "settingsPanel/body/musicVolume", engine::Need::slider);
   binder.bind(effectsSlider, "settingsPanel/body/effectsVolume", engine::Need::slider);
   binder.bind(reduceMotionToggle, "settingsPanel/body/reduceMotion", engine::Need::toggle);
+  binder.bind(vibrateToggle, "settingsPanel/body/vibrate", engine::Need::toggle);
   binder.handler("chooseLanguage", [this](const engine::HandlerCall& call) {
     const engine::Node* toggle = scene_.find(call.sender);
     if (call.value && toggle != nullptr) chooseLanguage(languageOf(*toggle));
@@ -41,6 +43,7 @@ void SettingsPanel::bind(engine::LayoutBinder& binder) {
                  [this](const engine::HandlerCall& call) { effectsVolume(call.amount); });
   binder.handler("reduceMotion",
                  [this](const engine::HandlerCall& call) { reduceMotion(call.value); });
+  binder.handler("vibrate", [this](const engine::HandlerCall& call) { vibrate(call.value); });
 }
 
 void SettingsPanel::refresh() {
@@ -62,6 +65,9 @@ void SettingsPanel::refresh() {
   }
   if (engine::Node* motion = scene_.find(reduceMotionToggle)) {
     engine::setToggleValue(*motion, settings.reduceMotion(), false);
+  }
+  if (engine::Node* buzz = scene_.find(vibrateToggle)) {
+    engine::setToggleValue(*buzz, settings.vibrate(), false);
   }
 }
 
@@ -86,6 +92,13 @@ void SettingsPanel::effectsVolume(float volume) {
 void SettingsPanel::reduceMotion(bool reduce) {
   PlayerSettings::instance().setReduceMotion(reduce);
   log::info("Settings: reduced motion ", reduce ? "on" : "off");
+}
+
+void SettingsPanel::vibrate(bool on) {
+  PlayerSettings::instance().setVibrate(on);
+  log::info("Settings: vibration ", on ? "on" : "off");
+  // Switched on, it is felt at once.
+  if (on) castaway::vibrate(Buzz::draw);
 }
 
 void SettingsPanel::applyStoredSound() {

@@ -8,11 +8,12 @@
 namespace castaway {
 
 // The settings panel of the title ("settingsPanel"): the language, the
-// music and effects volumes and reduced motion. Every change takes effect at
+// music and effects volumes, vibration and reduced motion. Every change takes effect at
 // once and is kept in the profile for the next start (PlayerSettings): a new
 // language translates every text on every panel there and then, a volume
-// moves its players' level (the title's sound toggle still mutes both), and
-// reduced motion shortens every later slide and scale-in.
+// moves its players' level (the title's sound toggle still mutes both),
+// vibration switched on is felt at once, and reduced motion shortens every
+// later slide and scale-in.
 class SettingsPanel {
  public:
   explicit SettingsPanel(engine::Scene& scene);
@@ -28,6 +29,7 @@ class SettingsPanel {
   void musicVolume(float volume);
   void effectsVolume(float volume);
   void reduceMotion(bool reduce);
+  void vibrate(bool on);
 
   // Applies what the profile keeps to the sound players: their levels.
   static void applyStoredSound();
@@ -38,6 +40,7 @@ class SettingsPanel {
   engine::NodeId musicSlider;
   engine::NodeId effectsSlider;
   engine::NodeId reduceMotionToggle;
+  engine::NodeId vibrateToggle;
 
  private:
   engine::Scene& scene_;

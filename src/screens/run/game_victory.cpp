@@ -10,6 +10,7 @@
 #include "screens/run/ui_mgr.h"
 #include "services/report/reporter.h"
 #include "services/sound_mgr.h"
+#include "services/vibration.h"
 
 namespace castaway {
 
@@ -42,6 +43,7 @@ void UIGameMain::gameWin() {
   if (sound != nullptr && sound->bgm() != nullptr) sound->bgm()->setPitch(1.0f);
   const std::optional<Victory> victory = winRun(pd());
   if (!victory) return;
+  vibrate(Buzz::rescue);
   Reporter::ofGame().victory(*victory);
   if (UIMgr* screens = UIMgr::instance()) screens->showPanel(panels::kEnding);
   log::info("game screen: rescued on day ", victory->days,

@@ -26,6 +26,7 @@
 #include "services/report/reporter.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
+#include "services/vibration.h"
 
 namespace castaway {
 
@@ -353,6 +354,8 @@ std::string_view UIGameMain::comicState() const {
 
 void UIGameMain::drawCard() {
   const DrawOutcome draw = pd().draw(game().random());
+  // A card in the hand, the fatal SSR too, is felt as well as heard.
+  if (draw.kind == DrawKind::drawn || draw.kind == DrawKind::fatalSsr) vibrate(Buzz::draw);
   switch (draw.kind) {
     case DrawKind::drawn:
       showDrawnCard(draw);

@@ -20,6 +20,7 @@
 #include "services/report/reporter.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
+#include "services/vibration.h"
 
 namespace castaway {
 
@@ -132,6 +133,7 @@ void UIGameOver::refresh() {
   setText(per, ssrShare(ssr, run.drawCount));
   updateFateSand();
 
+  vibrate(Buzz::death);
   if (SoundMgr* sound = SoundMgr::instance()) {
     sound->playEft(sfx::DEAD);
     if (audio::AudioPlayer* music = sound->bgm()) music->setPitch(1.0f);
