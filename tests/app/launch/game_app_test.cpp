@@ -7,9 +7,12 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -207,27 +210,57 @@ TEST_F(GameAppTest, NothingMovesOnAnIdleTitleBeforeOrAfterARun) {
   EXPECT_FALSE(app.engine().time().isAnimating());
 }
 
-// What a dump says is enough for an outside tool: a real press at the
-// bounds of the records button opens the records.
-TEST_F(GameAppTest, APressAtTheBoundsADumpGivesReachesTheNode) {
-  GameApp app(withMode(RunMode::headless), out, err);
+// What a dump says is enough for an outside tool, at every shape --size
+// gives a headless run: the canvas line is the frame of that shape, the
+// records button sits on its bottom edge, and a real press at the bounds
+// the dump gives opens the records.
+struct ShapeCase {
+  const char* name;
+  std::optional<WindowSize> size;
+  float frameHeight;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DumpAtEveryShape : public GameAppTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(DumpAtEveryShape, APressAtTheBoundsADumpGivesReachesTheNode) {
+  LaunchOptions options = withMode(RunMode::headless);
+  options.size = GetParam().size;
+  GameApp app(options, out, err);
   ASSERT_TRUE(app.waitForMainScene());
   ASSERT_TRUE(app.runner().waitIdle());
   ASSERT_TRUE(app.runner().dump());
   const std::string dump = out.str();
-  const std::size_t line = dump.find("showRankPanel [button]");
-  ASSERT_NE(line, std::string::npos) << dump;
-  std::istringstream bounds(dump.substr(dump.find('@', line) + 1));
-  float x = 0, y = 0, w = 0, h = 0;
-  char comma = 0;
-  bounds >> x >> comma >> y >> comma >> w >> comma >> h;
-  ASSERT_TRUE(bounds) << dump.substr(line, 80);
-  EXPECT_GT(w, 0.0f);
-  EXPECT_GT(h, 0.0f);
-  EXPECT_TRUE(app.engine().tap({x, y}));
+  const auto boundsAfter = [&dump](std::string_view what) {
+    const std::size_t line = dump.find(what);
+    std::array<float, 4> b{};
+    if (line == std::string::npos) return b;
+    std::istringstream in(dump.substr(dump.find('@', line) + 1));
+    char comma = 0;
+    in >> b[0] >> comma >> b[1] >> comma >> b[2] >> comma >> b[3];
+    return b;
+  };
+  const std::array<float, 4> canvas = boundsAfter("canvas @");
+  EXPECT_NEAR(canvas[3], GetParam().frameHeight, 0.1f) << dump.substr(0, 200);
+  const std::array<float, 4> button = boundsAfter("showRankPanel [button]");
+  ASSERT_GT(button[2], 0.0f) << dump;
+  ASSERT_GT(button[3], 0.0f);
+  // Pinned to the bottom: 16 units above the frame's lower edge.
+  EXPECT_NEAR(button[1] - button[3] * 0.5f, -GetParam().frameHeight * 0.5f + 16.0f, 0.2f);
+  EXPECT_TRUE(app.engine().tap({button[0], button[1]}));
   ASSERT_TRUE(app.runner().waitIdle());
   EXPECT_TRUE(app.runner().expectPanel("rankPanel"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DumpAtEveryShape,
+                         ::testing::Values(ShapeCase{"Default", std::nullopt, 800.0f},
+                                           ShapeCase{"Phone390x844", WindowSize{390, 844}, 973.8f},
+                                           ShapeCase{"Landscape1280x720", WindowSize{1280, 720},
+                                                     800.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameAppTest, RunReturnsTheScriptsOutcomeWithTheFailingLine) {
   LaunchOptions options = withMode(RunMode::headless);

@@ -2,6 +2,8 @@
 // rescue, each asked of the device's haptics while the player's "vibrate"
 // setting is on, and none of them while it is off.
 
+#include "services/vibration.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,7 +20,6 @@
 #include "rules/death_cause.h"
 #include "screens/run/game_screen_fixture.h"
 #include "screens/run/ui_game_over.h"
-#include "services/vibration.h"
 #include "support/param_names.h"
 
 namespace castaway {
@@ -77,7 +78,7 @@ void PrintTo(const MomentCase& c, std::ostream* out) {
 }
 
 class VibrationMoments : public Vibration,
-                public ::testing::WithParamInterface<std::tuple<MomentCase, bool>> {};
+                         public ::testing::WithParamInterface<std::tuple<MomentCase, bool>> {};
 
 TEST_P(VibrationMoments, PulseWhileVibrationIsOnAndNeverWhileOff) {
   const auto& [moment, on] = GetParam();
@@ -95,12 +96,13 @@ TEST_P(VibrationMoments, PulseWhileVibrationIsOnAndNeverWhileOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     OnAndOff, VibrationMoments,
-    ::testing::Combine(
-        ::testing::Values(MomentCase{"Draw", &Vibration::drawACard, {Buzz::draw}},
-                          MomentCase{"Rescue", &Vibration::drawTheHundredthSsr,
-                                     {Buzz::draw, Buzz::rescue}},
-                          MomentCase{"Death", &Vibration::dieOfThirst, {Buzz::death}}),
-        ::testing::Bool()),
+    ::testing::Combine(::testing::Values(MomentCase{"Draw", &Vibration::drawACard, {Buzz::draw}},
+                                         MomentCase{"Rescue",
+                                                    &Vibration::drawTheHundredthSsr,
+                                                    {Buzz::draw, Buzz::rescue}},
+                                         MomentCase{
+                                             "Death", &Vibration::dieOfThirst, {Buzz::death}}),
+                       ::testing::Bool()),
     [](const auto& info) {
       return std::get<0>(info.param).name + (std::get<1>(info.param) ? "On" : "Off");
     });
