@@ -48,6 +48,26 @@ std::optional<std::string> resolve(const fs::path& root, const fs::path& fileDir
   return std::nullopt;
 }
 
+// The sources and headers of a folder (and with `below`, of every folder
+// under it), in order.
+std::vector<fs::path> codeFiles(const fs::path& dir, bool below) {
+  std::vector<fs::path> files;
+  const auto take = [&](const fs::directory_entry& e) {
+    const std::string ext = e.path().extension().string();
+    if (e.is_regular_file() && (ext == ".h" || ext == ".cpp")) files.push_back(e.path());
+  };
+  std::error_code ec;
+  if (below) {
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      take(*it);
+    }
+  } else {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) take(e);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 std::string folderOf(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash);
@@ -134,15 +154,7 @@ std::vector<Finding> check(const fs::path& root, const std::vector<Target>& targ
       todo.insert(todo.end(), it->second->deps.begin(), it->second->deps.end());
     }
 
-    const fs::path dir = root / t.folder;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-      const std::string ext = e.path().extension().string();
-      if (e.is_regular_file() && (ext == ".h" || ext == ".cpp")) files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+    for (const fs::path& file : codeFiles(root / t.folder, false)) {
       const std::string name = file.lexically_relative(root).generic_string();
       std::ifstream in(file);
       int lineNo = 0;
@@ -249,18 +261,11 @@ std::vector<Finding> checkHomes(const fs::path& root, const std::vector<HomeRule
   static const std::regex constantLine(
       R"re(\bconstexpr\s+(?:static\s+)?(?:const\s+)?(?:std::)?(?:u?int(?:8|16|32|64)?_t|int|long|short|unsigned|float|double|size_t)\s+(\w+)\s*[={])re");
   for (const HomeRule& rule : rules) {
-    const fs::path dir = root / "src" / rule.folder;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string ext = it->path().extension().string();
-      if (it->is_regular_file() && (ext == ".h" || ext == ".cpp")) files.push_back(it->path());
-    }
+    const std::vector<fs::path> files = codeFiles(root / "src" / rule.folder, true);
     if (files.empty()) {
       findings.push_back({homesFile, 0, "src/" + rule.folder + " holds no code to check"});
       continue;
     }
-    std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
       const std::string name = file.lexically_relative(root).generic_string();
       std::ifstream in(file);

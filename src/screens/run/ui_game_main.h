@@ -27,7 +27,8 @@ class PlayerData;
 // the run's needs, money, day, sickness, mind, inventory and talents, the
 // seven actions with their comic, tip and alerts, and the market dialog.
 // The rules live in PlayerData and the shared flows of src/rules; this
-// controller calls them and redraws.
+// controller calls them, hands their outcomes to the reporter and shows
+// them.
 //
 // Its code is split by role: ui_game_main.cpp (binding, showing, the
 // actions), game_alerts.cpp (alerts, tips, notices, sub-dialogs),
