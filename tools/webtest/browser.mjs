@@ -65,6 +65,7 @@ export class Browser {
     const [port, path] = readFileSync(portFile, 'utf8').trim().split('\n');
     const browser = new Browser(child, profile, log);
     await browser.connect(`ws://127.0.0.1:${port}${path}`);
+    await browser.send('Target.setDiscoverTargets', { discover: true }); // targetDestroyed events
     return browser;
   }
 

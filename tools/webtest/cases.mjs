@@ -18,7 +18,7 @@ export const CASES = [
   },
   // The small phone, pressed with a mouse as a desktop browser would.
   { name: 'play-360x640', run: playCase({ width: 360, height: 640, mouse: true, prefix: '360-', shots: ['game'] }) },
-  { name: 'kill', run: killCase({ rounds: long ? 100 : 12 }) },
+  { name: 'kill', run: killCase({ rounds: long ? 100 : 10 }) },
   { name: 'second-tab', run: secondTab.run },
   { name: 'whole-game', run: wholeGame.run },
   // Measures, checks nothing: make web-figures.

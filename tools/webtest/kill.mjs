@@ -6,7 +6,8 @@
 // all (the title and the run come back, the console reports nothing
 // damaged).
 
-import { closeAlerts, newGame, throughOpening, title } from './play.mjs';
+import { findNodes } from './game.mjs';
+import { newGame, night, title } from './play.mjs';
 import { keptAside, saveFiles, storedFiles, wholeDocument } from './storage.mjs';
 import { Tab } from './tab.mjs';
 
@@ -24,18 +25,14 @@ export function generator(seed) {
   };
 }
 
-// The stream: draws and nights on the game screen by its keys, each of
-// which saves something (the draw's statistics and achievements, the
-// morning's run), with no pause for the storage to catch up.
-const KEYS = [
-  { key: 'd', code: 'KeyD', keyCode: 68 },
-  { key: 'n', code: 'KeyN', keyCode: 78 },
-];
+// The stream: the settings panel's switches pressed one after another as
+// fast as a finger can, each press a save of the player's settings.
+const SWITCHES = ['//reduceMotion', '//langJapanese', '//reduceMotion', '//langEnglish'];
 
-async function press(tab, { key, code, keyCode }) {
-  const base = { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
-  await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', text: key, ...base });
-  await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+async function openSettings(game) {
+  await game.tap('//openSettings');
+  await game.waitFor('//settingsPanel/body/closeBtn');
+  await sleep(600); // the panel's entrance
 }
 
 async function checkStored(browser, url, before, round) {
@@ -63,39 +60,57 @@ export function killCase({ rounds }) {
     const random = generator(context.seed);
     const server = await context.serve();
     const browser = await context.browser();
+    // A run to come back to, then the title's settings for the stream.
     let { tab, game } = await newGame(browser, server.url);
-    let pendingSeen = 0;
+    await night(game);
+    await game.durable();
+    await tab.close();
+    tab = await Tab.open(browser, { url: server.url });
+    game = await title(tab);
+    let inFlight = 0;
     for (let round = 1; round <= rounds; round++) {
+      await openSettings(game);
       await game.durable();
       const before = await storedFiles(tab);
       if (!saveFiles(before).length) throw new Error('nothing is stored before the stream');
-      // A stream of actions, and the kill at a moment drawn for this round.
-      const killAt = Date.now() + 50 + random() * 1500;
+      // Three rounds in four end the page the moment a sync is seen in
+      // flight after the drawn moment, the rest at the drawn moment itself.
+      const killAt = Date.now() + 100 + random() * 1500;
+      const eager = random() < 0.75;
       const crash = random() < 0.5;
-      while (Date.now() < killAt) {
-        await press(tab, KEYS[random() < 0.7 ? 0 : 1]);
-        if ((await game.savesPending()) > 0) pendingSeen++;
-        await sleep(random() * 60);
+      const dump = await game.dump();
+      const points = [];
+      for (const path of SWITCHES) points.push(await game.pagePoint(findNodes(dump, path)[0], dump));
+      let cutSync = false;
+      for (let i = 0; ; i++) {
+        const { x, y } = points[i % points.length];
+        await tab.touch(x, y, { holdMs: 5 });
+        const pending = (await game.savesPending()) > 0;
+        const now = Date.now();
+        if (now >= killAt && (pending || !eager || now > killAt + 3000)) {
+          cutSync = pending;
+          break;
+        }
       }
       if (crash) await tab.crash();
       else await tab.close();
+      if (cutSync) inFlight++;
       await checkStored(browser, server.url, before, round);
 
+      // The next start loads everything, keeps nothing aside, and the run
+      // is still there.
       tab = await Tab.open(browser, { url: server.url });
       game = await title(tab);
-      const { node } = await game.find('//continueBtnObj');
-      await game.tap(node ? '//continueBtnObj' : '//newGameBtn');
-      if (!node) await throughOpening(game);
-      await game.waitPanel('gamePanel');
-      await closeAlerts(game);
+      await game.waitFor('//continueBtnObj');
       const damaged = tab.console.filter((line) => /moved aside|damaged|kept aside|uncaught/i.test(line));
       if (damaged.length) throw new Error(`round ${round}: the next start says:\n${damaged.join('\n')}`);
       const aside = keptAside(await storedFiles(tab));
       if (aside.length) throw new Error(`round ${round}: the next start kept aside ${aside.join(', ')}`);
     }
-    // The stream must really have had syncs in flight, or no kill cut one.
-    if (pendingSeen < rounds) throw new Error(`only ${pendingSeen} looks saw a sync in flight in ${rounds} rounds`);
-    context.log(`${rounds} kills, a sync seen in flight ${pendingSeen} times`);
+    // Enough of the kills must have cut a sync in flight, or the case
+    // proves nothing.
+    if (inFlight < Math.ceil(rounds / 4)) throw new Error(`only ${inFlight} of ${rounds} kills cut a sync in flight`);
+    context.log(`${rounds} kills, ${inFlight} of them with a sync in flight`);
     await tab.close();
   };
 }

@@ -37,6 +37,7 @@ export async function title(tab) {
   await game.waitPanel('titlePanel', { timeout: 60000 });
   await game.waitFor('//newGameBtn');
   await new Promise((resolve) => setTimeout(resolve, 1500)); // the title's own entrance
+  await closeAlerts(game); // the day's gift of a returning player
   return game;
 }
 
@@ -48,6 +49,20 @@ export async function newGame(browser, url) {
   await throughOpening(game);
   await closeAlerts(game);
   return { tab, game };
+}
+
+// Sleep: the night plays, the morning's alerts are closed, the next day
+// shows (the morning saved the run).
+export async function night(game, { mouse = false, shot = null } = {}) {
+  const day = (await runState(game)).day;
+  await game.tap('//actNextDay', { mouse });
+  await game.waitFor('//nightInfo');
+  await game.tab.until('the morning', async () => !(await game.find('//nightInfo')).node, { timeout: 60000 });
+  if (shot) await game.tab.screenshot(shot);
+  await game.tab.until('the next day', async () => {
+    await closeAlerts(game);
+    return (await runState(game)).day !== day;
+  }, { timeout: 60000 });
 }
 
 const money = async (game) => (await game.waitFor('//gamePanel/moneyTxt')).text;
@@ -89,22 +104,13 @@ export function playCase({ width, height, mouse, prefix, shots }) {
     await tab.until('the market closes', async () => !(await game.find('//storeObj')).node);
     // The night: the day ends, the morning saves the run (and the day's
     // fatesand makes the next start a returning player's).
-    const day = (await runState(game)).day;
-    await game.tap('//actNextDay', { mouse });
-    await game.waitFor('//nightInfo');
-    await tab.until('the morning', async () => !(await game.find('//nightInfo')).node, { timeout: 60000 });
-    if (shots.includes('morning')) await tab.screenshot(context.screen(`${prefix}morning`));
-    await tab.until('the next day', async () => {
-      await closeAlerts(game);
-      return (await runState(game)).day !== day;
-    }, { timeout: 60000 });
+    await night(game, { mouse, shot: shots.includes('morning') ? context.screen(`${prefix}morning`) : null });
     const run = await runState(game);
 
     // Reload: the same run, the same balance.
     await game.durable();
     await tab.reload();
     await title(tab);
-    await closeAlerts(game);
     const fatesand = await balance(game, shots.includes('fate-gear') ? context.screen(`${prefix}fate-gear`) : null);
     if (fatesand === null) throw new Error('after a night the title offers no fate gear (no balance was kept)');
     await game.tap('//continueBtnObj', { mouse });
@@ -117,13 +123,14 @@ export function playCase({ width, height, mouse, prefix, shots }) {
     context.log(`run after the reload: ${JSON.stringify(reloaded)}, fatesand ${fatesand}`);
 
     // Offline: the page starts from its offline copy, asking the server
-    // nothing, and the balance is still there.
+    // nothing, and the balance is still there. The server stops too, as
+    // the browser's own check for a new worker is not the page's traffic.
     await controlled(tab);
     await tab.offline(true);
     const asked = server.requests.length;
+    await server.stop();
     await tab.reload();
     await title(tab);
-    await closeAlerts(game);
     if (shots.includes('offline')) await tab.screenshot(context.screen(`${prefix}offline`));
     if (server.requests.length !== asked) {
       throw new Error(`offline, the page asked the server for ${server.requests.slice(asked).join(', ')}`);
@@ -145,7 +152,7 @@ export function playCase({ width, height, mouse, prefix, shots }) {
 // What a player sees of the run on the game screen.
 async function runState(game) {
   const dump = await game.dump();
-  const text = (name) => dump.nodes.find((n) => n.path.endsWith(`gamePanel/${name}`))?.text ?? null;
+  const text = (name) => dump.nodes.find((n) => n.path.includes('/gamePanel/') && n.path.endsWith(`/${name}`))?.text ?? null;
   return { money: text('moneyTxt'), day: text('daysTxt'), ssr: text('ssrCountTxt') };
 }
 

@@ -24,8 +24,6 @@ export async function run(context) {
   const server = await context.serve();
   const browser = await context.browser();
   const { tab: first, game } = await newGame(browser, server.url);
-  await game.durable();
-  const before = await storedFiles(first);
 
   const second = await Tab.open(browser);
   await second.send('Page.addScriptToEvaluateOnNewDocument', { source: COUNT_WRITES });
@@ -34,6 +32,11 @@ export async function run(context) {
     const text = await second.eval('document.body.innerText');
     return text.trim().length > 0 ? text.trim() : null;
   });
+  // The first tab, now behind, saves its run as a game sent to the
+  // background does; after that nothing is written while the refusal shows.
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  await game.durable();
+  const before = await storedFiles(first);
   await new Promise((resolve) => setTimeout(resolve, 3000)); // long enough for a game to start
   await second.screenshot(context.screen('second-tab'));
   context.log(`the second tab says: ${refusal.replace(/\s+/g, ' ')}`);
@@ -42,7 +45,8 @@ export async function run(context) {
   const running = await second.eval(`typeof Module === 'object' && !!Module.calledRun`);
   if (running) throw new Error('the refused tab runs the game');
   const after = await storedFiles(first);
-  if (JSON.stringify(after) !== JSON.stringify(before)) throw new Error('the stored files changed while the second tab was open');
+  const changed = Object.keys({ ...before, ...after }).filter((key) => before[key] !== after[key]);
+  if (changed.length) throw new Error(`stored files changed while the second tab was open: ${changed.join(', ')}`);
   await second.close();
 
   // The first still plays.

@@ -11,6 +11,8 @@ export class Tab {
     const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const tab = new Tab(browser, targetId, sessionId);
+    tab.scale = scale;
+    await tab.send('Inspector.enable');
     await tab.send('Page.enable');
     await tab.send('Runtime.enable');
     await tab.send('Network.enable');
@@ -133,8 +135,14 @@ export class Tab {
     });
   }
 
+  // The page as the phone shows it, saved at 540 pixels across (the width
+  // of the desktop's pictures in docs/screens), not at the phone's density.
   async screenshot(file) {
-    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    const { width, height } = await this.eval('({ width: innerWidth, height: innerHeight })');
+    const { data } = await this.send('Page.captureScreenshot', {
+      format: 'png',
+      clip: { x: 0, y: 0, width, height, scale: 540 / width / this.scale },
+    });
     writeFileSync(file, Buffer.from(data, 'base64'));
   }
 

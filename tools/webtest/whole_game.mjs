@@ -39,11 +39,41 @@ const CHOSEN = [
   { script: 'achievements' },
   { script: 'records', shot: 'records' },
   { script: 'night_hard_deadline', shot: 'hard-deadline' },
-  { script: 'night_trade_result', shot: 'trade-result' },
+  // Twenty nights: the long run only (CASTAWAY_LONG_TESTS=1).
+  { script: 'night_trade_result', shot: 'trade-result', long: true },
   { script: 'night_victory', shot: 'ending' },
   { script: 'slide_away_taps' },
   { script: 'title/settings_japanese', args: '', shot: 'settings-ja' },
 ];
+
+async function play(context, browser, server, flags, { script, args, shot }) {
+  const given = args ?? flags.get(script);
+  if (given === undefined) return `tests/CMakeLists.txt plays no ${script}.txt`;
+  const query = new URLSearchParams({ script });
+  if (given) query.set('args', given);
+  const started = Date.now();
+  const tab = await Tab.open(browser, { width: 390, height: 844 });
+  await tab.goto(`${server.url}index.html?${query}`);
+  let result;
+  try {
+    result = await tab.until(`script ${script}`, () => tab.eval('window.castawayScript && window.castawayScript.done ? window.castawayScript : null'), {
+      timeout: 180000,
+      every: 200,
+    });
+  } catch (error) {
+    result = { passed: false, errors: [error.message] };
+  }
+  const seconds = ((Date.now() - started) / 1000).toFixed(1);
+  let failure = null;
+  if (result.passed) {
+    context.log(`${script} ${given} passed (${seconds} s)`);
+    if (shot) await tab.screenshot(context.screen(shot));
+  } else {
+    failure = `${script} ${given}:\n    ${[...result.errors, ...tab.console.slice(-5)].join('\n    ')}`;
+  }
+  await tab.close();
+  return failure;
+}
 
 export async function run(context) {
   const build = context.scriptsBuild;
@@ -52,31 +82,15 @@ export async function run(context) {
   const server = await context.serve(build);
   const browser = await context.browser();
   const failures = [];
-  for (const { script, args, shot } of CHOSEN) {
-    const given = args ?? flags.get(script);
-    if (given === undefined) throw new Error(`tests/CMakeLists.txt plays no ${script}.txt`);
-    const query = new URLSearchParams({ script });
-    if (given) query.set('args', given);
-    const started = Date.now();
-    const tab = await Tab.open(browser, { width: 390, height: 844 });
-    await tab.goto(`${server.url}index.html?${query}`);
-    let result;
-    try {
-      result = await tab.until(`script ${script}`, () => tab.eval('window.castawayScript && window.castawayScript.done ? window.castawayScript : null'), {
-        timeout: 180000,
-        every: 200,
-      });
-    } catch (error) {
-      result = { passed: false, errors: [error.message] };
+  const long = process.env.CASTAWAY_LONG_TESTS === '1';
+  const queue = CHOSEN.filter((entry) => long || !entry.long);
+  // Two tabs at a time: a script is bound by the page's own CPU.
+  const worker = async () => {
+    for (let entry = queue.shift(); entry; entry = queue.shift()) {
+      const failure = await play(context, browser, server, flags, entry);
+      if (failure) failures.push(failure);
     }
-    const seconds = ((Date.now() - started) / 1000).toFixed(1);
-    if (result.passed) {
-      context.log(`${script} ${given} passed (${seconds} s)`);
-      if (shot) await tab.screenshot(context.screen(shot));
-    } else {
-      failures.push(`${script} ${given}:\n    ${[...result.errors, ...tab.console.slice(-5)].join('\n    ')}`);
-    }
-    await tab.close();
-  }
+  };
+  await Promise.all([worker(), worker()]);
   if (failures.length) throw new Error(`${failures.length} scripts failed in the page:\n${failures.join('\n')}`);
 }
