@@ -21,30 +21,34 @@ function files(dir) {
   });
 }
 
-// The renderer processes' CPU seconds (the page and its worker) and their
-// resident memory, from the browser's own process list and /proc.
-async function renderers(browser) {
+// The CPU seconds and resident memory of the browser's processes by type
+// (the page's renderer; the GPU process, which draws the page's WebGL in
+// software here), from the browser's own process list and /proc.
+async function processes(browser) {
   const { processInfo } = await browser.send('SystemInfo.getProcessInfo');
-  let cpu = 0;
-  let rss = 0;
-  for (const process of processInfo.filter((p) => p.type === 'renderer')) {
-    cpu += process.cpuTime;
+  const byType = {};
+  for (const process of processInfo) {
+    const entry = (byType[process.type] ??= { cpu: 0, rss: [] });
+    entry.cpu += process.cpuTime;
     try {
       const status = readFileSync(`/proc/${process.id}/status`, 'utf8');
-      rss += Number(/VmRSS:\s+(\d+) kB/.exec(status)?.[1] ?? 0) * 1024;
+      entry.rss.push(Number(/VmRSS:\s+(\d+) kB/.exec(status)?.[1] ?? 0) * 1024);
     } catch {
       // gone meanwhile
     }
   }
-  return { cpu, rss };
+  return byType;
 }
 
+// Percent of one core over `seconds` for the renderer and the GPU process.
 async function idleCpu(browser, seconds) {
-  const start = await renderers(browser);
+  const start = await processes(browser);
   const began = Date.now();
   await sleep(seconds * 1000);
-  const end = await renderers(browser);
-  return ((end.cpu - start.cpu) / ((Date.now() - began) / 1000)) * 100;
+  const end = await processes(browser);
+  const elapsed = (Date.now() - began) / 1000;
+  const share = (type) => (((end[type]?.cpu ?? 0) - (start[type]?.cpu ?? 0)) / elapsed) * 100;
+  return `renderer ${share('renderer').toFixed(1)} %, GPU process ${share('gpu').toFixed(1)} % of a core over ${seconds} s`;
 }
 
 export async function run(context) {
@@ -72,22 +76,30 @@ export async function run(context) {
   await tab.send('Performance.enable', { timeDomain: 'timeTicks' });
   await tab.goto(server.url);
   const game = await title(tab);
-  const paint = await tab.eval(
-    `(() => { const p = performance.getEntriesByName('first-contentful-paint')[0]; return p ? p.startTime : null; })()`,
-  );
-  say(`navigation to the first frame (first contentful paint): ${paint === null ? '?' : `${paint.toFixed(0)} ms`}`);
+  // From the navigation's start: the first paint of the page, and the
+  // game's first frame as the page counts it (when it does).
+  const times = await tab.eval(`({
+    paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null,
+    frame: window.castawayTimes?.firstFrame ?? null,
+  })`);
+  const ms = (value) => (value === null ? '?' : `${value.toFixed(0)} ms`);
+  say(`navigation to the game's first frame: ${ms(times.frame)} (first contentful paint ${ms(times.paint)})`);
 
   await sleep(3000);
-  say(`idle CPU on the title: ${(await idleCpu(browser, 20)).toFixed(1)} % of a core (renderer, 20 s)`);
+  say(`idle CPU on the title: ${await idleCpu(browser, 20)}`);
   await game.tap('//newGameBtn');
   await throughOpening(game);
   await closeAlerts(game);
   await sleep(3000);
-  say(`idle CPU on the game screen: ${(await idleCpu(browser, 20)).toFixed(1)} % of a core (renderer, 20 s)`);
+  say(`idle CPU on the game screen: ${await idleCpu(browser, 20)}`);
   const { metrics } = await tab.send('Performance.getMetrics');
   const metric = (name) => metrics.find((m) => m.name === name)?.value ?? 0;
   const heap = await tab.eval(`typeof HEAP8 !== 'undefined' ? HEAP8.length : (Module.HEAP8 ? Module.HEAP8.length : 0)`).catch(() => 0);
-  const { rss } = await renderers(browser);
-  say(`memory: JS heap ${mb(metric('JSHeapUsedSize'))} used of ${mb(metric('JSHeapTotalSize'))}, wasm memory ${mb(heap)}, renderer resident ${mb(rss)}`);
+  const byType = await processes(browser);
+  // The game's tab is the largest renderer; the others are the browser's
+  // blank first tab and its spare process.
+  const renderers = (byType.renderer?.rss ?? []).sort((a, b) => b - a);
+  say(`memory: JS heap ${mb(metric('JSHeapUsedSize'))} used of ${mb(metric('JSHeapTotalSize'))}, wasm memory ${mb(heap)}`);
+  say(`resident: the game's renderer ${mb(renderers[0] ?? 0)} (other renderers ${renderers.slice(1).map(mb).join(', ') || 'none'})`);
   await tab.close();
 }
