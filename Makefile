@@ -151,6 +151,8 @@ web:
 
 web-scripts:
 	JOBS=$(JOBS) tools/web/build.sh --scripts
+	@$(MAKE) --no-print-directory web-pwa
+	@$(MAKE) --no-print-directory web-pwa WEB_OUT=build/web-scripts
 
 web-serve:
 	@[ -f $(WEB_DIR)/index.html ] || $(MAKE) --no-print-directory web
@@ -189,7 +191,7 @@ web-pwa: configure
 	node tools/web/pwa/make_pwa.mjs --out $(WEB_OUT) --icongen $(ICONGEN)
 
 # Plays the web build in the system Chromium, headless, at phone sizes
-# (tools/webtest). WEB_CASES names some of its cases, e.g.
+# (tools/webtest); `web-scripts` builds both pages it plays. WEB_CASES names some of its cases, e.g.
 # make web-test WEB_CASES=offline-copy; CHROMIUM=PATH picks the browser.
 WEB_CASES ?=
 WEB_SEED ?= 1
@@ -198,8 +200,8 @@ web-test-deps: deps
 	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
 	  $$sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q chromium; }
 
-web-test: web-test-deps web
-	node --experimental-websocket tools/webtest/run.mjs --build $(WEB_OUT) --screens docs/screens \
+web-test: web-test-deps web-scripts
+	node --experimental-websocket tools/webtest/run.mjs --build $(WEB_OUT) --scripts-build build/web-scripts --screens docs/screens \
 	  --icongen $(ICONGEN) --seed $(WEB_SEED) $(WEB_CASES)
 
 # The web build's figures measured in the same Chromium: sizes, download,
