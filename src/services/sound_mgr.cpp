@@ -6,7 +6,6 @@
 #include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
 #include "platform/time/time_source.h"
 #include "platform/time/tween_presets.h"
 #include "services/sound_clips.h"
@@ -42,11 +41,6 @@ SoundMgr::SoundMgr() {
     if (!alive.expired()) last = time.now();
     return last;
   });
-  // Decoding the title loop takes the main thread tens of milliseconds:
-  // done while nothing moves, it is ready when the title first opens.
-  if (engine::Engine* engine = game().find<engine::Engine>()) {
-    engine->whenIdle(Owner::of(alive_), [this] { preload(sfx::FOCUS_ON_THIS); });
-  }
 }
 
 SoundMgr::~SoundMgr() = default;
@@ -94,6 +88,13 @@ audio::ClipRef SoundMgr::cachedClip(std::string_view name) {
   return hash.get(name, audioSystem().loader());
 }
 
+audio::ClipRef SoundMgr::musicClip(std::string_view name) {
+  const std::string key(name);
+  if (const auto found = music_.find(key); found != music_.end()) return found->second;
+  // A missing file is kept as no clip, looked for once as an effect is.
+  return music_.emplace(key, audioSystem().loader().stream(name)).first->second;
+}
+
 void SoundMgr::preload(std::string_view name) {
   cachedClip(name);
 }
@@ -101,7 +102,7 @@ void SoundMgr::preload(std::string_view name) {
 void SoundMgr::playBgm(std::string_view bgmName, bool isLoop, float volume) {
   if (!ready("playBgm")) return;
   musicFadeIn_.reset();
-  bgmSource->setClip(cachedClip(bgmName));
+  bgmSource->setClip(musicClip(bgmName));
   bgmSource->setLoop(isLoop);
   bgmSource->setVolume(volume);
   bgmSource->play();

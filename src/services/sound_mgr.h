@@ -18,15 +18,12 @@ namespace castaway {
 // Plays the game's music and effects: one music player, a fixed pool of
 // effect players handed to whichever is free (an effect is dropped when
 // all are busy), and dedicated players by key for sounds that cut off their
-// own previous sound. Clips, effects and music alike, are cached by name
-// after their first load, so a return to the title does not decode its
-// music again (held decoded, the title loop takes about 6 MB, the ending
-// theme 8 MB). Muting is global, through the listener volume, and is not
-// stored.
-//
-// The title music is decoded ahead of need, in the engine's first quiet
-// moment after the manager is made (while the logos show), so the title's
-// first showing does not wait for it.
+// own previous sound. Effects are decoded on their first use and cached by
+// name. Music is never decoded whole: it streams from its file while it
+// plays (a few device buffers of it at a time), and only what its file is
+// (its length and layout) is kept by name. Nothing is decoded before the
+// first sound is asked for. Muting is global, through the listener volume,
+// and is not stored.
 //
 // One per game: made by create() (the first scene that holds it), reached
 // through instance(), which is null before that. No player exists until
@@ -87,10 +84,15 @@ class SoundMgr {
   float effectsLevel() const { return effectsLevel_; }
   // Flips the music player's own mute flag.
   void toggleBgm();
-  void clearSFXCache() { hash.clear(); }
-  // Decodes a clip into the cache ahead of its first use; plays nothing and
-  // needs no init().
+  void clearSFXCache() {
+    hash.clear();
+    music_.clear();
+  }
+  // Decodes an effect into the cache ahead of its first use; plays nothing
+  // and needs no init().
   void preload(std::string_view name);
+  // The music clips known by name (streamed, holding no samples).
+  std::size_t musicKnown() const { return music_.size(); }
 
   // Fades the music volume to `to` over `seconds` of game time, replacing
   // a fade still running. An empty handle before init().
@@ -120,10 +122,13 @@ class SoundMgr {
   bool ready(std::string_view what);
   // The clip of `name` from the cache, decoded on first use.
   audio::ClipRef cachedClip(std::string_view name);
+  // The music of `name`, to be streamed; its file is looked at on first use.
+  audio::ClipRef musicClip(std::string_view name);
 
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   bool reportedNotReady_ = false;
   std::unordered_map<std::string, int> requests_;
+  std::unordered_map<std::string, audio::ClipRef> music_;
   float musicLevel_ = 1.0f;
   float effectsLevel_ = 1.0f;
   // The fade from silence the current music began with: its level and length.

@@ -221,71 +221,62 @@ TEST_F(SoundMgrTest, PlayingTheMusicThatPlaysRestartsIt) {
   EXPECT_FALSE(sound->bgm()->isPlaying());
 }
 
-// Music is decoded once: the title opened again, after the ending theme,
-// plays the very clip decoded the first time. Emptying the cache lets go
-// of it without silencing what plays.
-TEST_F(SoundMgrTest, MusicIsDecodedOnceAndKeptInTheClipCache) {
+// Music streams while it plays: its clip holds no samples, only its file
+// and length, and is known by name after the first look, apart from the
+// decoded effects. Emptying the caches forgets it without silencing what
+// plays.
+TEST_F(SoundMgrTest, MusicStreamsAndIsNeverDecodedWhole) {
   sound->playTitleMusic();
   const audio::ClipRef title = sound->bgm()->clip();
   ASSERT_NE(title, nullptr);
-  EXPECT_TRUE(sound->hash.contains(sfx::FOCUS_ON_THIS));
+  EXPECT_TRUE(title->streamed());
+  EXPECT_TRUE(title->samples.empty());
+  EXPECT_EQ(title->frames(),
+            game().get<audio::AudioSystem>().loadClip(sfx::FOCUS_ON_THIS)->frames());
+  EXPECT_FALSE(sound->hash.contains(sfx::FOCUS_ON_THIS));
   sound->playBgm(sfx::HAKUJO_RENSA, false, 1.0f);
   const audio::ClipRef ending = sound->bgm()->clip();
+  EXPECT_TRUE(ending->streamed());
   sound->playTitleMusic();
   EXPECT_EQ(sound->bgm()->clip(), title);
-  sound->playBgm(sfx::HAKUJO_RENSA, false, 1.0f);
-  EXPECT_EQ(sound->bgm()->clip(), ending);
-  EXPECT_EQ(sound->hash.size(), 2u);
+  EXPECT_EQ(sound->musicKnown(), 2u);
 
-  // Music and effects share the cache; a second init keeps it.
+  // A second init keeps what is known; effects are cached on their own.
   sound->playEft(sfx::BTN);
   sound->init(5);
-  EXPECT_EQ(sound->hash.size(), 3u);
+  EXPECT_EQ(sound->hash.size(), 1u);
   sound->playTitleMusic();
   EXPECT_EQ(sound->bgm()->clip(), title);
 
   sound->clearSFXCache();
   EXPECT_TRUE(sound->bgm()->isPlaying());
-  EXPECT_EQ(sound->bgm()->clip(), title);
+  EXPECT_EQ(sound->musicKnown(), 0u);
   sound->playTitleMusic();
-  EXPECT_NE(sound->bgm()->clip(), title);  // decoded anew
+  EXPECT_NE(sound->bgm()->clip(), title);  // looked at anew
   EXPECT_EQ(sound->bgm()->clip()->name, sfx::FOCUS_ON_THIS);
 
   // A missing music file is looked for once, as a missing effect is.
   sound->playBgm("sfx/no_such_music", true, 1.0f);
   sound->playBgm("sfx/no_such_music", true, 1.0f);
   EXPECT_FALSE(sound->bgm()->isPlaying());
-  EXPECT_TRUE(sound->hash.contains("sfx/no_such_music"));
   EXPECT_EQ(log.countHolding("\"sfx/no_such_music\""), 1);
 }
 
-// In a running game the manager decodes the title music in the engine's
-// first quiet moment (the logos), before init, so the title's first
-// showing finds it decoded; a manager gone before then leaves no work.
-TEST(SoundMgrPreload, TheTitleMusicIsDecodedWhileTheEngineIsIdle) {
+// Making the manager decodes nothing and leaves the engine no work: the
+// first logo shows without waiting for any sound.
+TEST(SoundMgrStart, NothingIsDecodedBeforeASoundIsAskedFor) {
   testing::FreshGame fresh;
   installSilentAudio();
   engine::Engine& engine = game().get<engine::Engine>();
   SoundMgr& sound = SoundMgr::create();
-  EXPECT_EQ(engine.idleWorkPending(), 1u);
-  EXPECT_FALSE(sound.hash.contains(sfx::FOCUS_ON_THIS));
-  engine.frame();
-  ASSERT_TRUE(sound.hash.contains(sfx::FOCUS_ON_THIS));
-  const audio::ClipRef preloaded =
-      sound.hash.get(sfx::FOCUS_ON_THIS, game().get<audio::AudioSystem>().loader());
-  ASSERT_NE(preloaded, nullptr);
-  EXPECT_EQ(sound.bgm(), nullptr);  // nothing was played or made
-
+  EXPECT_EQ(engine.idleWorkPending(), 0u);
+  engine.runFor(1.0);
+  EXPECT_EQ(sound.hash.size(), 0u);
+  EXPECT_EQ(sound.musicKnown(), 0u);
   sound.init(5);
   sound.playTitleMusic();
-  EXPECT_EQ(sound.bgm()->clip(), preloaded);
   EXPECT_TRUE(sound.bgm()->isPlaying());
-
-  SoundMgr::destroy();
-  SoundMgr::create();
-  SoundMgr::destroy();
-  engine.runFor(1.0);  // the second manager's preload is dropped with it
-  EXPECT_EQ(engine.idleWorkPending(), 0u);
+  EXPECT_EQ(sound.hash.size(), 0u);
 }
 
 TEST_F(SoundMgrTest, StopBgmStopsWhateverTheName) {

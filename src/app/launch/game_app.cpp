@@ -1,6 +1,7 @@
 #include "app/launch/game_app.h"
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <iostream>
 
@@ -59,6 +60,7 @@ audio::BackendChoice audioFor(RunMode mode, bool virtualTime) {
 }
 
 constexpr std::string_view kAdWake = "adService";
+constexpr std::string_view kAudioWake = "audioStream";
 
 }  // namespace
 
@@ -153,11 +155,20 @@ void GameApp::onFrame(double dt) {
     engine_.requestQuit();
   }
   if (pendingScene_) enterMainScene();
+  Scheduler& timers = engine_.time().timers();
+  // Streamed music asks for a call once per device buffer it plays: a timer
+  // wakes the loop then, and frames drawn meanwhile call it anyway.
+  if (audio::AudioSystem* audio = game().find<audio::AudioSystem>()) {
+    if (const double due = audio->service(); std::isfinite(due)) {
+      timers.schedule(lifetime_.owner(), kAudioWake, due, [] {});
+    } else {
+      timers.cancel(lifetime_.owner(), kAudioWake);
+    }
+  }
   AdService* ads = ADMgr::instance().service();
   if (ads == nullptr) return;
   ads->tick(dt);
   // Wake the loop when the service next has something to show.
-  Scheduler& timers = engine_.time().timers();
   if (const std::optional<double> due = ads->nextDue()) {
     timers.schedule(lifetime_.owner(), kAdWake, *due, [] {});
   } else {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/audio/clip.h"
@@ -50,6 +51,12 @@ class AudioBackend {
   // The global volume of everything heard, in [0, 1].
   virtual void setListenerGain(float gain) = 0;
   virtual float listenerGain() const = 0;
+
+  // Keeps streamed clips playing: the game's loop calls it (every frame
+  // while frames are drawn, else when it asked to be called), and it
+  // returns the seconds until it needs the next call; infinity when nothing
+  // streams. A backend that streams nothing does nothing.
+  virtual double service() { return std::numeric_limits<double>::infinity(); }
 
   // Time for backends that keep it themselves (the silent one): either
   // follow the game clock, or be moved on by hand. A device keeps real time

@@ -49,6 +49,10 @@ class AudioSystem {
   void setListenerVolume(float volume);
   float listenerVolume() const { return backend_->listenerGain(); }
 
+  // Keeps streamed music playing; the game's loop calls it every frame and
+  // again after the seconds it returns (infinity: nothing streams).
+  double service() { return backend_->service(); }
+
   // Time for the silent backend: follow the game clock, or move on by hand
   // (a device keeps its own time and ignores both).
   void followClock(const GameTime& now) { backend_->followClock(now); }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/audio/clip_decoder.h"
+#include "platform/audio/clip_reader.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -41,6 +42,36 @@ ClipRef ClipLoader::load(std::string_view name) {
     return nullptr;
   }
   return std::make_shared<const Clip>(std::move(*result.clip));
+}
+
+ClipRef ClipLoader::stream(std::string_view name) {
+  const auto relative = relativePath(name);
+  if (!relative) {
+    report(name, "is not a usable clip name");
+    return nullptr;
+  }
+  const std::string path = assetsDir_ + "/" + *relative;
+  std::string why;
+  const std::unique_ptr<ClipReader> reader = ClipReader::open(path, why);
+  if (!reader) {
+    report(name, path + " " + why);
+    return nullptr;
+  }
+  if (reader->declaredFrames() <= 0) {
+    DecodeResult result = decodeClip(*reader, std::string(name));
+    if (!result.clip) {
+      report(name, path + " " + result.error);
+      return nullptr;
+    }
+    return std::make_shared<const Clip>(std::move(*result.clip));
+  }
+  Clip clip;
+  clip.name = std::string(name);
+  clip.sampleRate = reader->sampleRate();
+  clip.channels = reader->channels();
+  clip.streamPath = path;
+  clip.streamFrames = static_cast<std::size_t>(reader->declaredFrames());
+  return std::make_shared<const Clip>(std::move(clip));
 }
 
 void ClipLoader::report(std::string_view name, std::string_view why) {

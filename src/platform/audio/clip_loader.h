@@ -19,7 +19,12 @@ class ClipLoader {
   ClipLoader();
   explicit ClipLoader(std::string assetsDir);
 
+  // The clip decoded whole, as effects are held.
   ClipRef load(std::string_view name);
+  // The clip to be streamed while it plays, as music is: only its file is
+  // checked (that it opens, its layout and length), nothing is decoded. A
+  // file that does not tell its length is decoded whole instead.
+  ClipRef stream(std::string_view name);
 
   // The file of a clip name relative to the assets folder, or nothing for a
   // name that could reach outside it (empty, absolute, "..", backslashes,

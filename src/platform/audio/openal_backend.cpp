@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 // Emscripten's OpenAL headers leave out the calling-convention macro.
@@ -63,6 +65,7 @@ OpenAlBackend::~OpenAlBackend() {
   makeCurrent();
   for (Voice& voice : voices_) {
     if (voice.source != 0) {
+      closeStream(voice);
       alSourceStop(voice.source);
       alSourcei(voice.source, AL_BUFFER, 0);
       alDeleteSources(1, &voice.source);
@@ -107,7 +110,8 @@ VoiceId OpenAlBackend::createVoice() {
       return id;
     }
   }
-  voices_.push_back(Voice{source, nullptr});
+  voices_.emplace_back();
+  voices_.back().source = source;
   return static_cast<VoiceId>(voices_.size() - 1);
 }
 
@@ -115,11 +119,20 @@ void OpenAlBackend::destroyVoice(VoiceId voice) {
   Voice* v = find(voice);
   if (v == nullptr) return;
   makeCurrent();
+  closeStream(*v);
   alSourceStop(v->source);
   alSourcei(v->source, AL_BUFFER, 0);
   alDeleteSources(1, &v->source);
   *v = Voice{};
   dropUnusedBuffers();
+}
+
+void OpenAlBackend::closeStream(Voice& voice) {
+  if (!voice.stream) return;
+  alSourceStop(voice.source);
+  alSourcei(voice.source, AL_BUFFER, 0);
+  alDeleteBuffers(kStreamBuffers, voice.stream->buffers.data());
+  voice.stream.reset();
 }
 
 unsigned OpenAlBackend::bufferFor(const ClipRef& clip) {
@@ -159,10 +172,37 @@ void OpenAlBackend::setClip(VoiceId voice, const ClipRef& clip) {
   Voice* v = find(voice);
   if (v == nullptr) return;
   makeCurrent();
+  closeStream(*v);
   alSourceStop(v->source);
   alSourcei(v->source, AL_BUFFER, 0);
   v->clip = nullptr;
   dropUnusedBuffers();
+  if (clip && clip->streamed()) {
+    std::string why;
+    std::unique_ptr<ClipReader> reader = ClipReader::open(clip->streamPath, why);
+    if (!reader) {
+      log::warning("audio: cannot stream clip \"", clip->name, "\": ", clip->streamPath, " ", why,
+                   "; it plays as silence");
+      return;
+    }
+    auto stream = std::make_unique<Stream>(std::move(reader));
+    alGetError();
+    alGenBuffers(kStreamBuffers, stream->buffers.data());
+    if (alGetError() != AL_NO_ERROR) {
+      log::warning("audio: the device has no buffers for clip \"", clip->name,
+                   "\"; it plays as silence");
+      return;
+    }
+    stream->idle.assign(stream->buffers.begin(), stream->buffers.end());
+    ALint looping = AL_FALSE;
+    alGetSourcei(v->source, AL_LOOPING, &looping);
+    // The stream loops itself; a looping source would replay its queue.
+    stream->clip.setLoop(looping == AL_TRUE);
+    alSourcei(v->source, AL_LOOPING, AL_FALSE);
+    v->stream = std::move(stream);
+    v->clip = clip;
+    return;
+  }
   if (!clip || clip->samples.empty()) return;
   const unsigned buffer = bufferFor(clip);
   if (buffer == 0) return;
@@ -173,7 +213,11 @@ void OpenAlBackend::setClip(VoiceId voice, const ClipRef& clip) {
 void OpenAlBackend::setLoop(VoiceId voice, bool loop) {
   if (Voice* v = find(voice)) {
     makeCurrent();
-    alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (v->stream) {
+      v->stream->clip.setLoop(loop);
+    } else {
+      alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
   }
 }
 
@@ -188,6 +232,7 @@ void OpenAlBackend::setPitch(VoiceId voice, float pitch) {
   if (Voice* v = find(voice)) {
     makeCurrent();
     alSourcef(v->source, AL_PITCH, pitch);
+    v->pitch = pitch;
   }
 }
 
@@ -196,7 +241,16 @@ void OpenAlBackend::play(VoiceId voice) {
   if (v == nullptr) return;
   makeCurrent();
   // Playing a source that is playing restarts it; one without a clip stays silent.
-  if (v->clip) {
+  if (Stream* stream = v->stream.get()) {
+    alSourceStop(v->source);
+    alSourcei(v->source, AL_BUFFER, 0);
+    stream->idle.assign(stream->buffers.begin(), stream->buffers.end());
+    stream->queuedFrames.clear();
+    stream->framesPlayed = 0;
+    stream->playing = stream->clip.restart();
+    // Two buffers start it; service() queues the others, one a frame.
+    refill(*v, 2);
+  } else if (v->clip) {
     alSourceRewind(v->source);
     alSourcePlay(v->source);
   } else {
@@ -209,6 +263,7 @@ void OpenAlBackend::stop(VoiceId voice) {
     makeCurrent();
     alSourceStop(v->source);
     alSourceRewind(v->source);
+    if (v->stream) v->stream->playing = false;
   }
 }
 
@@ -216,6 +271,8 @@ bool OpenAlBackend::isPlaying(VoiceId voice) {
   Voice* v = find(voice);
   if (v == nullptr) return false;
   makeCurrent();
+  // A stream that ran dry between two calls of service() still plays.
+  if (v->stream && v->stream->playing) return true;
   ALint state = AL_STOPPED;
   alGetSourcei(v->source, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
@@ -225,9 +282,84 @@ double OpenAlBackend::position(VoiceId voice) {
   Voice* v = find(voice);
   if (v == nullptr) return 0.0;
   makeCurrent();
+  if (Stream* stream = v->stream.get()) {
+    if (!stream->playing) return 0.0;
+    ALint offset = 0;
+    alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
+    const std::uint64_t length = std::max<std::uint64_t>(v->clip->frames(), 1);
+    const std::uint64_t frame =
+        (stream->framesPlayed + static_cast<std::uint64_t>(offset)) % length;
+    return static_cast<double>(frame) / stream->clip.sampleRate();
+  }
   ALfloat seconds = 0.0f;
   alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
   return seconds;
+}
+
+void OpenAlBackend::refill(Voice& voice, int most) {
+  Stream& stream = *voice.stream;
+  ALint processed = 0;
+  alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0 && !stream.queuedFrames.empty(); --processed) {
+    ALuint buffer = 0;
+    alSourceUnqueueBuffers(voice.source, 1, &buffer);
+    stream.framesPlayed += stream.queuedFrames.front();
+    stream.queuedFrames.pop_front();
+    stream.idle.push_back(buffer);
+  }
+  const auto frames = static_cast<std::size_t>(kStreamBufferSeconds * stream.clip.sampleRate());
+  const ALenum format = stream.clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  stream.chunk.resize(frames * static_cast<std::size_t>(stream.clip.channels()));
+  for (; most > 0 && !stream.idle.empty() && !stream.clip.ended(); --most) {
+    const std::size_t got = stream.clip.fill(stream.chunk.data(), frames);
+    if (got == 0) break;
+    const ALuint buffer = stream.idle.back();
+    stream.idle.pop_back();
+    alBufferData(buffer, format, stream.chunk.data(),
+                 static_cast<ALsizei>(got * stream.clip.channels() * sizeof(std::int16_t)),
+                 stream.clip.sampleRate());
+    alSourceQueueBuffers(voice.source, 1, &buffer);
+    stream.queuedFrames.push_back(got);
+  }
+  if (stream.clip.ended() && !stream.clip.error().empty()) {
+    log::warning("audio: clip \"", voice.clip->name, "\" stops early: ", stream.clip.error());
+  }
+  ALint state = AL_STOPPED;
+  alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+  if (state == AL_PLAYING) return;
+  if (stream.queuedFrames.empty()) {
+    stream.playing = false;  // played to its end
+  } else if (stream.playing) {
+    alSourcePlay(voice.source);  // the first start, or back after running dry
+  }
+}
+
+double OpenAlBackend::nextRefillIn(Voice& voice) {
+  const Stream& stream = *voice.stream;
+  if (!stream.playing) return std::numeric_limits<double>::infinity();
+  // Short of buffers: the next one on the next call.
+  if (!stream.idle.empty() && !stream.clip.ended()) return 0.0;
+  if (stream.queuedFrames.empty()) return 0.0;
+  // Else when the oldest queued buffer has played.
+  ALint offset = 0;
+  alGetSourcei(voice.source, AL_SAMPLE_OFFSET, &offset);
+  const double left =
+      static_cast<double>(stream.queuedFrames.front()) - static_cast<double>(offset);
+  const double pitch = voice.pitch > 0.0f ? voice.pitch : 1.0;
+  return std::max(left, 0.0) / stream.clip.sampleRate() / pitch + 0.005;
+}
+
+double OpenAlBackend::service() {
+  double due = std::numeric_limits<double>::infinity();
+  bool current = false;
+  for (Voice& voice : voices_) {
+    if (voice.source == 0 || !voice.stream || !voice.stream->playing) continue;
+    if (!current) makeCurrent();
+    current = true;
+    refill(voice, 1);
+    due = std::min(due, nextRefillIn(voice));
+  }
+  return due;
 }
 
 void OpenAlBackend::setListenerGain(float gain) {

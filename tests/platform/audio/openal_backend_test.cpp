@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio/audio_system.h"
 #include "test_clips.h"
@@ -11,6 +14,8 @@ namespace castaway::audio {
 namespace {
 
 using testing::makeClip;
+using testing::ScratchAssets;
+using testing::writeTone;
 
 // OpenAL Soft's "null" driver mixes into nothing: the real backend runs,
 // in real time, on machines without sound hardware (CI). It must be chosen
@@ -81,6 +86,47 @@ TEST_F(OpenAlBackendTest, ListenerVolumeReachesTheDevice) {
   EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.0f);
   audio.setListenerVolume(1.0f);
   EXPECT_FLOAT_EQ(audio.listenerVolume(), 1.0f);
+}
+
+// Music streams through a few queued buffers, refilled by service() on the
+// caller's thread. The null driver plays them in real time, so the test
+// waits for it (never timing it), with generous bounds.
+TEST_F(OpenAlBackendTest, StreamsThroughQueuedBuffersLoopingOrOnce) {
+  ScratchAssets assets;
+  ASSERT_TRUE(writeTone(assets.path() / "sfx/tune.ogg", 0.3, 2));
+  AudioSystem audio(backend, assets.dir());
+  const ClipRef tune = audio.loader().stream("sfx/tune");
+  ASSERT_NE(tune, nullptr);
+  auto player = audio.createPlayer();
+  player->setLoop(true);
+  player->setClip(tune);
+  player->play();
+  EXPECT_TRUE(player->isPlaying());
+  // The start queues two buffers; the next calls one each, asking for the
+  // next call at once until every buffer is queued.
+  double due = 0.0;
+  for (int i = 0; i < OpenAlBackend::kStreamBuffers && due == 0.0; ++i) due = audio.service();
+  EXPECT_GT(due, 0.0);
+  EXPECT_LE(due, OpenAlBackend::kStreamBufferSeconds + 0.01);
+
+  const auto pause = [&](double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      audio.service();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  };
+  pause(0.5);  // past the clip's length: it loops
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_LT(player->time(), tune->seconds());
+
+  // Once through, it stops by itself, and nothing asks for calls then.
+  player->setLoop(false);
+  player->play();
+  for (int i = 0; i < 150 && player->isPlaying(); ++i) pause(0.02);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(std::isinf(audio.service()));
+  EXPECT_DOUBLE_EQ(player->time(), 0.0);
 }
 
 // No device to open is never an error: the game plays silently.
