@@ -31,7 +31,7 @@ FUZZ_SECONDS ?= 3
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_PARALLEL ?= 4
 
-.PHONY: deps package-deps configure build run test test-asan install package fuzz fuzz-quick fuzz-long monkey bench screenshots sfx format format-check tidy clean web web-scripts web-serve web-pwa web-test web-test-deps web-figures
+.PHONY: deps package-deps configure build run test test-asan install package fuzz fuzz-quick fuzz-long monkey bench bounds bounds-run screenshots sfx format format-check tidy clean web web-scripts web-serve web-pwa web-test web-test-deps web-figures
 
 # Installs exactly the Debian packages of the list that are missing (sudo
 # when not root).
@@ -118,8 +118,29 @@ monkey: build
 	  tools/monkey/long_run.sh $(BIN)/castaway build/$(PRESET)/monkey \
 	  $(FIRST) $(SEEDS) $(STEPS) $(MONKEY_JOBS)
 
+# The benchmarks: first the in-process ones, then the running game against
+# the two bare SDL programs (bench/bounds), as processes on a virtual X
+# server (xvfb), ROUNDS interleaved rounds, printing medians and ratios.
+# BOUNDS_GAME measures another build of the game the same way (add
+# BOUNDS_ARGS=--dump-marks for one without the script's mark command).
+BENCH_PACKAGES := xvfb xauth
+ROUNDS ?= 3
+BOUNDS_GAME ?= $(BIN)/castaway
+BOUNDS_ARGS ?=
 bench: build
+	$(call install-missing,$(BENCH_PACKAGES))
 	build/$(PRESET)/bench/castaway_bench
+	@$(MAKE) --no-print-directory bounds-run
+
+bounds: build
+	$(call install-missing,$(BENCH_PACKAGES))
+	@$(MAKE) --no-print-directory bounds-run
+
+bounds-run:
+	xvfb-run -a -s "-screen 0 1080x1920x24" build/$(PRESET)/bench/castaway_bounds \
+	  --game $(BOUNDS_GAME) --still build/$(PRESET)/bench/castaway_bare_still \
+	  --moving build/$(PRESET)/bench/castaway_bare_moving --assets $(CURDIR)/assets \
+	  --scripts $(CURDIR)/bench/bounds/scripts --rounds $(ROUNDS) $(BOUNDS_ARGS)
 
 # Renders the pictures of docs/screens/: every script in
 # tests/scripts/screenshots/ runs offscreen on a new data directory, with the

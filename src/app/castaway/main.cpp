@@ -91,7 +91,10 @@ int main(int argc, char** argv) {
   ScopedGame scope(*context);
   int code = 0;
   {
-    GameApp app(options);
+    engine::EngineOptions engineOptions = engineOptionsFor(options);
+    // The system font is looked up once and remembered beside the saves.
+    engineOptions.fontMemo = paths::dataDir() + "/font-path";
+    GameApp app(options, engineOptions, std::cout, std::cerr);
     code = app.run();
     if (code == 0 && options.mode == RunMode::headless && options.scriptFile.empty() &&
         options.screenshotFile.empty()) {

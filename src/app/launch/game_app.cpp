@@ -155,6 +155,14 @@ void GameApp::onFrame(double dt) {
     engine_.requestQuit();
   }
   if (pendingScene_) enterMainScene();
+  // The sound device opens in the first quiet moment after the first logo
+  // is drawn, so probing the drivers never delays it.
+  if (!audioOpening_ && (main_ != nullptr || (launch_ != nullptr && launch_->logoIndex >= 1))) {
+    audioOpening_ = true;
+    engine_.whenIdle(lifetime_.owner(), [] {
+      if (audio::AudioSystem* audio = game().find<audio::AudioSystem>()) audio->open();
+    });
+  }
   Scheduler& timers = engine_.time().timers();
   // Streamed music asks for a call once per device buffer it plays: a timer
   // wakes the loop then, and frames drawn meanwhile call it anyway.

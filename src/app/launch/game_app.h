@@ -95,6 +95,7 @@ class GameApp {
   // manager owns it for the rest of the game.
   SimulatedAdService* simulatedAds_ = nullptr;
   std::optional<std::string> pendingScene_;
+  bool audioOpening_ = false;  // the device's opening is queued
   int frameListener_ = 0;
   bool started_ = false;
   Lifetime lifetime_;

@@ -32,6 +32,7 @@ constexpr struct {
     {"try", ScriptOp::attempt},
     {"scroll", ScriptOp::scroll},
     {"fixture", ScriptOp::fixture},
+    {"mark", ScriptOp::mark},
 };
 
 std::string commandList() {
@@ -186,6 +187,10 @@ std::optional<std::string> readLine(std::string_view line, ScriptCommand& out, i
       if (!takeToken(rest, token) || token.empty()) return "slide needs a value after the path";
       if (!readNumber(token, out.value)) return "slide takes a number, not \"" + token + "\"";
       if (!trim(rest).empty()) return "slide takes a path and a value";
+      return std::nullopt;
+    case ScriptOp::mark:
+      if (!takeToken(rest, out.argument) || out.argument.empty()) return "mark needs a name";
+      if (!trim(rest).empty()) return "mark takes one name";
       return std::nullopt;
     case ScriptOp::expectPanel:
       if (!takeToken(rest, out.argument) || out.argument.empty()) {

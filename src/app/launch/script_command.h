@@ -50,6 +50,7 @@ enum class ScriptOp {
   attempt,  // "try"
   scroll,
   fixture,
+  mark,
 };
 
 // How long wait-idle waits at most when the line gives no time: longer than

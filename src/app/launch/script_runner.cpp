@@ -404,6 +404,10 @@ CommandResult ScriptRunner::run(const ScriptCommand& command) {
     }
     case ScriptOp::scroll:
       return scroll(command.path, command.distance);
+    case ScriptOp::mark:
+      // A point for whoever watches the run from outside (the benchmarks).
+      out_ << "mark " << command.argument << " frames " << engine_.framesDrawn() << std::endl;
+      return CommandResult::ok();
   }
   return CommandResult::fail("unknown command");
 }

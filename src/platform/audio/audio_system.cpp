@@ -32,19 +32,40 @@ std::shared_ptr<AudioBackend> openBackend(BackendChoice choice, const std::strin
 AudioSystem::AudioSystem() : AudioSystem(Options{}) {}
 
 AudioSystem::AudioSystem(Options options)
-    : AudioSystem(openBackend(options.backend, options.device), std::move(options.assetsDir)) {}
+    : options_(options),
+      loader_(options.assetsDir.empty() ? paths::assetsDir() : std::move(options.assetsDir)) {}
 
 AudioSystem::AudioSystem(std::shared_ptr<AudioBackend> backend, std::string assetsDir)
     : backend_(backend ? std::move(backend) : std::make_shared<SilentBackend>()),
       loader_(assetsDir.empty() ? paths::assetsDir() : std::move(assetsDir)) {}
 
+void AudioSystem::open() {
+  if (backend_) return;
+  backend_ = openBackend(options_.backend, options_.device);
+  if (clock_) backend_->followClock(clock_);
+}
+
+AudioBackend& AudioSystem::device() {
+  open();
+  return *backend_;
+}
+
+void AudioSystem::followClock(const GameTime& now) {
+  if (backend_) {
+    backend_->followClock(now);
+  } else {
+    clock_ = now;
+  }
+}
+
 std::shared_ptr<AudioPlayer> AudioSystem::createPlayer() {
+  open();
   return std::make_shared<AudioPlayer>(backend_);
 }
 
 void AudioSystem::setListenerVolume(float volume) {
   if (std::isnan(volume)) return;
-  backend_->setListenerGain(std::clamp(volume, 0.0f, 1.0f));
+  device().setListenerGain(std::clamp(volume, 0.0f, 1.0f));
 }
 
 }  // namespace castaway::audio

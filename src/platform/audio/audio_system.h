@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ enum class BackendChoice {
 // The audio of one game: its backend, the players made on it, clip loading
 // and the listener (global) volume. Reach it through game().get<AudioSystem>();
 // a headless run or a test installs one made with BackendChoice::silent.
+//
+// A system made from Options opens its device on first use, or when open()
+// is called: probing the machine's sound drivers takes tens of
+// milliseconds, which the game spends while the logos show rather than
+// before the first one.
 class AudioSystem {
  public:
   struct Options {
@@ -33,8 +39,12 @@ class AudioSystem {
   // Plays on a given backend (tests hand in their own).
   AudioSystem(std::shared_ptr<AudioBackend> backend, std::string assetsDir);
 
-  AudioBackendKind backendKind() const { return backend_->kind(); }
-  AudioBackend& backend() { return *backend_; }
+  // Opens the device now, when it is not open yet.
+  void open();
+  bool isOpen() const { return backend_ != nullptr; }
+
+  AudioBackendKind backendKind() { return device().kind(); }
+  AudioBackend& backend() { return device(); }
 
   // A new player with no clip, volume 1, pitch 1, not looping, not muted.
   std::shared_ptr<AudioPlayer> createPlayer();
@@ -47,19 +57,24 @@ class AudioSystem {
 
   // The volume of everything heard, kept within [0, 1]; NaN is ignored.
   void setListenerVolume(float volume);
-  float listenerVolume() const { return backend_->listenerGain(); }
+  float listenerVolume() { return device().listenerGain(); }
 
   // Keeps streamed music playing; the game's loop calls it every frame and
   // again after the seconds it returns (infinity: nothing streams).
-  double service() { return backend_->service(); }
+  double service() { return backend_ ? backend_->service() : kNoCall; }
 
   // Time for the silent backend: follow the game clock, or move on by hand
   // (a device keeps its own time and ignores both).
-  void followClock(const GameTime& now) { backend_->followClock(now); }
-  void advance(double seconds) { backend_->advance(seconds); }
+  void followClock(const GameTime& now);
+  void advance(double seconds) { device().advance(seconds); }
 
  private:
+  static constexpr double kNoCall = std::numeric_limits<double>::infinity();
+  AudioBackend& device();
+
+  Options options_;
   std::shared_ptr<AudioBackend> backend_;
+  GameTime clock_;  // followed once the device opens
   ClipLoader loader_;
 };
 

@@ -2,10 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <sstream>
 
 // Emscripten's OpenAL headers leave out the calling-convention macro.
 #ifndef ALC_APIENTRY
@@ -34,10 +37,64 @@ GetThreadContext getThreadContext() {
   return fn;
 }
 
+// While it lives, what is written to the standard error goes to a scratch
+// file instead; release() hands it back. The sound libraries report their
+// probing there (ALSA's "cannot find card" on a machine without one), so
+// that text goes to the log at debug level and the terminal keeps to the
+// game's own lines.
+class CapturedStderr {
+ public:
+  CapturedStderr() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    if (file_ == nullptr) return;
+    saved_ = ::dup(2);
+    if (saved_ < 0 || ::dup2(::fileno(file_), 2) < 0) {
+      if (saved_ >= 0) ::close(saved_);
+      saved_ = -1;
+    }
+  }
+  ~CapturedStderr() { release(); }
+  CapturedStderr(const CapturedStderr&) = delete;
+  CapturedStderr& operator=(const CapturedStderr&) = delete;
+
+  std::string release() {
+    std::string text;
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, 2);
+      ::close(saved_);
+      saved_ = -1;
+      std::rewind(file_);
+      char chunk[512];
+      for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file_)) > 0;) {
+        text.append(chunk, got);
+      }
+    }
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    return text;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+ALCdevice* openQuietly(const std::string& device) {
+  CapturedStderr captured;
+  ALCdevice* handle = alcOpenDevice(device.empty() ? nullptr : device.c_str());
+  std::istringstream said(captured.release());
+  for (std::string line; std::getline(said, line);) {
+    if (!line.empty()) log::debug("audio: the sound library said: ", line);
+  }
+  return handle;
+}
+
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(const std::string& device, std::string& why) {
-  ALCdevice* handle = alcOpenDevice(device.empty() ? nullptr : device.c_str());
+  ALCdevice* handle = openQuietly(device);
   if (handle == nullptr) {
     why = device.empty() ? "no default audio device" : "no audio device \"" + device + "\"";
     return nullptr;

@@ -83,6 +83,7 @@ bool Engine::start(std::string* why) {
     video.height = options_.height;
     video.title = options_.title;
     video.fontPath = options_.fontPath.empty() ? game().settings().fontPath : options_.fontPath;
+    video.fontMemo = options_.fontMemo;
     video.picturesDir = assetsOf(options_) + "/pictures";
     if (std::unique_ptr<Video> opened = makeSdlVideo(video, &reason)) {
       video_ = std::move(opened);

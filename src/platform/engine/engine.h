@@ -44,6 +44,10 @@ struct EngineOptions {
   std::optional<bool> virtualTime;
   // Empty: the fontPath setting of the current game, then fontconfig.
   std::string fontPath;
+  // A file that remembers the font fontconfig found, so that later starts
+  // skip fontconfig's configuration (the game's data directory holds it);
+  // empty: asked every time.
+  std::string fontMemo;
   // Empty: the assets folder (pictures/ and layouts/ below it).
   std::string assetsDir;
   // How a real-time loop sleeps when it has nothing to do; empty: the thread

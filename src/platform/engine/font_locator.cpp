@@ -4,7 +4,10 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -62,17 +65,59 @@ std::string matchFamily() {
 
 #endif
 
+// The remembered path, when it still names a font file.
+std::string recalled(const std::string& memoFile) {
+  std::ifstream in(memoFile, std::ios::binary);
+  std::string path;
+  if (!in || !std::getline(in, path) || path.empty() || path.size() > 4096) return {};
+  if (!looksLikeFontFile(path)) {
+    log::info("font: the remembered font ", path, " is gone; looking for it again");
+    return {};
+  }
+  return path;
+}
+
+void remember(const std::string& memoFile, const std::string& path) {
+  // Written aside and renamed, so a start never reads half a path.
+  const std::string aside = memoFile + ".new";
+  {
+    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+    out << path << '\n';
+    if (!out.flush()) {
+      log::debug("font: cannot remember the font in ", memoFile);
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(aside, memoFile, ec);
+  if (ec) log::debug("font: cannot remember the font in ", memoFile, ": ", ec.message());
+}
+
 }  // namespace
 
-std::string findFontFile(std::string_view overridePath) {
+bool looksLikeFontFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[4] = {};
+  if (!in.read(head, 4)) return false;
+  const std::string_view tag(head, 4);
+  return tag == std::string_view("\0\1\0\0", 4) || tag == "OTTO" || tag == "ttcf" || tag == "true";
+}
+
+std::string findFontFile(std::string_view overridePath, const std::string& memoFile) {
   if (!overridePath.empty()) {
     const std::string path(overridePath);
     if (readable(path)) return path;
     log::warning("font: the fontPath setting names ", path,
                  ", which cannot be read; looking for the system font");
   }
+  if (!memoFile.empty()) {
+    if (std::string path = recalled(memoFile); !path.empty()) return path;
+  }
   std::string file = matchFamily();
-  if (!file.empty() && readable(file)) return file;
+  if (!file.empty() && readable(file)) {
+    if (!memoFile.empty()) remember(memoFile, file);
+    return file;
+  }
   log::error("font: no font found for \"", kFontFamily,
              "\" (install fonts-wqy-microhei or set fontPath); texts are not drawn");
   return {};

@@ -35,8 +35,8 @@ class SdlVideo final : public Video {
       if (!renderer_) return fail(why, "software renderer");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    scene_ = std::make_unique<SceneRenderer>(renderer_.get(), findFontFile(options.fontPath),
-                                             options.picturesDir);
+    scene_ = std::make_unique<SceneRenderer>(
+        renderer_.get(), findFontFile(options.fontPath, options.fontMemo), options.picturesDir);
     return true;
   }
 

@@ -41,6 +41,7 @@ struct VideoOptions {
   int height = 960;
   std::string title = "Castaway";
   std::string fontPath;  // the fontPath setting ("" for the system font)
+  std::string fontMemo;  // where the system font's path is remembered; "" for nowhere
   std::string picturesDir;
 };
 

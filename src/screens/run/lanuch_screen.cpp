@@ -99,6 +99,7 @@ void LanuchScreen::logoStep() {
   if (logoIndex < count) {
     if (engine::Node* logo = scene_.find(logos[static_cast<std::size_t>(logoIndex)])) {
       logo->setActive(true);
+      log::info("Launch: logo ", logoIndex + 1, " of ", count, " shows");
     }
     if (logoIndex >= 1) {
       if (engine::Node* before = scene_.find(logos[static_cast<std::size_t>(logoIndex - 1)])) {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "profile/gdata.h"
 #include "profile/total_time.h"
@@ -76,10 +77,17 @@ TEST_F(GameAppTest, TheLogosComeFirstThenTheMainSceneWithOnlyTheTitle) {
   ASSERT_NE(app.launchScreen(), nullptr);
   ScriptRunner& run = app.runner();
   EXPECT_TRUE(run.expectHidden("launch/studioLogo"));
-  engine.runFor(0.21);
+  // The sound device is left closed until the first logo is up: nothing
+  // but the launch scene stands before it.
+  audio::AudioSystem& audio = game().get<audio::AudioSystem>();
+  engine.runFor(0.19);
+  EXPECT_FALSE(audio.isOpen());
+  engine.runFor(0.02);
   EXPECT_TRUE(run.expectVisible("launch/studioLogo"));
   EXPECT_TRUE(run.expectHidden("launch/toolsLogo"));
-  engine.runFor(2.0);
+  engine.runFor(0.1);
+  EXPECT_TRUE(audio.isOpen());
+  engine.runFor(1.9);
   EXPECT_TRUE(run.expectHidden("launch/studioLogo"));
   EXPECT_TRUE(run.expectVisible("launch/toolsLogo"));
   EXPECT_EQ(app.mainScene(), nullptr);

@@ -49,7 +49,8 @@ class ClipStreamTest : public ::testing::TestWithParam<Decoder> {
     std::vector<std::int16_t> out(frames * width);
     std::size_t done = 0;
     while (done < frames) {
-      const std::size_t got = stream.fill(out.data() + done * width, std::min(piece, frames - done));
+      const std::size_t got =
+          stream.fill(out.data() + done * width, std::min(piece, frames - done));
       done += got;
       if (got == 0) break;
     }
@@ -77,8 +78,8 @@ TEST_P(ClipStreamTest, ALoopJoinsItsStartWithoutAGap) {
     ASSERT_EQ(out.size(), whole.size() * 2 + (frames / 2) * 2);
     EXPECT_FALSE(stream.ended());
     for (std::size_t i = 0; i < out.size(); ++i) {
-      ASSERT_EQ(out[i], whole[i % whole.size()]) << "sample " << i << " of a loop of "
-                                                 << whole.size();
+      ASSERT_EQ(out[i], whole[i % whole.size()])
+          << "sample " << i << " of a loop of " << whole.size();
     }
   }
 }
