@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     SDL_RenderPresent(w.renderer);
     ++frames;
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (next + frameTicks > now) SDL_Delay(static_cast<Uint32>((next + frameTicks - now) * 1000 / rate));
+    if (next + frameTicks > now)
+      SDL_Delay(static_cast<Uint32>((next + frameTicks - now) * 1000 / rate));
   }
   std::printf("frames %ld\n", frames);
   std::fflush(stdout);

@@ -27,8 +27,7 @@ struct Window {
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) return fail("window");
-    renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return fail("renderer");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -36,7 +35,8 @@ struct Window {
     if (picture == nullptr) return fail("picture");
     TTF_Font* font = TTF_OpenFont(fontPath, 32);
     if (font == nullptr) return fail("font");
-    SDL_Surface* line = TTF_RenderUTF8_Blended(font, "Castaway: a line of text", {255, 255, 255, 255});
+    SDL_Surface* line =
+        TTF_RenderUTF8_Blended(font, "Castaway: a line of text", {255, 255, 255, 255});
     TTF_CloseFont(font);
     if (line == nullptr) return fail("text");
     text = SDL_CreateTextureFromSurface(renderer, line);

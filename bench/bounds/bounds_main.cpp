@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,8 +116,7 @@ class Child {
 
   // The next line holding `needle`, and when it came; none after `timeout`
   // seconds or at the end of the output.
-  std::optional<std::pair<std::string, double>> waitFor(const std::string& needle,
-                                                        double timeout) {
+  std::optional<std::pair<std::string, double>> waitFor(const std::string& needle, double timeout) {
     const double end = now() + timeout;
     for (;;) {
       for (std::size_t nl; (nl = buffer_.find('\n')) != std::string::npos;) {
@@ -306,14 +306,22 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--game") o.game = value();
-    else if (a == "--still") o.still = value();
-    else if (a == "--moving") o.moving = value();
-    else if (a == "--assets") o.assets = value();
-    else if (a == "--scripts") o.scripts = value();
-    else if (a == "--font") o.font = value();
-    else if (a == "--rounds") o.rounds = std::max(1, std::atoi(value().c_str()));
-    else if (a == "--dump-marks") o.dumpMarks = true;
+    if (a == "--game")
+      o.game = value();
+    else if (a == "--still")
+      o.still = value();
+    else if (a == "--moving")
+      o.moving = value();
+    else if (a == "--assets")
+      o.assets = value();
+    else if (a == "--scripts")
+      o.scripts = value();
+    else if (a == "--font")
+      o.font = value();
+    else if (a == "--rounds")
+      o.rounds = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--dump-marks")
+      o.dumpMarks = true;
     else {
       std::cerr << "castaway_bounds: unknown argument " << a << "\n";
       return 2;
@@ -331,8 +339,8 @@ int main(int argc, char** argv) {
   }
   o.picture = o.assets + "/pictures/title_bg.svg";
   if (o.font.empty()) o.font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("castaway-bounds-scripts-" + std::to_string(getpid()));
+  const std::string dir = std::filesystem::temp_directory_path() /
+                          ("castaway-bounds-scripts-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string titleTour = writeScript(o, "title_tour.txt", dir);
   const std::string runTour = writeScript(o, "run_tour.txt", dir);
@@ -370,10 +378,12 @@ int main(int argc, char** argv) {
   for (const auto& [name, values] : f) {
     if (name.rfind("moving_cpu_share ", 0) == 0) {
       const std::string what = name.substr(17);
-      std::printf("%-40s %10.2f  (<= 1.5) at %.0f fps (bare %.0f)\n",
+      const std::string fps = f["moving_fps " + what].empty()
+                                  ? "n/a"
+                                  : std::to_string(std::lround(m("moving_fps " + what)));
+      std::printf("%-40s %10.2f  (<= 1.5) at %s fps (bare %.0f)\n",
                   ("moving " + what + " / bare 60 fps").c_str(),
-                  median(values) / m("bare moving_cpu_share"), m("moving_fps " + what),
-                  m("bare moving_fps"));
+                  median(values) / m("bare moving_cpu_share"), fps.c_str(), m("bare moving_fps"));
     }
   }
   std::printf("idle screens: CPU <= 0.1 %%, wakeups <= 2 per s:\n");

@@ -1,6 +1,9 @@
 #include "platform/engine/engine.h"
 
 #include <SDL2/SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -196,6 +199,7 @@ void Engine::runFor(double seconds) {
     dt = std::min(dt, left);  // with nothing due before the end, jump to it
     advanceBy(dt);
     drawIfNeeded();
+    releaseAtRest();
   }
 }
 
@@ -230,6 +234,7 @@ bool Engine::pass(double maxWait) {
 void Engine::advanceAndDraw(bool waited) {
   advanceBy(step(waited));
   drawIfNeeded();
+  releaseAtRest();
 }
 
 double Engine::hostedFrame() {
@@ -291,6 +296,14 @@ void Engine::drawIfNeeded() {
   drawnRevision_ = scene_.revision();
   forceDraw_ = false;
   ++framesDrawn_;
+}
+
+void Engine::releaseAtRest() {
+  // The last frame drawn shows everything there is to keep once nothing
+  // moves: what it did not draw belonged to screens that closed.
+  if (animating() || needsDraw() || framesDrawn_ == releasedAfterFrame_) return;
+  releasedAfterFrame_ = framesDrawn_;
+  releaseUnusedResources();
 }
 
 bool Engine::waitForInput(double seconds) {
@@ -595,7 +608,16 @@ bool Engine::setNativeSize(Node& node) {
 }
 
 void Engine::releaseUnusedResources() {
-  video_->releaseUnused();
+  if (video_->releaseUnused() == 0) return;
+#ifdef __GLIBC__
+  // The allocator keeps the freed pictures' memory for itself; hand it back.
+  malloc_trim(0);
+#endif
+}
+
+HeldResources Engine::heldResources() {
+  const SceneRenderer* drawing = renderer();
+  return drawing != nullptr ? drawing->held() : HeldResources{};
 }
 
 bool Engine::openUrl(std::string_view url) {

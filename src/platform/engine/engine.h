@@ -15,6 +15,7 @@
 #include "platform/engine/keys.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_renderer.h"
 #include "platform/engine/scroll_controller.h"
 #include "platform/engine/video.h"
 #include "platform/time/owner.h"
@@ -194,8 +195,13 @@ class Engine {
   // node the size of its picture.
   bool nativeSize(std::string_view picture, Vec2& out);
   bool setNativeSize(Node& node);
-  // Lets go of pictures and labels that are no longer shown.
+  // Lets go of pictures and labels that are no longer shown. The loop does
+  // it by itself after the last frame drawn before things rest (a screen
+  // slid away, a dialog or a tip closed), so what a closed screen loaded
+  // goes back.
   void releaseUnusedResources();
+  // The picture and label textures held now (none when nothing is drawn).
+  HeldResources heldResources();
 
   // The safe area of the window: what a notch, rounded corners or a home
   // indicator take from each edge, in window coordinates (CSS pixels on the
@@ -243,6 +249,8 @@ class Engine {
   double step(bool waited);
   void advanceBy(double dt);
   void drawIfNeeded();
+  // After a frame: releases unused resources when things came to rest.
+  void releaseAtRest();
   bool animating() const;
   bool needsDraw() const;
   // The moment of an input on the game's clock: on real time, the game's
@@ -273,6 +281,7 @@ class Engine {
   bool idle_ = false;
   bool forceDraw_ = true;
   bool particlesAlive_ = false;
+  std::uint64_t releasedAfterFrame_ = 0;
   std::uint64_t drawnRevision_ = 0;
   std::uint64_t framesDrawn_ = 0;
   double lastRealTime_ = -1.0;

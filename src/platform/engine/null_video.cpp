@@ -20,7 +20,7 @@ class NullVideo final : public Video {
   bool pictureSize(std::string_view picture, Vec2& out) override {
     return sizes_.size(picture, out);
   }
-  void releaseUnused() override {}
+  std::size_t releaseUnused() override { return 0; }
 
  private:
   PictureSizes sizes_;

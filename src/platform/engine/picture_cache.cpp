@@ -65,14 +65,20 @@ PictureCache::Picture PictureCache::get(std::string_view name, float density) {
   auto it = pictures_.find(name);
   if (it == pictures_.end()) it = pictures_.emplace(std::string(name), load(name, density)).first;
   Entry& entry = it->second;
-  entry.used = true;
+  entry.lastUsed = frame_;
   if (entry.texture) return {entry.texture.get(), entry.width, entry.height, false};
   return {placeholder(), 4, 4, true};
 }
 
-void PictureCache::releaseUnused() {
-  std::erase_if(pictures_, [](const auto& item) { return !item.second.used; });
-  for (auto& [name, entry] : pictures_) entry.used = false;
+std::size_t PictureCache::releaseUnused() {
+  return std::erase_if(pictures_,
+                       [this](const auto& item) { return item.second.lastUsed < frame_; });
+}
+
+std::size_t PictureCache::bytes() const {
+  std::size_t total = 0;
+  for (const auto& [name, entry] : pictures_) total += textureBytes(entry.texture.get());
+  return total;
 }
 
 }  // namespace castaway::engine

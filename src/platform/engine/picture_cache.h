@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,17 +28,22 @@ class PictureCache {
 
   // `density`: output pixels per canvas unit, for SVG pictures.
   Picture get(std::string_view name, float density);
-  // Forgets pictures not asked for since the last call.
-  void releaseUnused();
+  // A frame begins: what it asks for counts as in use.
+  void beginFrame() { ++frame_; }
+  // Forgets the pictures the last frame did not ask for (those of screens
+  // that closed), so what they hold goes back.
+  std::size_t releaseUnused();
   void clear() { pictures_.clear(); }
   std::size_t size() const { return pictures_.size(); }
+  // The bytes of the textures held (4 a pixel).
+  std::size_t bytes() const;
 
  private:
   struct Entry {
     TexturePtr texture;
     int width = 0;
     int height = 0;
-    bool used = true;
+    std::uint64_t lastUsed = 0;
   };
   Entry load(std::string_view name, float density) const;
   SDL_Texture* placeholder();
@@ -46,6 +52,7 @@ class PictureCache {
   std::string dir_;
   std::map<std::string, Entry, std::less<>> pictures_;
   TexturePtr placeholder_;
+  std::uint64_t frame_ = 0;
 };
 
 }  // namespace castaway::engine

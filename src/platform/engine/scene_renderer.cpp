@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace castaway::engine {
 
@@ -55,6 +56,7 @@ CanvasView SceneRenderer::view() const {
 void SceneRenderer::draw(const Scene& scene) {
   ++frame_;
   screen_ = scene.screen();
+  pictures_.beginFrame();
   view_ = view();
   held_ = scene.held();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -96,8 +98,13 @@ void SceneRenderer::drawNode(const Node& node, const Placement& placement, float
   if (covered_ && node.id() == cover_) covered_ = false;
   if (!covered_) {
     ++nodesDrawn_;
-    if (const ImageWidget* image = node.image()) drawImage(node, *image, px, opacity);
-    if (const ValueBar* bar = node.bar()) drawBar(*bar, px, opacity);
+    // What lies wholly outside the canvas (a panel parked off screen, a
+    // toast slid away) costs no drawing and keeps no picture in use.
+    const bool inView = visible(px);
+    if (const ImageWidget* image = node.image(); image != nullptr && inView) {
+      drawImage(node, *image, px, opacity);
+    }
+    if (const ValueBar* bar = node.bar(); bar != nullptr && inView) drawBar(*bar, px, opacity);
     if (const TextWidget* text = node.text()) drawText(node, *text, px, p.scale, opacity);
     if (const ParticleEffect* fx = node.particles(); fx != nullptr && fx->alive()) {
       drawParticles(*fx, p, opacity);
@@ -154,6 +161,12 @@ NodeId SceneRenderer::lastCover(const Node& node, const Placement& placement, fl
     if (below) found = below;
   }
   return found;
+}
+
+bool SceneRenderer::visible(const Rect& px) const {
+  return px.x < static_cast<float>(clip_.x + clip_.w) &&
+         px.x + px.w > static_cast<float>(clip_.x) &&
+         px.y < static_cast<float>(clip_.y + clip_.h) && px.y + px.h > static_cast<float>(clip_.y);
 }
 
 void SceneRenderer::fill(const Rect& px, Color color, float opacity) {
@@ -224,7 +237,6 @@ void SceneRenderer::drawText(const Node& node, const TextWidget& text, const Rec
       text.wrap ? std::max(0, static_cast<int>(std::lround(node.effectiveSize().x * view_.scale)))
                 : 0;
   Remembered& memo = remembered_[node.id()];
-  memo.lastFrame = frame_;
   if (memo.key.pixelSize != pixelSize || memo.key.wrapWidth != wrapWidth ||
       !(memo.key.color == text.color) || memo.key.align != text.align ||
       memo.key.lineSpacing != text.lineSpacing || memo.key.text != text.text) {
@@ -241,6 +253,9 @@ void SceneRenderer::drawText(const Node& node, const TextWidget& text, const Rec
   float y = px.y;
   if (text.valign == VAlign::middle) y = px.y + (px.h - h) * 0.5f;
   if (text.valign == VAlign::bottom) y = px.y + px.h - h;
+  // A label off the canvas is not drawn, and goes when things rest.
+  if (!visible(Rect{x, y, w, h})) return;
+  memo.lastFrame = frame_;
   SDL_SetTextureAlphaMod(rendered->texture.get(), alphaByte(255, opacity));
   const SDL_FRect r{x, y, w, h};
   SDL_RenderCopyF(renderer_, rendered->texture.get(), nullptr, &r);
@@ -294,9 +309,24 @@ void SceneRenderer::forgetTexts() {
   texts_.clear();
 }
 
-void SceneRenderer::releaseUnused() {
-  pictures_.releaseUnused();
-  std::erase_if(remembered_, [this](const auto& item) { return item.second.lastFrame < frame_; });
+std::size_t SceneRenderer::releaseUnused() {
+  return pictures_.releaseUnused() + texts_.releaseUnused() +
+         std::erase_if(remembered_,
+                       [this](const auto& item) { return item.second.lastFrame < frame_; });
+}
+
+HeldResources SceneRenderer::held() const {
+  HeldResources held;
+  held.pictures = pictures_.size();
+  held.pictureBytes = pictures_.bytes();
+  std::unordered_set<const RenderedText*> labels;
+  texts_.collect(labels);
+  for (const auto& [node, memo] : remembered_) {
+    if (memo.text) labels.insert(memo.text.get());
+  }
+  held.labels = labels.size();
+  for (const RenderedText* label : labels) held.labelBytes += textureBytes(label->texture.get());
+  return held;
 }
 
 }  // namespace castaway::engine

@@ -14,6 +14,15 @@
 
 namespace castaway::engine {
 
+// What a renderer holds for the frames to come: picture and label textures.
+struct HeldResources {
+  std::size_t pictures = 0;
+  std::size_t pictureBytes = 0;
+  std::size_t labels = 0;
+  std::size_t labelBytes = 0;
+  std::size_t bytes() const { return pictureBytes + labelBytes; }
+};
+
 // The part of a texture that a cropped image (ImageWidget::crop) shows in a
 // rectangle of `width` x `height`: the middle, in the rectangle's proportions.
 SDL_Rect cropSource(int textureWidth, int textureHeight, float width, float height);
@@ -46,7 +55,10 @@ class SceneRenderer {
   // Drops the labels remembered per node as well as the cached textures, so
   // the next frame lays out every label again.
   void forgetTexts();
-  void releaseUnused();
+  // Lets go of the pictures and labels the last frame did not draw;
+  // returns how many went.
+  std::size_t releaseUnused();
+  HeldResources held() const;
 
   // The colour of the output where the screen leaves it bare (an output of
   // another shape than the screen) and of the screen behind all nodes.
@@ -71,6 +83,9 @@ class SceneRenderer {
                 float opacity);
   void drawParticles(const ParticleEffect& fx, const Placement& placement, float opacity);
   void fill(const Rect& px, Color color, float opacity);
+  // Whether any of the rectangle lies inside the clip (the canvas, or a
+  // scroll view within it).
+  bool visible(const Rect& px) const;
   SDL_Texture* dot();
 
   SDL_Renderer* renderer_;

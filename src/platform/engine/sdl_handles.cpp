@@ -24,4 +24,11 @@ SdlSession::~SdlSession() {
   if (flags_ != 0) SDL_QuitSubSystem(flags_);
 }
 
+std::size_t textureBytes(SDL_Texture* texture) {
+  int w = 0;
+  int h = 0;
+  if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+
 }  // namespace castaway::engine

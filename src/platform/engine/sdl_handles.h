@@ -26,6 +26,9 @@ using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
 // SDL's subsystems, SDL_ttf and SDL_image for as long as the object lives.
 // SDL counts subsystem starts itself, so several sessions (one engine after
 // another in tests) may overlap.
+// What a texture holds, at 4 bytes a pixel; 0 for none.
+std::size_t textureBytes(SDL_Texture* texture);
+
 class SdlSession {
  public:
   // Starts the subsystems in `flags` (0: none, for picture and text work

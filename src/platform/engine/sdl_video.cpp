@@ -84,7 +84,7 @@ class SdlVideo final : public Video {
     return true;
   }
 
-  void releaseUnused() override { scene_->releaseUnused(); }
+  std::size_t releaseUnused() override { return scene_->releaseUnused(); }
   SceneRenderer* renderer() override { return scene_.get(); }
 
  private:

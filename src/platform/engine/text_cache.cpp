@@ -48,6 +48,18 @@ void TextCache::endFrame() {
                 [this](const auto& item) { return item.second.lastUsed + kKeepFrames < frame_; });
 }
 
+std::size_t TextCache::releaseUnused() {
+  // endFrame() has counted the last frame: its labels were used at frame_ - 1.
+  return std::erase_if(entries_,
+                       [this](const auto& item) { return item.second.lastUsed + 1 < frame_; });
+}
+
+void TextCache::collect(std::unordered_set<const RenderedText*>& into) const {
+  for (const auto& [key, entry] : entries_) {
+    if (entry.text) into.insert(entry.text.get());
+  }
+}
+
 std::shared_ptr<const RenderedText> TextCache::build(const TextKey& key) {
   if (key.text.empty()) return nullptr;
   TTF_Font* font = fonts_.at(key.pixelSize);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/sdl_handles.h"
 #include "platform/engine/widgets.h"
@@ -63,8 +64,12 @@ class TextCache {
 
   // Ends a frame: entries unused for a while go when there are too many.
   void endFrame();
+  // Forgets the labels the last frame did not ask for.
+  std::size_t releaseUnused();
   void clear() { entries_.clear(); }
   std::size_t size() const { return entries_.size(); }
+  // The labels held, added to `into`.
+  void collect(std::unordered_set<const RenderedText*>& into) const;
   // How many labels were laid out and drawn so far.
   std::uint64_t builds() const { return builds_; }
 

@@ -29,8 +29,9 @@ class Video {
   virtual Vec2 windowSize() const = 0;
   // Native size of a picture, in canvas units.
   virtual bool pictureSize(std::string_view picture, Vec2& out) = 0;
-  // Drops pictures and labels no longer shown.
-  virtual void releaseUnused() = 0;
+  // Drops the pictures and labels the last frame did not show; returns how
+  // many went.
+  virtual std::size_t releaseUnused() = 0;
   // The renderer, for benchmarks and tests; null when nothing is drawn.
   virtual SceneRenderer* renderer() { return nullptr; }
 };

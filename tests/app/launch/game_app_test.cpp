@@ -19,6 +19,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
+#include "platform/engine/engine.h"
 #include "profile/gdata.h"
 #include "profile/total_time.h"
 #include "screens/run/ui_mgr.h"
@@ -415,6 +416,63 @@ TEST_F(GameAppTest, TheLogosAreDrawnOffscreen) {
   EXPECT_LT(empty.colours, 4u) << "nothing but the launch background before 0.2 s";
   EXPECT_GT(shown.colours, 50u) << "the studio logo's curves";
   EXPECT_NE(shown.centre, empty.centre);
+}
+
+// What a closed screen loaded goes back when it closes: after every screen
+// was opened and closed again (the ending played through its three shots,
+// the opening, the records, the settings, the achievement list, a run on
+// the game screen and the game over), the title holds the pictures and
+// labels of a fresh title again, by the renderer's own count, once the
+// achievement tips and toasts the tour brought have gone.
+constexpr const char* kEveryScreen = R"(wait-idle
+tap //openSettings
+wait-idle
+tap //settingsPanel/body/closeBtn
+wait-idle
+show achievementUI
+wait-idle
+tap //achievementUI/listObj/close
+wait-idle
+show rankPanel
+wait-idle
+show openningPanel
+wait 4
+show WinPanel
+wait 30
+show gamePanel
+wait-idle
+show gameOverPanel
+wait-idle
+show titlePanel
+wait-idle
+wait 10
+wait-idle
+)";
+
+TEST_F(GameAppTest, EveryScreenOpenedAndClosedGivesBackWhatItHeld) {
+  GameApp app(withMode(RunMode::offscreen), out, err);
+  ASSERT_TRUE(app.start()) << err.str();
+  ASSERT_TRUE(app.waitForMainScene());
+  engine::Engine& engine = app.engine();
+  ASSERT_FALSE(app.runner().runScript("wait-idle\nwait 1\n").has_value());
+  const engine::HeldResources fresh = engine.heldResources();
+  ASSERT_GT(fresh.pictures, 0u);
+
+  engine::HeldResources most;
+  const int listener = engine.addFrameListener([&](double) {
+    const engine::HeldResources now = engine.heldResources();
+    if (now.bytes() > most.bytes()) most = now;
+  });
+  const auto failure = app.runner().runScript(kEveryScreen);
+  engine.removeFrameListener(listener);
+  ASSERT_FALSE(failure.has_value()) << failure->text();
+  // The tour did load more than the title holds (the ending's shots).
+  EXPECT_GT(most.bytes(), fresh.bytes() + 1'000'000);
+
+  const engine::HeldResources back = engine.heldResources();
+  EXPECT_LE(back.bytes(), fresh.bytes() + 64 * 1024)
+      << "pictures " << fresh.pictures << " -> " << back.pictures << ", labels " << fresh.labels
+      << " -> " << back.labels;
 }
 
 }  // namespace

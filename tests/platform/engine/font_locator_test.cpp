@@ -69,13 +69,18 @@ TEST_F(FontMemoTest, AMemoThatNamesNoFontIsAskedAgainAndRewritten) {
 }
 
 TEST(FontFiles, TellFontsFromOtherFiles) {
-  const fs::path dir = fs::temp_directory_path() / ("castaway-fonthead-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("castaway-fonthead-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const struct {
     std::string head;
     bool font;
-  } cases[] = {{std::string("\0\1\0\0rest", 8), true}, {"OTTOrest", true}, {"ttcfrest", true},
-               {"truerest", true},                    {"PNG\x0d", false},   {"tt", false}};
+  } cases[] = {{std::string("\0\1\0\0rest", 8), true},
+               {"OTTOrest", true},
+               {"ttcfrest", true},
+               {"truerest", true},
+               {"PNG\x0d", false},
+               {"tt", false}};
   for (const auto& c : cases) {
     std::ofstream(dir / "f", std::ios::binary | std::ios::trunc) << c.head;
     EXPECT_EQ(looksLikeFontFile((dir / "f").string()), c.font) << c.head;
