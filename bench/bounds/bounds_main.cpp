@@ -231,6 +231,14 @@ void playTour(const Options& o, const std::vector<std::string>& args, const std:
   const std::string data =
       std::filesystem::temp_directory_path() / ("castaway-bounds-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
+  // Each tour starts on a new data directory, as a returning player's
+  // start but for the saves: what the game remembered of the machine (the
+  // font's path) is handed on from the tour before.
+  static std::string machineMemo;
+  if (!machineMemo.empty()) {
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/font-path") << machineMemo;
+  }
   std::vector<std::string> argv{o.game, "--data-dir", data, "--log-level", "info"};
   argv.insert(argv.end(), args.begin(), args.end());
   argv.push_back("--script");
@@ -273,6 +281,11 @@ void playTour(const Options& o, const std::vector<std::string>& args, const std:
     }
   }
   game.stop();
+  if (std::ifstream memo(data + "/font-path"); memo) {
+    std::ostringstream text;
+    text << memo.rdbuf();
+    machineMemo = text.str();
+  }
   std::filesystem::remove_all(data);
 }
 
