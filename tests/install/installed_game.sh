@@ -70,7 +70,7 @@ for program in castaway castaway-sim; do
   echo "$line" | grep -Eqx "$program $version \((commit .+|built from a source tree without git history, commit unknown)\)" ||
     fail "$program --version says \"$line\""
 done
-"$usr/bin/castaway" --headless --log-level info --data-dir "$work/data" --new-run normal \
+"$usr/bin/castaway" --headless --log-level info --data-dir "$work/data" --seed 1 --new-run normal \
   --script "$source/tests/scripts/game_draw.txt" >"$work/play.log" 2>&1 ||
   { cat "$work/play.log"; fail "the installed game did not play the script"; }
 grep -qF "assets in $usr/share/castaway" "$work/data/castaway.log" ||

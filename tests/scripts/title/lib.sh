@@ -15,12 +15,14 @@ fresh() {
 }
 fresh
 
-# One program start, headless, with a script and any further flags.
+# One program start, headless, with a script and any further flags. The
+# random source is seeded (SEED, 1 unless set), so no start depends on the dice.
 play() {
   script=$1
   shift
   echo "== $script $*"
-  "$game" --headless --log-level warning --data-dir "$data" --script "$here/$script" "$@"
+  "$game" --headless --log-level warning --data-dir "$data" --seed "${SEED:-1}" \
+    --script "$here/$script" "$@"
 }
 
 # A saved run of day 1 under the given run file name (playerData.txt,
