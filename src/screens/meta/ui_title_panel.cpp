@@ -22,6 +22,7 @@
 #include "screens/meta/save_notice.h"
 #include "screens/meta/ui_achievement.h"
 #include "screens/meta/ui_fate_gear.h"
+#include "screens/run/alert_stack.h"
 #include "screens/run/outside_address.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
@@ -95,11 +96,7 @@ void UITitlePanel::bind(engine::LayoutBinder& binder) {
   binder.bind(fateGearBtn, "fateGearBtn", engine::Need::button);
   binder.bind(continueBtnObj, "continueBtnObj", engine::Need::button);
   binder.bind(titleImg, "titleImg", engine::Need::image);
-  binder.bind(alertLayer, "alertLayer");
   binder.bind(fategearLayer, "fategearLayer");
-  binder.bind(alertPrb, "alertPrb");
-  binder.node("alertPrb/content/info", engine::Need::text);
-  binder.node("alertPrb/content/ok", engine::Need::button);
   binder.bind(fateGearPrb, "fateGearPrb");
   binder.bind(muteOn, "toggleSFX/muteOn");
   binder.bind(muteOff, "toggleSFX/muteOff");
@@ -266,29 +263,7 @@ void UITitlePanel::showMuteFaces() {
 }
 
 engine::NodeId UITitlePanel::alert(std::string_view info, std::function<void()> act) {
-  const engine::Node* source = node(alertPrb);
-  engine::Node* layer = node(alertLayer);
-  if (source == nullptr || layer == nullptr) {
-    log::error("Title: no alert box to show \"", info, "\"");
-    return {};
-  }
-  engine::Node& box = scene().instantiate(*source, *layer);
-  box.setActive(true);
-  box.setScale({1.0f, 1.0f});
-  box.setPosition({0.0f, 0.0f});
-  box.setSize({0.0f, 0.0f});
-  const engine::NodeId id = box.id();
-  if (engine::Node* ok = box.find("content/ok"); ok != nullptr && ok->button() != nullptr) {
-    if (act) ok->button()->clicks.replace(std::move(act));
-    // After the action: the box removes itself alone, so alerts stack.
-    ok->button()->clicks.add([this, id] { scene().destroy(id); });
-  }
-  if (engine::Node* body = box.child(0)) {
-    engine::scaleIn(scene(), body->id(), {kPopFrom, kPopFrom}, body->scale(), kPopSeconds,
-                    Ease::outBack);
-  }
-  if (engine::Node* text = box.find("content/info")) text->setText(info);
-  return id;
+  return raiseAlert(info, std::move(act));
 }
 
 void UITitlePanel::tellLoadFailures() {
@@ -476,11 +451,10 @@ void UITitlePanel::openSettings() {
 bool UITitlePanel::back() {
   const UIMgr* mgr = UIMgr::instance();
   if (mgr == nullptr || mgr->curPanel != this) return false;
-  // An open alert keeps the keys from the panels under it.
-  if (const engine::Node* alerts = node(alertLayer);
-      alerts != nullptr && !alerts->children().empty()) {
-    return false;
-  }
+  // The main scene's boxes are drawn over everything: the stack answers
+  // them before the title hears the key, and here too, should a box have
+  // come before the title took its keys.
+  if (AlertStack* stack = alerts(); stack != nullptr && stack->answerTop()) return true;
   // Later in the layout is drawn over earlier: the topmost first.
   if (UIFateGear* gear = UIFateGear::instance(); gear != nullptr && gear->shown()) {
     gear->close();  // as its own close button: the music comes back with the click

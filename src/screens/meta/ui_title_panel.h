@@ -26,7 +26,7 @@ class UITitlePanel : public UIPanel {
   static constexpr double kDailyBonusDelay = 0.5;
   // When "delayResize" gives the title picture its own size.
   static constexpr double kResizeDelay = 0.1;
-  // The pop-in of alerts, sub-panels and the fate gear screen.
+  // The pop-in of sub-panels.
   static constexpr float kPopFrom = 0.5f;
   static constexpr double kPopSeconds = 0.3;
 
@@ -40,9 +40,9 @@ class UITitlePanel : public UIPanel {
   void close() override;
   void bind(engine::LayoutBinder& binder) override;
 
-  // A modal message on the title, from `alertPrb` under `alertLayer`: its OK
-  // runs `act` (when given) and then removes this box alone, so alerts
-  // stack. Returns the box.
+  // A modal message on the title, a box of the main scene's alert stack
+  // that belongs to the title: its OK runs `act` (when given) and then
+  // removes this box alone, so alerts stack. Returns the box.
   engine::NodeId alert(std::string_view info, std::function<void()> act = {});
 
   // Mode entries.
@@ -79,11 +79,11 @@ class UITitlePanel : public UIPanel {
   void dailyBonus();
   void delayResize();
 
-  // The back button (Escape on a desktop) while the title is current: closes
-  // its topmost open sub-panel: the fate gear window as its own close button
-  // does, a confirm dialog, the settings, credits or challenges silently as
-  // closePanel does. An alert is answered only by its OK. Returns whether it
-  // closed one.
+  // The back button (Escape on a desktop) while the title is current:
+  // answers the topmost alert as its OK, else closes the topmost open
+  // sub-panel: the fate gear window as its own close button does, a confirm
+  // dialog, the settings, credits or challenges silently as closePanel does.
+  // Returns whether it closed one.
   bool back();
 
   // Tells the player, in one alert, about every saved part that could not
@@ -94,9 +94,7 @@ class UITitlePanel : public UIPanel {
   engine::NodeId fateGearBtn;
   engine::NodeId continueBtnObj;
   engine::NodeId titleImg;
-  engine::NodeId alertLayer;
   engine::NodeId fategearLayer;
-  engine::NodeId alertPrb;
   engine::NodeId fateGearPrb;
   engine::NodeId fateObj;  // the fate gear screen, once made
   engine::NodeId muteOn;

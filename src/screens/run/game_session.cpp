@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "rules/player_data.h"
+#include "screens/run/alert_stack.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 
@@ -41,7 +42,9 @@ bool UIGameMain::onKey(std::string_view key) {
   // A dialog over the screen covers its buttons, and so their keys.
   const AchievementListSeam* list = game().find<AchievementListSeam>();
   const bool listShown = list != nullptr && list->shown && list->shown();
-  if (!openAlerts().empty() || storeShown() || listShown) return false;
+  const AlertStack* stack = alerts();
+  const bool boxShown = stack != nullptr && stack->anyShown();
+  if (boxShown || storeShown() || listShown) return false;
   // A key does what its button does, and only while the button can be pressed.
   struct Shortcut {
     std::string_view key;
@@ -70,15 +73,18 @@ bool UIGameMain::onKey(std::string_view key) {
 }
 
 bool UIGameMain::closeTopDialog() {
-  // Alerts are drawn over the market, the market over the screen.
-  if (closeTopAlert()) return true;
-  if (storeShown()) {
-    closeObj(storeObj);
-    return true;
-  }
+  // Topmost first: the achievement list lies over everything of the main
+  // scene, the scene's boxes over the market, the market over the screen.
   if (AchievementListSeam* list = game().find<AchievementListSeam>();
       list != nullptr && list->shown && list->shown() && list->close) {
     list->close();
+    return true;
+  }
+  // The stack answers its boxes before the screen hears the key; here too,
+  // should a box have come before the screen took its keys.
+  if (AlertStack* stack = alerts(); stack != nullptr && stack->answerTop()) return true;
+  if (storeShown()) {
+    closeObj(storeObj);
     return true;
   }
   return false;

@@ -39,7 +39,12 @@ MainScene::MainScene(engine::Scene& scene, const engine::LayoutLoader& loader,
       panelAry.push_back(std::move(panel));
     }
   }
-  UIMgr::create().start(std::move(panelAry));
+  // The boxes over every panel (over the scene's root when the main layout
+  // is missing, so that messages still show).
+  alerts_ = std::make_unique<AlertStack>(scene, loader,
+                                         layout.root != nullptr ? *layout.root : scene.root());
+  errors_.insert(errors_.end(), alerts_->errors().begin(), alerts_->errors().end());
+  UIMgr::create().start(std::move(panelAry), alerts_.get());
   // Panels that start-up left active (the title; those slid off-screen) set up now.
   for (UIPanel* panel : controllers) panel->startIfActive();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
+#include "screens/run/alert_stack.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_panel.h"
 
@@ -23,7 +24,9 @@ class SceneObject {
 // The main scene: the "main" layout, whose props list its panels by name
 // ("panelAry", title first), each built from the layout file its registered
 // kind names, bound to its controller, and handed in that order to the
-// screen manager, which then starts.
+// screen manager, which then starts. Over the panels lies the scene's one
+// alert stack (alert_stack.h), which every screen's messages and questions
+// go to; the screen manager tells it which screen is current.
 //
 // Anything missing is a start-up error, logged and kept in errors() with the
 // file it concerns: a name in panelAry that no controller registers or that
@@ -53,6 +56,8 @@ class MainScene {
   const std::vector<engine::LayoutIssue>& errors() const { return errors_; }
   // All errors, one per line.
   std::string report() const;
+  // The modal boxes of every screen (also reached as UIMgr's alerts()).
+  AlertStack& alerts() const { return *alerts_; }
   // Keeps `object` as long as the scene, and its start-up errors with the scene's.
   void adopt(std::unique_ptr<SceneObject> object, std::span<const engine::LayoutIssue> errors);
 
@@ -66,6 +71,9 @@ class MainScene {
   engine::NodeId root_;
   std::string file_;
   std::vector<engine::LayoutIssue> errors_;
+  // Made before the screen manager and gone after it, so that no panel
+  // outlives the stack it raises boxes on.
+  std::unique_ptr<AlertStack> alerts_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
 };
 

@@ -18,6 +18,7 @@
 #include "rules/mode_entry.h"
 #include "rules/player_data.h"
 #include "rules/run_outcomes.h"
+#include "screens/run/alert_stack.h"
 #include "screens/run/animator_handle.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
@@ -96,10 +97,6 @@ void UIGameMain::bind(engine::LayoutBinder& binder) {
   binder.node("bgfood");
   binder.bind(tipsSSRObj, "tipsSSRObj");
   binder.node("tipsSSRObj/SSRTip/fatesand/num", Need::text);
-  binder.bind(alertPrb, "alertPrb");
-  binder.node("alertPrb/content/ok", Need::button);
-  binder.node("alertPrb/content/info", Need::text);
-  binder.bind(alertLayer, "alertLayer");
   bindMarket(binder);
   binder.bind(mindStateTxt, "mindStateTxt", Need::text);
   binder.bind(actDraw, "actDraw", Need::button);
@@ -155,12 +152,7 @@ void UIGameMain::close() {
                                      Function::bind(this, &UIGameMain::tipDisease));
   }
   if (engine::Node* effect = node(newRecordPt)) engine::hideParticles(*effect);
-  if (const engine::Node* layer = node(alertLayer)) {
-    std::vector<engine::NodeId> alerts;
-    for (const engine::Node* alert : layer->children()) alerts.push_back(alert->id());
-    for (const engine::NodeId alert : alerts) scene().destroy(alert);
-  }
-  alertMotions_.clear();
+  if (AlertStack* stack = alerts()) stack->dismiss(this);
   Scheduler& timers = gameTime().timers();
   // The mode alerts belong to the screen just left.
   timers.cancel(owner(), kTipSsrChance);

@@ -103,7 +103,8 @@ class UIGameMain : public UIPanel {
 
   // Operations other screens use.
   void updatePlayerState();
-  // Opens an alert box with `info`; its OK runs `act` (if any), then closes it.
+  // Opens an alert box with `info` on the main scene's alert stack; its OK
+  // runs `act` (if any), then closes it. The box belongs to this screen.
   void alert(std::string_view info, std::function<void()> act = {});
   void showTip(std::string_view tipInfo, double duration, bool isFood);
   void tipDisease(Message& msg);
@@ -158,8 +159,6 @@ class UIGameMain : public UIPanel {
   engine::NodeId comicMovie;
   engine::NodeId tipsObj, tipsTxt;
   engine::NodeId tipsSSRObj;
-  engine::NodeId alertPrb;
-  engine::NodeId alertLayer;
   engine::NodeId storeObj;
   std::vector<engine::NodeId> cardObjs;
   std::vector<engine::NodeId> cardSellObjs;
@@ -175,9 +174,9 @@ class UIGameMain : public UIPanel {
 
   // The comic's current state (for tests and scripts).
   std::string_view comicState() const;
-  // The alerts open now, oldest first.
+  // This screen's alerts open now, oldest first.
   std::vector<engine::NodeId> openAlerts() const;
-  // Presses the OK of the newest alert; false when none is open.
+  // Presses the OK of this screen's newest alert; false when none is open.
   bool closeTopAlert();
   // Whether the market dialog is shown.
   bool storeShown() const;
@@ -232,8 +231,6 @@ class UIGameMain : public UIPanel {
   void listenToApp();
   void saveRun(std::string_view why);
 
-  // The scale-in of each open alert box, from its template's movement.
-  std::unordered_map<engine::NodeId, std::unique_ptr<PanelMotion>> alertMotions_;
   std::unique_ptr<AnimatorHandle> night_;
   int appListener_ = 0;
   bool listeningToVideo_ = false;

@@ -3,6 +3,7 @@
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "screens/run/alert_stack.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/ui_game_main.h"
 #include "services/sound_clips.h"
@@ -22,9 +23,10 @@ void UIMgr::destroy() {
   game().reset<UIMgr>();
 }
 
-void UIMgr::start(std::vector<std::unique_ptr<I_UIPanel>> panels) {
+void UIMgr::start(std::vector<std::unique_ptr<I_UIPanel>> panels, AlertStack* alerts) {
   // Tweens need no set-up of their own: they run on the game's time.
   if (auto* engine = game().find<engine::Engine>()) engine->setTargetFrameRate(kTargetFrameRate);
+  alerts_ = alerts;
   panels_ = std::move(panels);
   panelAry.clear();
   curPanel = nullptr;
@@ -39,6 +41,7 @@ void UIMgr::start(std::vector<std::unique_ptr<I_UIPanel>> panels) {
       panel->close();
     }
   }
+  if (alerts_ != nullptr) alerts_->setCurrent(curPanel);
   if (panelAry.empty()) log::error("UIMgr: started without panels; nothing can be shown");
 }
 
@@ -48,6 +51,7 @@ bool UIMgr::showPanel(std::string_view objName) {
     next->open();
     next->initData();
     curPanel = next;
+    if (alerts_ != nullptr) alerts_->setCurrent(curPanel);
     return true;
   }
   log::warning("UIMgr: no panel named \"", objName, "\"; the current panel stays closed");

@@ -9,6 +9,7 @@
 
 namespace castaway {
 
+class AlertStack;
 class UIGameMain;
 class UITitlePanel;
 
@@ -34,8 +35,9 @@ class UIMgr {
   // Manager start-up: asks the game's engine (when there is one) for 60
   // frames per second, takes the panels in order (the main layout lists the
   // title first), opens the first with its initData and makes it current,
-  // and closes every other one.
-  void start(std::vector<std::unique_ptr<I_UIPanel>> panels);
+  // and closes every other one. `alerts` is the main scene's alert stack,
+  // told after every switch which panel is current.
+  void start(std::vector<std::unique_ptr<I_UIPanel>> panels, AlertStack* alerts = nullptr);
 
   // Closes the current panel, then opens the first panel whose root is named
   // exactly `objName`, runs its initData and makes it current. A name that
@@ -52,6 +54,10 @@ class UIMgr {
   UIGameMain* gameMain() const;
   UITitlePanel* titlePanel() const;
 
+  // The main scene's alert stack: the messages and questions of every
+  // screen. Null for a manager started without one.
+  AlertStack* alerts() const { return alerts_; }
+
   // A button handler for any sub-dialog: hides it and plays the click.
   void closeObj(engine::Node* obj);
 
@@ -61,6 +67,7 @@ class UIMgr {
 
  private:
   std::vector<std::unique_ptr<I_UIPanel>> panels_;
+  AlertStack* alerts_ = nullptr;
 };
 
 }  // namespace castaway

@@ -1,6 +1,7 @@
 #include "screens/run/ui_panel.h"
 
 #include "platform/core/log.h"
+#include "screens/run/alert_stack.h"
 #include "screens/run/ui_mgr.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
@@ -64,6 +65,22 @@ void UIPanel::startIfActive() {
   if (started_ || root == nullptr || !root->activeInHierarchy()) return;
   started_ = true;
   start();
+}
+
+AlertStack* UIPanel::alerts() const {
+  const UIMgr* mgr = UIMgr::instance();
+  return mgr != nullptr ? mgr->alerts() : nullptr;
+}
+
+engine::NodeId UIPanel::raiseAlert(std::string_view info, std::function<void()> act) {
+  AlertStack* stack = alerts();
+  if (stack == nullptr) {
+    const engine::Node* root = content();
+    log::error(root != nullptr ? root->name() : std::string("panel"), ": no alert stack to show \"",
+               info, "\"");
+    return {};
+  }
+  return stack->alert(this, info, std::move(act));
 }
 
 void UIPanel::setShown(engine::NodeId id, bool shown) const {

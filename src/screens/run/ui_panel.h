@@ -14,6 +14,8 @@
 
 namespace castaway {
 
+class AlertStack;
+
 // What the panels share: the root they drive, their one-time set-up, their
 // named operations and the movements their layout describes.
 //
@@ -73,6 +75,11 @@ class UIPanel : public I_UIPanel {
   void setShown(engine::NodeId id, bool shown) const;
   // Owner of the panel's delayed calls.
   Owner owner() const { return lifetime_.owner(); }
+
+  // The main scene's alert stack (null outside a main scene), and a message
+  // on it that belongs to this panel: shown while the panel is current.
+  AlertStack* alerts() const;
+  engine::NodeId raiseAlert(std::string_view info, std::function<void()> act);
 
   // The button click effect, when the sound player exists.
   static void playButtonSound();

@@ -13,6 +13,8 @@
 #include "rules/card_data.h"
 #include "rules/mode_entry.h"
 #include "rules/player_data.h"
+#include "screens/meta/ui_title_panel.h"
+#include "screens/run/alert_stack.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 #include "support/fresh_game.h"
@@ -150,6 +152,50 @@ TEST_F(GameScreenApp, EscapeClosesTheTopmostDialogFirstAndActionKeysWaitForIt) {
   EXPECT_FALSE(key("Escape")) << "nothing left to close";
 }
 
+TEST_F(GameScreenApp, EscapeGivesAQuestionItsSecondAnswerBeforeTheMarketUnderIt) {
+  start(RunKind::normal);
+  while (screen().closeTopAlert()) {
+  }
+  ASSERT_TRUE(key("M"));
+  std::string answered;
+  UIMgr::instance()->alerts()->ask(&screen(), "Sell it all?", {"Yes", [&] { answered = "yes"; }},
+                                   {"No", [&] { answered = "no"; }});
+  EXPECT_FALSE(key("D")) << "the question covers the screen";
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_EQ(answered, "no");
+  EXPECT_TRUE(screen().storeShown());
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_FALSE(screen().storeShown());
+}
+
+TEST_F(GameScreenApp, OnTheTitleAndOnAScreenWithoutKeysEscapeAnswersTheTopmostBoxFirst) {
+  LaunchOptions options;
+  options.mode = RunMode::headless;
+  app = std::make_unique<GameApp>(options, out, err);
+  ASSERT_TRUE(app->start());
+  app->skipLogos();
+  UITitlePanel& title = *UIMgr::instance()->titlePanel();
+  title.openSettings();
+  bool read = false;
+  title.alert("over the settings", [&] { read = true; });
+  ASSERT_TRUE(key("AC_Back"));
+  EXPECT_TRUE(read) << "answered as its OK";
+  EXPECT_TRUE(app->runner().expectVisible("//settingsPanel"));
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_TRUE(app->runner().expectHidden("//settingsPanel"));
+
+  UIMgr::instance()->showPanel("rankPanel");
+  AlertStack& alerts = *UIMgr::instance()->alerts();
+  title.alert("waits for the title");
+  alerts.alert(nullptr, "on every screen");
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_EQ(alerts.open().size(), 1u) << "the title's box is not shown here";
+  EXPECT_FALSE(key("Escape")) << "nothing shown is left to answer";
+  UIMgr::instance()->showPanel("titlePanel");
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_TRUE(alerts.open().empty());
+}
+
 TEST_F(GameScreenApp, KeysOfAnOffButtonOrAnotherScreenDoNothing) {
   start(RunKind::trade);
   app->engine().runFor(1.1);
@@ -175,6 +221,20 @@ TEST_F(GameScreenApp, TheAchievementButtonOpensTheListAndEscapeClosesIt) {
   EXPECT_TRUE(app->runner().expectHidden("//listObj"));
   EXPECT_TRUE(key("D"));
   EXPECT_EQ(run().money, 90);
+}
+
+TEST_F(GameScreenApp, EscapeClosesTheAchievementListOverAnAlertBeforeTheAlertUnderIt) {
+  start(RunKind::normal);
+  while (screen().closeTopAlert()) {
+  }
+  ASSERT_TRUE(app->runner().tap("//openAchievementPanel"));
+  app->engine().runFor(0.4);
+  screen().alert("raised under the list");
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_TRUE(app->runner().expectHidden("//listObj")) << "the list is drawn on top";
+  EXPECT_EQ(screen().openAlerts().size(), 1u);
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_TRUE(screen().openAlerts().empty());
 }
 
 struct LeaveCase {

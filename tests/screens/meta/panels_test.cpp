@@ -310,12 +310,13 @@ TEST_F(PanelsTest, ButtonsSwitchPanelsWithTheClick) {
 
 TEST_F(PanelsTest, ClosingTheGameClearsAlertsAndNotices) {
   show("gamePanel");
-  engine::Node& layer = *scene.find("//gamePanel/alertLayer");
-  scene.create("alert1", layer);
-  scene.create("alert2", layer);
+  UIGameMain& screen = *UIMgr::instance()->gameMain();
+  screen.alert("one");
+  screen.alert("two");
   scene.find("//gamePanel/tipsSSRObj")->setActive(true);
   show("titlePanel");
-  EXPECT_TRUE(layer.children().empty());
+  EXPECT_TRUE(screen.openAlerts().empty());
+  EXPECT_TRUE(main->alerts().open().empty());
   EXPECT_FALSE(scene.find("//gamePanel/tipsSSRObj")->active());
   EXPECT_FALSE(scene.find("//gamePanel/newRecordPt")->active());
   EXPECT_FALSE(panel("gamePanel").active());

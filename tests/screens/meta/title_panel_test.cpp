@@ -31,6 +31,7 @@
 #include "rules/mode_entry.h"
 #include "rules/player_data.h"
 #include "screens/meta/ui_title_panel.h"
+#include "screens/run/alert_stack.h"
 #include "screens/run/main_scene.h"
 #include "screens/run/ui_mgr.h"
 #include "services/report/reporter.h"
@@ -123,14 +124,26 @@ class TitleTest : public ::testing::Test {
     I_UIPanel* panel = UIMgr::instance()->curPanel;
     return panel != nullptr && panel->content() != nullptr ? panel->content()->name() : "";
   }
-  // The alerts shown, newest last, by their text.
+  // The title's alerts, newest last, by their text.
   std::vector<std::string> alerts() {
     std::vector<std::string> texts;
-    for (const engine::Node* box : at("//titlePanel/alertLayer").children()) {
-      const engine::Node* info = box->find("content/info");
+    for (const engine::NodeId id : main_->alerts().openOf(&title())) {
+      const engine::Node* info = scene_->find(id)->find("content/info");
       texts.push_back(info != nullptr && info->text() != nullptr ? info->text()->text : "?");
     }
     return texts;
+  }
+  AlertStack& alertStack() { return main_->alerts(); }
+  engine::Node& box(engine::NodeId id) { return *scene_->find(id); }
+  // What a script's `tap` finds for a path: the node on top of that name.
+  bool tapOnTop(std::string_view path) {
+    const engine::Node* n = scene_->root().findOnTop(path);
+    return n != nullptr && engine::press(*scene_, n->id());
+  }
+  // Presses the OK of each of the title's alerts, newest first.
+  void answerAlerts() {
+    while (main_->alerts().answerTopOf(&title())) {
+    }
   }
   // Button clicks started since the last call.
   int clicks() {
@@ -231,11 +244,7 @@ TEST_P(PaidModes, TheFeeIsPaidAtExactlyItsPriceAndRefusedBelowWithTheClickAndNot
   writeFatesand(c.balance);
   launch();
   playFor(1.0);
-  for (engine::Node* box :
-       std::vector<engine::Node*>(at("//titlePanel/alertLayer").children().begin(),
-                                  at("//titlePanel/alertLayer").children().end())) {
-    ASSERT_TRUE(engine::press(box->scene(), box->find("content/ok")->id()));
-  }
+  answerAlerts();
   // Undo the day's bonus so the balance is the case's own.
   GData::addMoney(c.balance - GData::money());
   clicks();
@@ -442,14 +451,14 @@ TEST_F(TitleTest, AlertsStackAndEachOkRunsItsActionThenRemovesOnlyItsOwnBox) {
     EXPECT_EQ(alerts().size(), 2u);
   });
   ASSERT_EQ(alerts(), (std::vector<std::string>{"first", "second"}));
-  engine::Node& top = *at("//titlePanel/alertLayer").child(1);
+  engine::Node& top = box(alertStack().open().back());
   EXPECT_FLOAT_EQ(top.child(0)->scale().x, 0.5f) << "pops in from half its size";
   playFor(0.4);
   EXPECT_FLOAT_EQ(top.child(0)->scale().x, 1.0f);
   ASSERT_TRUE(engine::press(top.scene(), top.find("content/ok")->id()));
   EXPECT_EQ(ran, (std::vector<std::string>{"act"}));
   EXPECT_EQ(alerts(), (std::vector<std::string>{"first"}));
-  ASSERT_TRUE(tap("//titlePanel/alertLayer/alertPrb/content/ok"));
+  ASSERT_TRUE(tapOnTop("//alertPrb/content/ok"));
   EXPECT_TRUE(alerts().empty());
 }
 
@@ -645,7 +654,7 @@ TEST_F(TitleTest, PanelsPopInWithTheClickAndCloseSilently) {
   }
 }
 
-TEST_F(TitleTest, BackClosesTheTopmostSubPanelButNeverAnAlertOrAnotherScreensKeys) {
+TEST_F(TitleTest, BackAnswersTheTopmostAlertThenClosesTheTopmostSubPanelButNotAnotherScreens) {
   launch();
   title().showChallenge();
   title().openSettings();
@@ -653,10 +662,12 @@ TEST_F(TitleTest, BackClosesTheTopmostSubPanelButNeverAnAlertOrAnotherScreensKey
   EXPECT_TRUE(title().back());
   EXPECT_FALSE(shown("//titlePanel/settingsPanel")) << "the topmost first";
   EXPECT_TRUE(shown("//titlePanel/challengePanel"));
-  title().alert("read me");
-  EXPECT_FALSE(title().back()) << "an alert is answered by its OK";
-  EXPECT_TRUE(shown("//titlePanel/challengePanel"));
-  ASSERT_TRUE(tap("//titlePanel/alertLayer/alertPrb/content/ok"));
+  bool read = false;
+  title().alert("read me", [&] { read = true; });
+  EXPECT_TRUE(title().back());
+  EXPECT_TRUE(read) << "answered as its OK";
+  EXPECT_TRUE(alerts().empty());
+  EXPECT_TRUE(shown("//titlePanel/challengePanel")) << "the alert was on top";
   EXPECT_TRUE(title().back());
   EXPECT_FALSE(shown("//titlePanel/challengePanel"));
   EXPECT_FALSE(title().back()) << "nothing left open";

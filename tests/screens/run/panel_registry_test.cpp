@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/paths.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
 #include "screens/run/main_scene.h"
@@ -95,6 +97,9 @@ class MainSceneFromRegistry : public ::testing::Test {
       registry.add(kindOf(name, name));
       writePanel(name, name);
     }
+    // The main scene's alert boxes, as shipped.
+    std::filesystem::copy_file(paths::assetsDir() + "/layouts/alerts.json",
+                               dir.file("alerts.json"));
   }
 
   void write(const std::string& name, const std::string& text) {
@@ -142,7 +147,9 @@ TEST_F(MainSceneFromRegistry, ThePanelsAndTheirOrderComeFromTheMainLayout) {
     scene.clear();
     ASSERT_TRUE(start().ok()) << main->report();
     EXPECT_EQ(order(), list);
-    EXPECT_EQ(treeOrder(), list) << "drawn in the same order, later over earlier";
+    std::vector<std::string> drawn = list;
+    drawn.push_back("alerts");
+    EXPECT_EQ(treeOrder(), drawn) << "drawn in the same order, later over earlier, alerts on top";
     EXPECT_EQ(UIMgr::instance()->curPanel, UIMgr::instance()->panel(list.front()))
         << "the first one listed is shown at start";
     EXPECT_TRUE(scene.find("main/" + list.front())->active());

@@ -1,0 +1,230 @@
+#include "screens/run/alert_stack.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/context/game_context.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/hit_test.h"
+#include "platform/engine/press.h"
+
+namespace castaway {
+
+namespace {
+
+// The movement every box plays as it appears.
+constexpr std::string_view kOpen = "open";
+// What the back keys are called: Escape on a desktop, a phone's back button.
+constexpr std::array<std::string_view, 2> kBackKeys = {"Escape", "AC Back"};
+
+constexpr std::array<std::string_view, 2> kAlertParts = {"content/info", "content/ok"};
+constexpr std::array<std::string_view, 3> kQuestionParts = {"content/info", "content/yes",
+                                                            "content/no"};
+
+}  // namespace
+
+AlertStack::AlertStack(engine::Scene& scene, const engine::LayoutLoader& loader,
+                       engine::Node& parent)
+    : scene_(scene), file_("layouts/" + std::string(kLayout) + ".json") {
+  const engine::LayoutLoad layout = loader.load(kLayout, parent);
+  errors_ = layout.errors;
+  if (layout.root == nullptr) {
+    errors_.push_back({file_, std::string(kLayout), "cannot be loaded: no alert can be shown"});
+    log::error("layout: ", errors_.back().text());
+    return;
+  }
+  layer_ = layout.root->id();
+  const auto templateAt = [&](std::string_view name) -> engine::NodeId {
+    const engine::Node* found = layout.root->find(name);
+    if (found != nullptr && found->isTemplate()) return found->id();
+    errors_.push_back({file_, layout.root->name(),
+                       "needs a template \"" + std::string(name) + "\", which the layout lacks"});
+    log::error("layout: ", errors_.back().text());
+    return {};
+  };
+  alertPrb_ = templateAt(kAlert);
+  questionPrb_ = templateAt(kQuestion);
+  check(alertPrb_, kAlert, kAlertParts);
+  check(questionPrb_, kQuestion, kQuestionParts);
+}
+
+AlertStack::~AlertStack() {
+  if (auto* engine = game().find<engine::Engine>()) engine->removeKeyHandlers(lifetime_.owner());
+}
+
+void AlertStack::check(engine::NodeId source, std::string_view name,
+                       std::span<const std::string_view> paths) {
+  const engine::Node* prb = scene_.find(source);
+  if (prb == nullptr) return;
+  const auto fail = [&](std::string message) {
+    errors_.push_back({file_, std::string(kLayout) + "/" + std::string(name), std::move(message)});
+    log::error("layout: ", errors_.back().text());
+  };
+  for (const std::string_view path : paths) {
+    const engine::Node* part = prb->find(path);
+    const bool text = path.ends_with("info");
+    if (part == nullptr || (text ? part->text() == nullptr : part->button() == nullptr)) {
+      fail("needs a " + std::string(text ? "text" : "button") + " at \"" + std::string(path) +
+           "\", which the layout lacks");
+    }
+  }
+  PanelMotion probe(scene_, source, lifetime_.owner(), operations_);
+  for (engine::LayoutIssue& issue : probe.load(file_)) errors_.push_back(std::move(issue));
+  if (!probe.hasMovement(kOpen)) fail("needs a movement \"open\", which the layout lacks");
+}
+
+engine::NodeId AlertStack::alert(const I_UIPanel* host, std::string_view info,
+                                 std::function<void()> act) {
+  const engine::NodeId id = make(kAlert, alertPrb_, host, info);
+  const engine::Node* box = scene_.find(id);
+  if (box == nullptr) return {};
+  const engine::Node* ok = box->find("content/ok");
+  const engine::NodeId okId = ok != nullptr ? ok->id() : engine::NodeId{};
+  onPress(id, okId, std::move(act));
+  boxes_.back().escape = okId;
+  return id;
+}
+
+engine::NodeId AlertStack::ask(const I_UIPanel* host, std::string_view question, AlertAnswer yes,
+                               AlertAnswer no) {
+  const engine::NodeId id = make(kQuestion, questionPrb_, host, question);
+  const engine::Node* box = scene_.find(id);
+  if (box == nullptr) return {};
+  engine::NodeId noId;
+  for (auto& [path, answer] : {std::pair<std::string_view, AlertAnswer*>{"content/yes", &yes},
+                               std::pair<std::string_view, AlertAnswer*>{"content/no", &no}}) {
+    engine::Node* button = box->find(path);
+    if (button == nullptr) continue;
+    if (!answer->label.empty()) {
+      if (engine::Node* label = button->find("label")) label->setText(answer->label);
+    }
+    onPress(id, button->id(), std::move(answer->act));
+    if (path == "content/no") noId = button->id();
+  }
+  boxes_.back().escape = noId;
+  return id;
+}
+
+engine::NodeId AlertStack::make(std::string_view which, engine::NodeId source,
+                                const I_UIPanel* host, std::string_view info) {
+  engine::Node* layer = scene_.find(layer_);
+  const engine::Node* prb = scene_.find(source);
+  if (layer == nullptr || prb == nullptr) {
+    log::error("alerts: no ", which, " to show \"", info, "\"");
+    return {};
+  }
+  engine::Node& copy = scene_.instantiate(*prb, *layer);
+  copy.setScale({1.0f, 1.0f});
+  copy.setPosition({0.0f, 0.0f});
+  copy.setSize({0.0f, 0.0f});
+  copy.setStretch(engine::Stretch::screen);
+  if (engine::Node* text = copy.find("content/info")) text->setText(info);
+  Box box{copy.id(), host, {}, std::make_unique<Motion>(scene_, copy.id(), operations_)};
+  copy.setActive(shows(box));
+  PanelMotion& motion = box.motion->motion;
+  motion.load(file_);
+  if (motion.hasMovement(kOpen)) motion.play(kOpen);
+  boxes_.push_back(std::move(box));
+  if (copy.active()) claimKeys();
+  return copy.id();
+}
+
+void AlertStack::onPress(engine::NodeId box, engine::NodeId button, std::function<void()> act) {
+  engine::Node* n = scene_.find(button);
+  if (n == nullptr || n->button() == nullptr) return;
+  if (act) n->button()->clicks.add(std::move(act));
+  // After the action, which may have closed the box already (a screen that
+  // closes takes its boxes with it) or ended the whole main scene.
+  const Owner alive = lifetime_.owner();
+  n->button()->clicks.add([this, alive, box] {
+    if (alive.alive()) close(box);
+  });
+}
+
+bool AlertStack::shows(const Box& box) const {
+  return box.host == nullptr || box.host == current_;
+}
+
+std::vector<engine::NodeId> AlertStack::open() const {
+  std::vector<engine::NodeId> out;
+  for (const Box& box : boxes_) out.push_back(box.id);
+  return out;
+}
+
+std::vector<engine::NodeId> AlertStack::openOf(const I_UIPanel* host) const {
+  std::vector<engine::NodeId> out;
+  for (const Box& box : boxes_) {
+    if (box.host == host) out.push_back(box.id);
+  }
+  return out;
+}
+
+bool AlertStack::anyShown() const {
+  return std::any_of(boxes_.begin(), boxes_.end(), [this](const Box& b) { return shows(b); });
+}
+
+bool AlertStack::answerTop() {
+  for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
+    if (shows(*it)) return !covered(*it) && answer(*it);
+  }
+  return false;
+}
+
+bool AlertStack::covered(const Box& box) const {
+  const engine::Node* button = scene_.find(box.escape);
+  if (button == nullptr) return false;
+  const engine::Rect rect = button->canvasRect();
+  const Vec2 centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+  return engine::hitTest(scene_.root(), centre) != button;
+}
+
+bool AlertStack::answerTopOf(const I_UIPanel* host) {
+  for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
+    if (it->host == host && shows(*it)) return answer(*it);
+  }
+  return false;
+}
+
+bool AlertStack::answer(const Box& box) {
+  const engine::NodeId id = box.id;
+  if (!box.escape || !engine::press(scene_, box.escape)) {
+    log::warning("alerts: a box without a button to answer it goes as it is");
+    close(id);
+  }
+  return true;
+}
+
+void AlertStack::close(engine::NodeId box) {
+  scene_.destroy(box);
+  std::erase_if(boxes_, [box](const Box& b) { return b.id == box; });
+  claimKeys();
+}
+
+void AlertStack::dismiss(const I_UIPanel* host) {
+  std::vector<engine::NodeId> gone = openOf(host);
+  for (const engine::NodeId id : gone) scene_.destroy(id);
+  std::erase_if(boxes_, [host](const Box& b) { return b.host == host; });
+  claimKeys();
+}
+
+void AlertStack::setCurrent(const I_UIPanel* host) {
+  current_ = host;
+  for (const Box& box : boxes_) {
+    if (engine::Node* n = scene_.find(box.id)) n->setActive(shows(box));
+  }
+  claimKeys();
+}
+
+void AlertStack::claimKeys() {
+  auto* engine = game().find<engine::Engine>();
+  if (engine == nullptr) return;
+  engine->removeKeyHandlers(lifetime_.owner());
+  if (!anyShown()) return;
+  // Added anew, so newer than any screen's: a box answers before the screen.
+  for (const std::string_view key : kBackKeys) {
+    engine->addKeyHandler(lifetime_.owner(), key, [this] { return answerTop(); });
+  }
+}
+
+}  // namespace castaway
