@@ -17,9 +17,9 @@
 #include "screens/run/panel_names.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
+#include "services/ads/simulated_ad_service.h"
 #include "services/report/reporter.h"
-#include "services/simulated_ad_service.h"
 #include "services/sound_mgr.h"
 
 namespace castaway {

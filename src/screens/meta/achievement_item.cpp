@@ -3,7 +3,7 @@
 #include "platform/core/log.h"
 #include "profile/achievement_mgr.h"
 #include "screens/meta/ui_achievement.h"
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 

@@ -12,7 +12,7 @@
 #include "platform/time/tween_presets.h"
 #include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
-#include "services/simulated_ad_service.h"
+#include "services/ads/simulated_ad_service.h"
 
 namespace castaway {
 

@@ -11,7 +11,7 @@
 #include "rules/first_aid_kit.h"
 #include "rules/player_data.h"
 #include "screens/run/ui_game_main.h"
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
 
 namespace castaway {
 

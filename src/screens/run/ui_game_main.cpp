@@ -23,7 +23,7 @@
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
 #include "services/report/reporter.h"
 #include "services/sound_clips.h"
 #include "services/sound_mgr.h"

@@ -12,7 +12,7 @@
 #include "rules/market_flows.h"
 #include "rules/player_data.h"
 #include "screens/run/ui_game_main.h"
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
 #include "services/report/reporter.h"
 
 namespace castaway {

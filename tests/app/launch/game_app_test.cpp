@@ -23,7 +23,7 @@
 #include "profile/gdata.h"
 #include "profile/total_time.h"
 #include "screens/run/ui_mgr.h"
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
 

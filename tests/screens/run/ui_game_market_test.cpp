@@ -10,7 +10,7 @@
 #include "profile/achievement_mgr.h"
 #include "rules/card_data.h"
 #include "screens/run/game_screen_fixture.h"
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
 
 namespace castaway {
 namespace {

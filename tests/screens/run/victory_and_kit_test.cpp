@@ -12,8 +12,8 @@
 #include "profile/gdata.h"
 #include "rules/card_data.h"
 #include "screens/run/game_screen_fixture.h"
-#include "services/ad_mgr.h"
-#include "services/simulated_ad_service.h"
+#include "services/ads/ad_mgr.h"
+#include "services/ads/simulated_ad_service.h"
 
 namespace castaway {
 namespace {

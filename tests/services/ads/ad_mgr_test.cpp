@@ -1,4 +1,4 @@
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/simulated_ad_service.h"
+#include "services/ads/simulated_ad_service.h"
 #include "support/fresh_game.h"
 
 namespace castaway {

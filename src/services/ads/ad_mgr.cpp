@@ -1,4 +1,4 @@
-#include "services/ad_mgr.h"
+#include "services/ads/ad_mgr.h"
 
 #include <array>
 

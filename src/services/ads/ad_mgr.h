@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "profile/msg_dispatcher.h"
-#include "services/ad_service.h"
+#include "services/ads/ad_service.h"
 
 namespace castaway {
 

@@ -1,4 +1,4 @@
-#include "services/simulated_ad_service.h"
+#include "services/ads/simulated_ad_service.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "services/ad_service.h"
+#include "services/ads/ad_service.h"
 
 namespace castaway {
 
