@@ -73,9 +73,13 @@ BootstrapResult bootstrapGame(const LaunchOptions& options) {
   }
   const std::string dataDir = paths::dataDir();
   if (paths::ensureDir(dataDir)) {
+#ifndef __EMSCRIPTEN__
     if (!log::attachFile(dataDir + "/castaway.log")) {
       log::warning("Cannot write the log file in ", dataDir);
     }
+#endif
+    // A browser page logs to its console only: a log file in the data
+    // directory would be copied to the page's storage after every save.
   } else {
     log::error("Cannot create the data directory ", dataDir, "; saves will not last");
   }
