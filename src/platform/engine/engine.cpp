@@ -94,7 +94,13 @@ bool Engine::start(std::string* why) {
       forceDraw_ = true;
       const char* driver = SDL_GetCurrentVideoDriver();
       driverWaits_ = driverWaitsForInput(driver != nullptr ? driver : "");
-      if (!driverWaits_ && !virtual_) {
+#ifdef __EMSCRIPTEN__
+      // A browser page calls the loop (hostedFrame) and does the waiting.
+      const bool loopWaits = false;
+#else
+      const bool loopWaits = true;
+#endif
+      if (loopWaits && !driverWaits_ && !virtual_) {
         log::info("engine: the video driver ", driver != nullptr ? driver : "?",
                   " cannot wait for input; an idle loop looks every ",
                   static_cast<int>(kInputPollSeconds * 1000.0), " ms");
