@@ -64,4 +64,12 @@ void WebHost::audioStarted() {
   if (SoundMgr* sound = SoundMgr::instance()) sound->soundStarted();
 }
 
+void WebHost::setSafeArea(float top, float right, float bottom, float left) {
+  engine::Engine& engine = app_.engine();
+  if (engine.safeAreaInsets() == engine::SafeInsets{top, right, bottom, left}) return;
+  log::info("web: the safe area is ", top, " ", right, " ", bottom, " ", left, " CSS pixels");
+  engine.setSafeAreaInsets(top, right, bottom, left);
+  engine.redraw();
+}
+
 }  // namespace castaway::web

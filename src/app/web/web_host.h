@@ -49,6 +49,9 @@ class WebHost {
   void back();
   // The page's audio began to sound (after the player's first gesture).
   void audioStarted();
+  // The safe area of a notch or rounded corners, in CSS pixels, as the page
+  // reads it from env(safe-area-inset-*) on start and on every resize.
+  void setSafeArea(float top, float right, float bottom, float left);
 
   GameApp& app() { return app_; }
 

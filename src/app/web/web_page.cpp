@@ -114,6 +114,14 @@ EMSCRIPTEN_KEEPALIVE void castaway_web_audio_started() {
   if (host()) host()->audioStarted();
 }
 
+EMSCRIPTEN_KEEPALIVE void castaway_web_set_safe_area(double top, double right, double bottom,
+                                                     double left) {
+  if (host()) {
+    host()->setSafeArea(static_cast<float>(top), static_cast<float>(right),
+                        static_cast<float>(bottom), static_cast<float>(left));
+  }
+}
+
 }  // extern "C"
 
 #endif  // __EMSCRIPTEN__

@@ -61,6 +61,8 @@ TEST(WebHost, APageFramesThroughTheLogosThenWaitsOnTheIdleTitle) {
   host.pageHidden();
   host.pageShown();
   host.audioStarted();
+  host.setSafeArea(47.0f, 0.0f, 34.0f, 0.0f);  // a notch and a home indicator
+  EXPECT_EQ(host.app().engine().safeAreaInsets(), (engine::SafeInsets{47.0f, 0.0f, 34.0f, 0.0f}));
   EXPECT_GE(host.frame(), 0.0);
 }
 
