@@ -105,6 +105,8 @@
     wanted: false,
     mounted: false,
     completed: 0,
+    started: 0, // copies started, counted
+    journalAfter: -1, // a journal of this page is cleared by a copy started after it
     pending() {
       return (this.running ? 1 : 0) + (this.wanted ? 1 : 0);
     },
@@ -118,17 +120,83 @@
       if (this.running || !this.wanted) return;
       this.wanted = false;
       this.running = true;
+      const number = ++this.started;
       Module.FS.syncfs(false, (error) => {
         this.running = false;
         if (error) {
           console.error('storage: saving to the browser failed:', error);
         } else {
           this.completed++;
+          if (this.journalAfter >= 0 && number > this.journalAfter) {
+            localStorage.removeItem(journalKey);
+            this.journalAfter = -1;
+          }
         }
         this.next();
       });
     },
   };
+
+  // A page that goes away (closed, reloaded, navigated) while a copy is
+  // asked for or running would lose it: IndexedDB finishes nothing for a
+  // page that is gone. So the page also writes the whole data directory
+  // (a few kilobytes) into localStorage at once, in one item, which is
+  // synchronous; the next start lays it over what IndexedDB gave and
+  // copies it there. Every file in it is whole: it is taken between two
+  // calls into the game.
+  const journalKey = 'castaway-journal';
+  function dataFiles(dir, out) {
+    const FS = Module.FS;
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      const mode = FS.stat(path).mode;
+      if (FS.isDir(mode)) {
+        dataFiles(path, out);
+      } else if (FS.isFile(mode)) {
+        let binary = '';
+        for (const byte of FS.readFile(path)) binary += String.fromCharCode(byte);
+        out[path] = btoa(binary);
+      }
+    }
+    return out;
+  }
+  function writeJournal() {
+    if (!storage.mounted || storage.pending() === 0) return;
+    try {
+      localStorage.setItem(journalKey, JSON.stringify({ files: dataFiles(dataDir, {}) }));
+      storage.journalAfter = storage.started;
+    } catch (error) {
+      console.warn('storage: no journal of the last saves:', error);
+    }
+  }
+  function applyJournal() {
+    let journal = null;
+    try {
+      journal = JSON.parse(localStorage.getItem(journalKey) || 'null');
+    } catch (error) {
+      console.warn('storage: the journal of the last saves is unreadable; ignored', error);
+    }
+    if (!journal || typeof journal.files !== 'object' || journal.files === null) return false;
+    const FS = Module.FS;
+    const keep = new Set(Object.keys(journal.files).filter((path) => path.startsWith(dataDir + '/')));
+    for (const path of Object.keys(dataFiles(dataDir, {}))) {
+      if (!keep.has(path)) FS.unlink(path);
+    }
+    for (const path of keep) {
+      const parts = path.split('/');
+      for (let i = 2; i < parts.length; i++) {
+        const folder = parts.slice(0, i).join('/');
+        if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+      }
+      const binary = atob(journal.files[path]);
+      const bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+      FS.writeFile(path, bytes);
+    }
+    console.log('storage: the last saves before the page went away are back (' + keep.size + ' files)');
+    return true;
+  }
 
   function mountStorage() {
     const FS = Module.FS;
@@ -148,6 +216,14 @@
         showNotice(text.noStorage);
       } else {
         storage.mounted = true;
+        try {
+          if (applyJournal()) {
+            storage.journalAfter = 0; // the copy below, once complete, clears it
+            storage.request();
+          }
+        } catch (journalError) {
+          console.error('storage: the journal of the last saves cannot be laid back:', journalError);
+        }
       }
       Module.removeRunDependency('castaway-storage');
     });
@@ -223,7 +299,12 @@
     if (!hidden) loop.wake();
   }
   document.addEventListener('visibilitychange', () => visibility(document.hidden));
-  window.addEventListener('pagehide', () => visibility(true));
+  window.addEventListener('pagehide', () => {
+    visibility(true);
+    writeJournal();
+  });
+  // Back from the browser's page cache: the page lives on, and its own
+  // copies keep IndexedDB up to date (the journal goes once one completes).
 
   // The phone's back gesture: a history entry of our own is taken back and
   // laid again, and the game hears its back key.
@@ -308,15 +389,24 @@
     if (!scriptName) console.warn('storage: no Web Locks here; a second tab cannot be refused');
     startGame();
   } else {
-    navigator.locks.request('castaway-game', { ifAvailable: true }, (lock) => {
-      if (lock === null) {
-        console.warn('castaway: another tab holds the game; this one does not start');
-        window.castawayRefused = true;
-        showNotice(text.busy);
-        return undefined;
-      }
-      startGame();
-      return new Promise(() => {}); // held for the life of the page
-    });
+    // A tab that was just closed or reloaded may hold the lock a moment
+    // longer: a few quick tries before the refusal.
+    const tryLock = (triesLeft) => {
+      navigator.locks.request('castaway-game', { ifAvailable: true }, (lock) => {
+        if (lock === null) {
+          if (triesLeft > 0) {
+            setTimeout(() => tryLock(triesLeft - 1), 250);
+            return undefined;
+          }
+          console.warn('castaway: another tab holds the game; this one does not start');
+          window.castawayRefused = true;
+          showNotice(text.busy);
+          return undefined;
+        }
+        startGame();
+        return new Promise(() => {}); // held for the life of the page
+      });
+    };
+    tryLock(8);
   }
 })();
