@@ -7,6 +7,15 @@
 
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A phone browser's vibration: navigator.vibrate, where the browser has it.
+EM_JS(void, castaway_browser_vibrate, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
+});
+#endif
+
 namespace castaway::engine {
 
 namespace {
@@ -40,6 +49,16 @@ class SdlHaptics final : public HapticsBackend {
   SDL_Haptic* device_;
 };
 
+#ifdef __EMSCRIPTEN__
+class BrowserHaptics final : public HapticsBackend {
+ public:
+  void pulse(double seconds) override {
+    castaway_browser_vibrate(static_cast<int>(std::lround(seconds * 1000.0)));
+  }
+  std::string_view name() const override { return "the browser's vibration"; }
+};
+#endif
+
 }  // namespace
 
 Haptics::Haptics() : backend_(std::make_unique<NoHaptics>()) {}
@@ -57,6 +76,14 @@ void Haptics::pulse(double seconds) {
 }
 
 std::unique_ptr<HapticsBackend> makeSdlHaptics() {
+#ifdef __EMSCRIPTEN__
+  // SDL has no haptics in a browser; the page has navigator.vibrate.
+  if (EM_ASM_INT({ return navigator.vibrate ? 1 : 0; }) == 0) {
+    log::info("haptics: none (this browser cannot vibrate)");
+    return nullptr;
+  }
+  return std::make_unique<BrowserHaptics>();
+#endif
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
     log::info("haptics: none (", SDL_GetError(), ")");
     return nullptr;
