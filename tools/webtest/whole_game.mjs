@@ -3,8 +3,8 @@
 // inside a phone-sized tab of the scripts build (make web-scripts,
 // ?script=NAME), on virtual time, each on a fresh data directory: the
 // title, every mode, the market, the nights, the game over, the ending,
-// the records, the settings and the achievements. The fate gear screen is
-// the play case's.
+// the records, the settings and the achievements. The game's random source
+// is seeded by the run's seed. The fate gear screen is the play case's.
 
 import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -49,8 +49,8 @@ const CHOSEN = [
 async function play(context, browser, server, flags, { script, args, shot }) {
   const given = args ?? flags.get(script);
   if (given === undefined) return `tests/CMakeLists.txt plays no ${script}.txt`;
-  const query = new URLSearchParams({ script });
-  if (given) query.set('args', given);
+  // Seeded, so a run in the page replays (WEB_SEED picks another).
+  const query = new URLSearchParams({ script, args: `${given} --seed ${context.seed}`.trim() });
   const started = Date.now();
   const tab = await Tab.open(browser, { width: 390, height: 844 });
   await tab.goto(`${server.url}index.html?${query}`);
