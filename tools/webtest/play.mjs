@@ -91,7 +91,11 @@ export function playCase({ width, height, mouse, prefix, shots }) {
     if (shots.includes('game')) await tab.screenshot(context.screen(`${prefix}game`));
     const before = await money(game);
     await game.tap('//actDraw', { mouse });
-    await game.waitFor('//tipsObj');
+    // What came shows: the tip, or the SSR's own notice.
+    await tab.until('the draw shows', async () => {
+      const dump = await game.dump();
+      return findNodes(dump, '//tipsObj').length || findNodes(dump, '//tipsSSRObj').length;
+    });
     await tab.until('the draw is paid', async () => (await money(game)) !== before);
     const afterDraw = await money(game);
     context.log(`money ${before} -> ${afterDraw} after a draw`);
