@@ -55,6 +55,8 @@ void PlayerSettings::load() {
   setReducedMotion(reduceMotion_);
   bool vibrate = true;
   if (loadProfileEntry(kVibrate, {}, "settings", vibrate)) vibrate_ = vibrate;
+  bool seen = false;
+  if (loadProfileEntry(kCoachMarksSeen, {}, "settings", seen)) coachMarksSeen_ = seen;
 }
 
 bool PlayerSettings::setLanguage(std::string_view language) {
@@ -82,6 +84,15 @@ void PlayerSettings::setEffectsVolume(float volume) {
 void PlayerSettings::setVibrate(bool vibrate) {
   vibrate_ = vibrate;
   storeProfileEntry(kVibrate, vibrate);
+}
+
+bool PlayerSettings::coachMarksDue(bool newProfile) const {
+  return coachMarksSeen_ ? !*coachMarksSeen_ : newProfile;
+}
+
+void PlayerSettings::setCoachMarksSeen(bool seen) {
+  coachMarksSeen_ = seen;
+  storeProfileEntry(kCoachMarksSeen, seen);
 }
 
 void PlayerSettings::setReduceMotion(bool reduce) {

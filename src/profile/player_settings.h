@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ class PlayerSettings {
   static constexpr std::string_view kEffectsVolume = "settingEffectsVolume";
   static constexpr std::string_view kReduceMotion = "settingReduceMotion";
   static constexpr std::string_view kVibrate = "settingVibrate";
+  // Whether this profile has been through the first run's coach marks.
+  static constexpr std::string_view kCoachMarksSeen = "coachMarksSeen";
 
   static PlayerSettings& instance();
 
@@ -47,6 +50,18 @@ class PlayerSettings {
   void setReduceMotion(bool reduce);
   void setVibrate(bool vibrate);
 
+  // The first run's coach marks: due until the profile has seen them to
+  // their end or skipped them, and then never again. A stored answer
+  // decides; without one (never stored, or stored and unreadable, which is
+  // kept aside and told as any damaged entry) they are due only for a new
+  // profile, one without a fatesand file when it loaded: a returning
+  // player, from before the marks or with a damaged entry, is not shown
+  // them at every start.
+  bool coachMarksDue(bool newProfile) const;
+  // Stores the answer: false when they start (so a new player who leaves
+  // halfway sees them again next time), true once seen or skipped.
+  void setCoachMarksSeen(bool seen);
+
  private:
   void load();
 
@@ -55,6 +70,7 @@ class PlayerSettings {
   float effectsVolume_ = 1.0f;
   bool reduceMotion_ = false;
   bool vibrate_ = true;
+  std::optional<bool> coachMarksSeen_;
 };
 
 }  // namespace castaway

@@ -17,6 +17,7 @@ constexpr ModeEntry kEntries[] = {
      .gameMode = eGameMode::normal,
      .limitDay = GData::MAXDAY,
      .isHardMode = false,
+     .askWhenSaved = true,
      .openingFirst = true},
     {.kind = RunKind::hard,
      .gameMode = eGameMode::normal,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/context/game_context.h"
@@ -93,6 +94,54 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"MotionOfAnotherType", PlayerSettings::kReduceMotion, std::string("yes"), true},
         StoredCase{"VibrationOfAnotherType", PlayerSettings::kVibrate, std::int32_t{0}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether the first run's coach marks are due, by what is stored and by
+// whether the profile is new: a stored answer decides; without one (none,
+// or one that cannot be read) only a new profile is taught, so a returning
+// player is never shown them at every start.
+struct CoachCase {
+  const char* name;
+  std::optional<SaveValue> stored;
+  bool newProfile;
+  bool due;
+};
+
+class CoachMarksDue : public ::testing::TestWithParam<CoachCase> {};
+
+TEST_P(CoachMarksDue, ByTheStoredAnswerElseOnlyForANewProfile) {
+  testing::FreshGame fresh;
+  testing::LogCapture log;
+  const CoachCase& c = GetParam();
+  if (c.stored) {
+    ASSERT_TRUE(fresh.store().writeEntry(PlayerSettings::kCoachMarksSeen, *c.stored, {}));
+  }
+  EXPECT_EQ(PlayerSettings::instance().coachMarksDue(c.newProfile), c.due);
+  // Seen once, never again, whatever the profile.
+  PlayerSettings::instance().setCoachMarksSeen(true);
+  fresh.restart();
+  EXPECT_FALSE(PlayerSettings::instance().coachMarksDue(true));
+  EXPECT_FALSE(PlayerSettings::instance().coachMarksDue(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CoachMarksDue,
+    ::testing::Values(CoachCase{"NewProfileNothingStored", std::nullopt, true, true},
+                      CoachCase{"ReturningProfileNothingStored", std::nullopt, false, false},
+                      CoachCase{"BegunAndLeftHalfway", SaveValue{false}, false, true},
+                      CoachCase{"SeenOnANewProfile", SaveValue{true}, true, false},
+                      CoachCase{"DamagedOnANewProfile", SaveValue{std::int32_t{7}}, true, true},
+                      CoachCase{"DamagedOnAReturningProfile", SaveValue{std::string("yes")}, false,
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerSettings, ADamagedCoachMarksEntryIsKeptAsideAndTold) {
+  testing::FreshGame fresh;
+  testing::LogCapture log;
+  ASSERT_TRUE(fresh.store().writeEntry(PlayerSettings::kCoachMarksSeen, std::int32_t{1}, {}));
+  EXPECT_FALSE(PlayerSettings::instance().coachMarksDue(false));
+  ASSERT_EQ(game().loadFailures().size(), 1u);
+  EXPECT_EQ(game().loadFailures()[0].what, "settings");
+}
 
 }  // namespace
 }  // namespace castaway

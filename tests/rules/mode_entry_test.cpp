@@ -108,7 +108,7 @@ TEST_F(ModeEntries, TheTitlesPartOfEachEntryIsInTheTable) {
     float fee;
     bool askWhenSaved;
     bool openingFirst;
-  } rows[] = {{RunKind::normal, 0.0f, false, true},
+  } rows[] = {{RunKind::normal, 0.0f, true, true},
               {RunKind::hard, 0.0f, true, false},
               {RunKind::trade, 2.0f, false, false},
               {RunKind::survive, 0.0f, true, false},
@@ -120,6 +120,9 @@ TEST_F(ModeEntries, TheTitlesPartOfEachEntryIsInTheTable) {
     EXPECT_EQ(entry.fee, row.fee);
     EXPECT_EQ(entry.askWhenSaved, row.askWhenSaved);
     EXPECT_EQ(entry.openingFirst, row.openingFirst);
+    // Every kind that keeps a run file asks before a new run replaces it.
+    writeModeFields(row.kind);
+    EXPECT_EQ(entry.askWhenSaved, PlayerData::runFileName().has_value());
   }
 }
 

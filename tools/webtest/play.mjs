@@ -21,13 +21,19 @@ export async function throughOpening(game, { mouse = false } = {}) {
   await game.waitPanel('gamePanel');
 }
 
-// Closes the alerts a new run may open (talents, a mode's rules).
+// Closes the alerts a new run may open (talents, a mode's rules), and ends
+// a new profile's coach marks with their Skip (they lie under the alerts).
 export async function closeAlerts(game) {
-  for (let i = 0; i < 5; i++) {
+  for (let i = 0; i < 6; i++) {
     await new Promise((resolve) => setTimeout(resolve, 700));
     const { node } = await game.find('//content/ok');
-    if (!node) return;
-    await game.tap('//content/ok');
+    if (node) {
+      await game.tap('//content/ok');
+      continue;
+    }
+    const { node: skip } = await game.find('//coachMarks/card/skip');
+    if (!skip) return;
+    await game.tap('//coachMarks/card/skip');
   }
 }
 

@@ -14,6 +14,7 @@
 #include "profile/total_time.h"
 #include "rules/mode_entry.h"
 #include "screens/meta/achievement_screens.h"
+#include "screens/meta/ui_game_menu.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
@@ -193,6 +194,7 @@ void GameApp::enterMainScene() {
   const engine::LayoutLoad layout = engine_.loadScene(name);
   main_ = std::make_unique<MainScene>(engine_.scene(), engine_.layouts(), layout);
   AchievementScreens::addTo(*main_, engine_.scene(), engine_.layouts());
+  UIGameMenu::addTo(*main_, engine_.scene(), engine_.layouts());
   installAchievementList();
   overlay_ =
       std::make_unique<AdOverlayView>(engine_.scene(), engine_.loadLayout(AdOverlayView::kLayout));

@@ -130,6 +130,16 @@ std::vector<TermGroup> makeGroups() {
                     {"heading_settings", "settings_language", "settings_music", "settings_effects",
                      "settings_vibrate", "settings_reduce_motion", "settings_reduce_motion_des",
                      "lang_English", "lang_Chinese", "lang_ChineseTraditional", "lang_Japanese"}});
+  // The game screen's menu, and the questions asked before a run would be
+  // lost: the title's new normal run over a saved one, leaving a run that
+  // keeps no file.
+  groups.push_back({"game menu",
+                    {"heading_menu", "btn_resume", "btn_settings", "btn_how_to_play",
+                     "btn_to_title", "leave_unsaved", "btn_leave", "btn_stay", "normal_confirm"}});
+  // The first run's coach marks, and the hint under each.
+  groups.push_back({"coach marks",
+                    {"coach_needs", "coach_draw", "coach_mind", "coach_market", "coach_rescue",
+                     "coach_tap_on"}});
   // The fate gear screen: gear descriptions, refusal, video reward, new-profile
   // bonus, and the window's heading, price label and buttons.
   std::vector<std::string> gear = range("des_gear", 6);

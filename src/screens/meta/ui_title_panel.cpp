@@ -309,6 +309,22 @@ void UITitlePanel::resume(RunKind kind) {
 
 void UITitlePanel::newGameBtn() {
   enterMode(RunKind::normal);
+  // A saved run is not thrown away unasked: start again, or continue it
+  // (the back key's answer, which loses nothing).
+  if (modeEntry(RunKind::normal).askWhenSaved && hasSavedRun(RunKind::normal)) {
+    if (AlertStack* stack = alerts()) {
+      stack->ask(this, tr("normal_confirm"), {tr("btn_start_again"), [this] { normalNewGame(); }},
+                 {tr("btn_continue_run"), [this] { continueBtn(); }});
+      playButtonSound();
+      return;
+    }
+  }
+  beginAndShow(RunKind::normal);
+  playButtonSound();
+}
+
+void UITitlePanel::normalNewGame() {
+  writeModeFields(RunKind::normal);
   beginAndShow(RunKind::normal);
   playButtonSound();
 }

@@ -47,6 +47,8 @@ class UITitlePanel : public UIPanel {
 
   // Mode entries.
   void newGameBtn();
+  // The answer "start again" to new game's question about a saved run.
+  void normalNewGame();
   void continueBtn();
   void enterHardMode();
   void hardModeNewGame();

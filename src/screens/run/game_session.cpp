@@ -8,6 +8,8 @@
 #include "platform/engine/engine.h"
 #include "rules/player_data.h"
 #include "screens/run/alert_stack.h"
+#include "screens/run/coach_marks.h"
+#include "screens/run/game_menu_seam.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 
@@ -38,13 +40,20 @@ bool UIGameMain::onKey(std::string_view key) {
   if (const engine::Node* night = node(animator); night != nullptr && night->activeInHierarchy()) {
     return false;
   }
-  if (key == "Escape" || key == "AC Back") return closeTopDialog();
+  if (key == "Escape" || key == "AC Back") {
+    if (closeTopDialog()) return true;
+    if (!menuMayOpen()) return false;
+    openMenu();
+    return true;
+  }
   // A dialog over the screen covers its buttons, and so their keys.
   const AchievementListSeam* list = game().find<AchievementListSeam>();
   const bool listShown = list != nullptr && list->shown && list->shown();
   const AlertStack* stack = alerts();
   const bool boxShown = stack != nullptr && stack->anyShown();
-  if (boxShown || storeShown() || listShown) return false;
+  const GameMenuSeam* menu = game().find<GameMenuSeam>();
+  const bool menuShown = menu != nullptr && menu->shown && menu->shown();
+  if (boxShown || storeShown() || listShown || menuShown || coach_->shown()) return false;
   // A key does what its button does, and only while the button can be pressed.
   struct Shortcut {
     std::string_view key;
@@ -85,6 +94,14 @@ bool UIGameMain::closeTopDialog() {
   if (AlertStack* stack = alerts(); stack != nullptr && stack->answerTop()) return true;
   if (storeShown()) {
     closeObj(storeObj);
+    return true;
+  }
+  // The menu (or the settings opened from it), then the coach marks.
+  if (GameMenuSeam* menu = game().find<GameMenuSeam>(); menu != nullptr && menu->back) {
+    if (menu->back()) return true;
+  }
+  if (coach_->shown()) {
+    coach_->skip();
     return true;
   }
   return false;

@@ -13,6 +13,7 @@
 #include "platform/engine/particles.h"
 #include "platform/time/time_source.h"
 #include "profile/gdata.h"
+#include "profile/player_settings.h"
 #include "rules/card_data.h"
 #include "rules/castaway_looks.h"
 #include "rules/mode_entry.h"
@@ -20,6 +21,7 @@
 #include "rules/run_outcomes.h"
 #include "screens/run/alert_stack.h"
 #include "screens/run/animator_handle.h"
+#include "screens/run/coach_marks.h"
 #include "screens/run/panel_names.h"
 #include "screens/run/panel_registry.h"
 #include "screens/run/ui_mgr.h"
@@ -123,6 +125,9 @@ void UIGameMain::bind(engine::LayoutBinder& binder) {
   binder.handler("showObj", [this](const engine::HandlerCall& call) { showObj(call.argument); });
   binder.handler("closeObj", [this](const engine::HandlerCall& call) { closeObj(call.argument); });
   binder.handler("showFirstAidKitAd", [this] { showFirstAidKitAd(); });
+  binder.handler("openMenu", [this] { openMenu(); });
+  coach_ = std::make_unique<CoachMarks>(scene());
+  coach_->bind(binder);
 
   // The night's overlay: its texts, and the operations its clip calls.
   night_ = std::make_unique<AnimatorHandle>(*this, scene());
@@ -161,6 +166,7 @@ void UIGameMain::close() {
   setShown(tipsSSRObj, false);
   setShown(tipsObj, false);
   if (auto* engine = game().find<engine::Engine>()) engine->removeKeyHandlers(owner());
+  coach_->hide();
   // A hidden comic stands still: its looping idle would otherwise keep the
   // loop drawing the screen that is shown instead (the title at start-up).
   if (AnimationController* comic = UIPanel::animator("comic")) comic->setSpeed(0.0);
@@ -196,6 +202,10 @@ void UIGameMain::refresh() {
   }
   // 9.
   setShown(btnFAK, false);
+  // A new profile's normal runs teach, until it has seen the coach marks.
+  if (gMode == eGameMode::normal && PlayerSettings::instance().coachMarksDue(GData::newUser())) {
+    coach_->start(true);
+  }
   // The comic rests in its first pose: a screen where nothing happens
   // draws nothing.
   if (AnimationController* comic = UIPanel::animator("comic")) {

@@ -21,6 +21,7 @@ namespace castaway {
 
 class AnimationController;
 class AnimatorHandle;
+class CoachMarks;
 class PlayerData;
 
 // The game panel ("gamePanel"), on which every run is played in all modes:
@@ -100,6 +101,9 @@ class UIGameMain : public UIPanel {
   void closeObj(engine::NodeId obj);
   // The first-aid kit's button (btnFAK): the kit's rewarded video.
   void showFirstAidKitAd();
+  // The menu button (openMenu), and Escape or the back key with nothing
+  // else open: the menu, when it may open now.
+  void openMenu();
 
   // Operations other screens use.
   void updatePlayerState();
@@ -132,6 +136,18 @@ class UIGameMain : public UIPanel {
   // The kit's cards (three food, three water and three tranquilizers), with
   // an alert naming them; the run is written after the next night.
   void firstAidKitReward();
+
+  // The menu (game_pause.cpp). It may open while this screen is current,
+  // except during the night, in the 3 s of a fatal SSR, while a rescue is
+  // on its way, and for a dead castaway.
+  bool menuMayOpen() const;
+  // The menu's way out: the run saved (never a dead castaway's), the music
+  // at its own pitch, then the title, whose Continue offers the run.
+  void leaveToTitle();
+  // The texts the screen wrote itself, anew in the language now chosen.
+  void translateRunTexts();
+  // The first run's coach marks over the screen.
+  CoachMarks& coachMarks() const { return *coach_; }
 
   // The night's overlay and its animation.
   AnimatorHandle& animatorHandle() const { return *night_; }
@@ -232,6 +248,7 @@ class UIGameMain : public UIPanel {
   void saveRun(std::string_view why);
 
   std::unique_ptr<AnimatorHandle> night_;
+  std::unique_ptr<CoachMarks> coach_;
   int appListener_ = 0;
   bool listeningToVideo_ = false;
 };

@@ -10,11 +10,13 @@
 #include "app/launch/game_app.h"
 #include "platform/context/game_context.h"
 #include "platform/context/translate.h"
+#include "profile/player_settings.h"
 #include "rules/card_data.h"
 #include "rules/mode_entry.h"
 #include "rules/player_data.h"
 #include "screens/meta/ui_title_panel.h"
 #include "screens/run/alert_stack.h"
+#include "screens/run/game_menu_seam.h"
 #include "screens/run/ui_game_main.h"
 #include "screens/run/ui_mgr.h"
 #include "support/fresh_game.h"
@@ -25,7 +27,12 @@ namespace {
 
 class GameScreenApp : public ::testing::Test {
  protected:
-  GameScreenApp() { game().localization().loadShipped(); }
+  GameScreenApp() {
+    game().localization().loadShipped();
+    // A profile that has been through the first run's coach marks (their
+    // own tests are in game_menu_app_test.cpp).
+    PlayerSettings::instance().setCoachMarksSeen(true);
+  }
 
   // The app on a new run of the kind, its start-up alerts left open.
   GameApp& start(RunKind kind) {
@@ -149,7 +156,12 @@ TEST_F(GameScreenApp, EscapeClosesTheTopmostDialogFirstAndActionKeysWaitForIt) {
   EXPECT_TRUE(screen().storeShown()) << "the alert was on top";
   ASSERT_TRUE(key("Escape"));
   EXPECT_FALSE(screen().storeShown());
-  EXPECT_FALSE(key("Escape")) << "nothing left to close";
+  // Nothing left to close: the menu opens, and the next Escape closes it.
+  const GameMenuSeam& menu = game().get<GameMenuSeam>();
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_TRUE(menu.shown());
+  ASSERT_TRUE(key("Escape"));
+  EXPECT_FALSE(menu.shown());
 }
 
 TEST_F(GameScreenApp, EscapeGivesAQuestionItsSecondAnswerBeforeTheMarketUnderIt) {
