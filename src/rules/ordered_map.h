@@ -57,6 +57,21 @@ class OrderedMap {
     }
   }
 
+  // The same as set, for a map refilled key by key in its own order: the
+  // pair at position `at` is tried first, with no search when it holds the
+  // key already.
+  template <class U>
+  void setAt(std::size_t at, const K& key, U&& value) {
+    if (at < items_.size() && items_[at].first == key) {
+      items_[at].second = std::forward<U>(value);
+      return;
+    }
+    set(key, std::forward<U>(value));
+  }
+
+  // Room for `count` pairs, so a map filled pair by pair grows once.
+  void reserve(std::size_t count) { items_.reserve(count); }
+
   // Empties the map; its storage stays for the next fill.
   void clear() {
     items_.clear();

@@ -13,8 +13,9 @@ namespace castaway {
 
 DrawOutcome PlayerData::draw(Random& random) {
   DrawOutcome outcome;
+  ProfileFields& profile = GData::fields();
   // In a combo100 run a draw that brings no card ends the run's draws.
-  const bool combo = GData::gameMode() == eGameMode::combo100;
+  const bool combo = profile.gameMode == eGameMode::combo100;
   if (money - DRAW_COST < 0) {
     log::debug("没钱了!!!!");
     outcome.kind = combo ? DrawKind::comboOver : DrawKind::noMoney;
@@ -23,13 +24,13 @@ DrawOutcome PlayerData::draw(Random& random) {
   }
   money -= DRAW_COST;
   setSickFactors();
-  const std::int32_t id = Utils::rollWeight(random, cardWeight);
+  const std::int32_t id = drawTable_.pick(random, cardWeight);
   ++drawCount;
   ++dailyDrawCount;
-  ++GData::drawCount();
+  ++profile.drawCount;
 
   if (id == CardData::SSR) {
-    ++GData::ssrCount();
+    ++profile.ssrCount;
     outcome.fatesand = static_cast<float>(FateGearData::fateData().earnMoney()) / 10.0f;
     creditRunFatesand(*this, outcome.fatesand);
     if (mindState == eMindState::crazy) {

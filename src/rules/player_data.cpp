@@ -140,31 +140,6 @@ void PlayerData::getChance() {
   }
 }
 
-void PlayerData::setSickFactors() {
-  switch (disease) {
-    case eDisease::fever:
-      perSickCostHp = 1.0f;
-      perSickCostWater = 1.5f;
-      perSickRollMind = 0.1f;
-      return;
-    case eDisease::scurvy:
-      perSickCostHp = 1.5f;
-      perSickCostWater = 1.0f;
-      perSickRollMind = 0.1f;
-      return;
-    case eDisease::infected:
-      perSickCostHp = 1.2f;
-      perSickCostWater = 1.2f;
-      perSickRollMind = 0.4f;
-      return;
-    case eDisease::normal:
-      break;
-  }
-  perSickCostHp = 1.0f;
-  perSickCostWater = 1.0f;
-  perSickRollMind = 0.0f;
-}
-
 std::string_view PlayerData::diseaseName(eDisease disease) {
   switch (disease) {
     case eDisease::normal:

@@ -18,6 +18,7 @@
 #include "rules/inv.h"
 #include "rules/trade_system.h"
 #include "rules/utils.h"
+#include "rules/weight_table.h"
 
 namespace castaway {
 
@@ -186,6 +187,35 @@ class PlayerData {
   void updateMindState() { mindState = mindStateFor(mind); }
 
   std::vector<std::int32_t> savedInv_;  // reused by every save
+  // The draw's pick over cardWeight, its sums kept while the weights stay.
+  WeightTable<CardData::CARD_COUNT> drawTable_;
 };
+
+// The sickness factors of the current disease; inline, for every draw and
+// every night sets them.
+inline void PlayerData::setSickFactors() {
+  switch (disease) {
+    case eDisease::fever:
+      perSickCostHp = 1.0f;
+      perSickCostWater = 1.5f;
+      perSickRollMind = 0.1f;
+      return;
+    case eDisease::scurvy:
+      perSickCostHp = 1.5f;
+      perSickCostWater = 1.0f;
+      perSickRollMind = 0.1f;
+      return;
+    case eDisease::infected:
+      perSickCostHp = 1.2f;
+      perSickCostWater = 1.2f;
+      perSickRollMind = 0.4f;
+      return;
+    case eDisease::normal:
+      break;
+  }
+  perSickCostHp = 1.0f;
+  perSickCostWater = 1.0f;
+  perSickRollMind = 0.0f;
+}
 
 }  // namespace castaway

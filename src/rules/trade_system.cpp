@@ -20,6 +20,23 @@ constexpr float kMinMul = 0.08f;  // a price never falls below this multiplier
 constexpr FixedMap<std::int32_t, std::int32_t, 5> kOffsetSpan{
     {{{CardData::C, 7}, {CardData::B, 5}, {CardData::A, 3}, {CardData::R, 2}, {CardData::SR, 1}}}};
 
+// The deals read the rank tables by rank and the supply tables by id − FOOD.
+static_assert([] {
+  for (std::size_t i = 0; i < kOffsetSpan.size(); ++i) {
+    if (kOffsetSpan.items[i].first != static_cast<std::int32_t>(i) ||
+        CardData::baseTradeDc.items[i].first != static_cast<std::int32_t>(i)) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < CardData::basePriceDc.size(); ++i) {
+    if (CardData::basePriceDc.items[i].first != CardData::FOOD + static_cast<std::int32_t>(i)) {
+      return false;
+    }
+  }
+  return kOffsetSpan.size() == 5 && CardData::baseTradeDc.size() == 5 &&
+         CardData::basePriceDc.size() == 6;
+}());
+
 // A small pool of ids drawn from without replacement; taking one closes the
 // gap, so the ones after it move down a place.
 template <std::size_t N>
@@ -35,6 +52,11 @@ struct Pool {
   }
 };
 
+// A supply card's sale price at a multiplier of its base price.
+std::int32_t priceAt(float multiplier, std::int32_t base) {
+  return truncToInt(multiplier * static_cast<float>(base));
+}
+
 // The decimal text of v from `out` on (room up to `last`); its end. The
 // numbers of a deal are small, and those are written without a call.
 char* writeDecimal(char* out, char* last, std::int32_t v) {
@@ -48,6 +70,12 @@ char* writeDecimal(char* out, char* last, std::int32_t v) {
 
 TradeSystem::TradeSystem(bool hasLoad) {
   if (!hasLoad) {
+    // Each map is filled pair by pair below; room for all its pairs first.
+    todayPriceDc.reserve(CardData::basePriceDc.size());
+    tomorrowPriceDc.reserve(CardData::basePriceDc.size());
+    todayTradeDc.reserve(kOffsetSpan.size());
+    cardToFoodDc.reserve(CardData::basePriceDc.size());
+    todayDealCardDc.reserve(static_cast<std::size_t>(dealTypeCount));
     // Both first moves run with the parameters above, whatever the mode;
     // only the mode checks inside the move see the real mode.
     refresh(todayPriceDc);
@@ -127,26 +155,32 @@ void TradeSystem::refreshTradeCard(Random& source) {
   Random random = source;
   const eGameMode mode = GData::gameMode();
 
-  // Today's offset of each rank's count.
+  // Today's offset of each rank's count. The maps are refilled in the
+  // same order every day, so each key is found in its place; the deals
+  // below read the values just made from these arrays (by rank, and by
+  // supply id − FOOD).
+  std::array<std::int32_t, 5> offsetOf{};
+  std::size_t at = 0;
   for (const auto& [rank, span] : kOffsetSpan) {
     const std::int32_t move = Utils::rollWeight(random, changeWeight);
     std::int32_t offset = 0;
     if ((move == 0 || move == 2) && mode != eGameMode::survive) offset = random.range(-span, span);
-    todayTradeDc.set(rank, offset);
+    offsetOf[static_cast<std::size_t>(rank)] = offset;
+    todayTradeDc.setAt(at++, rank, offset);
   }
 
   // The rank each supply card asks for: the first five take the five ranks
   // in a random order; the sixth finds the pool empty (its index draw is
   // made and yields 0) and gets a rank one of the others also has.
+  std::array<std::int32_t, 6> rankOf{};
   Pool<5> ranks{{CardData::C, CardData::B, CardData::A, CardData::R, CardData::SR}};
+  at = 0;
   for (const auto& [id, basePrice] : CardData::basePriceDc) {
     const auto index =
         static_cast<std::size_t>(random.range(0, static_cast<std::int32_t>(ranks.size)));
-    if (ranks.size > 0) {
-      cardToFoodDc.set(id, ranks.take(index));
-    } else {
-      cardToFoodDc.set(id, random.range(0, 5));
-    }
+    const std::int32_t rank = ranks.size > 0 ? ranks.take(index) : random.range(0, 5);
+    rankOf[static_cast<std::size_t>(id - CardData::FOOD)] = rank;
+    cardToFoodDc.setAt(at++, id, rank);
   }
 
   // Today's deals: three different supply cards.
@@ -161,10 +195,9 @@ void TradeSystem::refreshTradeCard(Random& source) {
     const auto index =
         static_cast<std::size_t>(random.range(0, static_cast<std::int32_t>(supplies.size)));
     const std::int32_t id = supplies.take(index);
-    const std::int32_t rank = *cardToFoodDc.find(id);
-    const std::int32_t* base = CardData::baseTradeDc.find(rank);
-    const std::int32_t* offset = todayTradeDc.find(rank);
-    const std::int32_t n = (base ? *base : 0) + (offset ? *offset : 0) + dayPlus;
+    const std::int32_t rank = rankOf[static_cast<std::size_t>(id - CardData::FOOD)];
+    const std::int32_t n = CardData::baseTradeDc.items[static_cast<std::size_t>(rank)].second +
+                           offsetOf[static_cast<std::size_t>(rank)] + dayPlus;
     const std::int32_t count = roundHalfEven(tradeCardNum * static_cast<float>(n));
     // "rank_count", built in place: both numbers fit in 11 characters each.
     std::array<char, 24> text{};
@@ -189,11 +222,25 @@ std::int32_t TradeSystem::salePrice(const OrderedMap<std::int32_t, float>& price
     log::error("getPrice: the market has no price for card id ", cardID, "; its price is 0");
     return 0;
   }
-  return truncToInt(*multiplier * static_cast<float>(*base));
+  return priceAt(*multiplier, *base);
 }
 
 std::int32_t TradeSystem::getPrice(std::int32_t cardID) const {
   return salePrice(todayPriceDc, cardID);
+}
+
+std::array<std::int32_t, 6> TradeSystem::todayPrices() const {
+  std::array<std::int32_t, 6> prices{};
+  // The multipliers are kept in the same order as the cards, so each is
+  // looked for at its own place first.
+  const auto& items = todayPriceDc.items();
+  std::size_t i = 0;
+  for (const auto& [id, base] : CardData::basePriceDc) {
+    const float* multiplier =
+        i < items.size() && items[i].first == id ? &items[i].second : todayPriceDc.find(id);
+    prices[i++] = multiplier != nullptr ? priceAt(*multiplier, base) : 0;
+  }
+  return prices;
 }
 
 OrderedMap<std::int32_t, std::int32_t> TradeSystem::getPrice() const {
@@ -236,6 +283,31 @@ bool readInt(std::string_view text, std::size_t& at, std::int32_t& out) {
 }  // namespace
 
 std::optional<TradeSystem::Deal> TradeSystem::parseDeal(std::string_view text) {
+  // The deals the market writes are short and plain ("3_12"): digits, one
+  // '_', digits. Nine characters hold at most eight digits, which no int32
+  // overflows, so such a text is read in one pass; anything else (a sign,
+  // a longer number) goes the general way below, with the same answers.
+  if (text.size() <= 9) {
+    std::array<std::int32_t, 2> value{};
+    std::array<std::size_t, 2> digits{};
+    std::size_t part = 0;
+    bool plain = true;
+    for (const char c : text) {
+      if (c >= '0' && c <= '9') {
+        value[part] = value[part] * 10 + (c - '0');
+        ++digits[part];
+      } else if (c == '_' && part == 0) {
+        part = 1;
+      } else {
+        plain = false;
+        break;
+      }
+    }
+    if (plain) {
+      if (part == 1 && digits[0] > 0 && digits[1] > 0) return Deal{value[0], value[1]};
+      return std::nullopt;
+    }
+  }
   // "rank_count", both read in full.
   Deal deal;
   std::size_t at = 0;

@@ -54,6 +54,10 @@ class TradeSystem {
   // Today's sale price of one supply card; 0 (and an error line) for an id
   // that is not a supply card or has no price.
   std::int32_t getPrice(std::int32_t cardID) const;
+  // Today's sale prices of the six supply cards, in the order the market
+  // walks them (FOOD first); 0 for a card with no price today (a restored
+  // market may lack one), without the error line getPrice writes.
+  std::array<std::int32_t, 6> todayPrices() const;
   // Today's and tomorrow's sale prices of the six supply cards, in order.
   OrderedMap<std::int32_t, std::int32_t> getPrice() const;
   OrderedMap<std::int32_t, std::int32_t> getTomorrowPrice() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -250,7 +251,8 @@ TEST(TradeSystemDealTest, ReadsEachNumberAsFromCharsReadsAWholeText) {
       "-",           "+1",          " 1",          "1 ",
       "--1",         "1-",          "2147483647",  "2147483648",
       "-2147483648", "-2147483649", "99999999999", "4294967301",
-      "12a",         "a",           "9\n"};
+      "12a",         "a",           "9\n",         "9999",
+      "99999999"};
   for (const std::string_view rank : numbers) {
     for (const std::string_view count : numbers) {
       const std::string text = std::string(rank) + "_" + std::string(count);
@@ -264,6 +266,30 @@ TEST(TradeSystemDealTest, ReadsEachNumberAsFromCharsReadsAWholeText) {
       }
     }
   }
+}
+
+TEST_F(RulesTest, TodaysPricesAreTheSalePricesOfTheSixSupplyCards) {
+  PlayerData& pd = plainRun();
+  const auto expectPrices = [&](const char* what) {
+    const std::array<std::int32_t, 6> prices = pd.tradeSys.todayPrices();
+    for (std::int32_t id = CardData::FOOD; id <= CardData::M_MIND; ++id) {
+      const std::int32_t price = prices[static_cast<std::size_t>(id - CardData::FOOD)];
+      if (pd.tradeSys.todayPriceDc.contains(id)) {
+        EXPECT_EQ(price, pd.tradeSys.getPrice(id)) << what << ", card " << id;
+      } else {
+        EXPECT_EQ(price, 0) << what << ", card " << id << " has no price";
+      }
+    }
+  };
+  for (int night = 0; night < 50; ++night) {
+    expectPrices("a market of the game");
+    pd.tradeSys.refresh();
+  }
+  // A restored market may hold its multipliers in another order, or lack one.
+  pd.tradeSys.todayPriceDc = OrderedMap<std::int32_t, float>(
+      {{CardData::M_MIND, 2.5f}, {CardData::FOOD, 0.5f}, {CardData::M_VC, 1.0f}});
+  expectPrices("a restored market");
+  EXPECT_EQ(pd.tradeSys.todayPrices()[0], 15);  // food at half of 30
 }
 
 TEST(TradeSystemDealTest, ParsesOnlyWellFormedDeals) {
