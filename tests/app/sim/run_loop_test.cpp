@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/sim/lib/cautious_strategy.h"
 #include "app/sim/lib/greedy_strategy.h"
@@ -13,6 +15,8 @@
 #include "rules/card_data.h"
 #include "rules/player_data.h"
 #include "rules/run_outcomes.h"
+#include "services/ads/ad_mgr.h"
+#include "services/report/reporter.h"
 #include "support/fresh_game.h"
 
 namespace castaway::sim {
@@ -41,8 +45,8 @@ class RunLoop : public ::testing::Test {
   // Sets up a run, lets the test change it, then plays it out.
   template <class Stage>
   RunResult playStaged(const RunSetup& setup, const Strategy& strategy, Stage&& stage,
-                       std::uint64_t seed = 7) {
-    RunPlayer player(setup, strategy);
+                       std::uint64_t seed = 7, const RunExtras& extras = {}) {
+    RunPlayer player(setup, strategy, extras);
     player.begin(seed);
     stage(PlayerData::instance());
     return player.playToEnd();
@@ -189,11 +193,15 @@ TEST_P(RunEnds, EveryDecisionSeesTheRunAsItIs) {
 
 TEST_F(RunLoop, HundredthSsrWinsANormalRun) {
   const DrawOnly strategy;
+  Reporter reporter = Reporter::ofGame();
   for (const SimMode mode : {SimMode::normal, SimMode::hard}) {
-    const RunResult r = playStaged({mode, 1000, {}}, strategy, [](PlayerData& run) {
-      run.inv.Add(CardData::SSR, 99);
-      run.money = 1'000'000;
-    });
+    const RunResult r = playStaged(
+        {mode, 1000, {}}, strategy,
+        [](PlayerData& run) {
+          run.inv.Add(CardData::SSR, 99);
+          run.money = 1'000'000;
+        },
+        7, RunExtras{.reporter = &reporter});
     EXPECT_EQ(r.end, RunEnd::victory);
     EXPECT_EQ(r.ssrHeld, 100);
     EXPECT_EQ(r.ssrDrawn, 1);
@@ -209,12 +217,16 @@ TEST_F(RunLoop, HundredthSsrWinsANormalRun) {
 // bookkeeping never follows, and no later check ends the won run again.
 TEST_F(RunLoop, HundredthSsrDrawnWhileCrazyIsStillAVictory) {
   const DrawOnly strategy;
-  const RunResult r = playStaged({SimMode::normal, 1000, {}}, strategy, [](PlayerData& run) {
-    run.inv.Add(CardData::SSR, 99);
-    run.money = 1'000'000;
-    run.mind = 0;
-    run.mindState = PlayerData::eMindState::crazy;
-  });
+  Reporter reporter = Reporter::ofGame();
+  const RunResult r = playStaged(
+      {SimMode::normal, 1000, {}}, strategy,
+      [](PlayerData& run) {
+        run.inv.Add(CardData::SSR, 99);
+        run.money = 1'000'000;
+        run.mind = 0;
+        run.mindState = PlayerData::eMindState::crazy;
+      },
+      7, RunExtras{.reporter = &reporter});
   EXPECT_EQ(r.end, RunEnd::victory);
   EXPECT_EQ(r.ssrHeld, 100);
   EXPECT_EQ(GData::deadCount(), 1) << "one run ended";
@@ -312,18 +324,141 @@ TEST_F(RunLoop, SellingPaysTodaysPrice) {
   EXPECT_EQ(PlayerData::instance().inv.getCount(CardData::FOOD), 9);
 }
 
-TEST_F(RunLoop, NightsSaveTheRunAndDeathClosesIt) {
+// Nothing continues a simulated run from its file, so no night writes it;
+// the death still closes the run (counted, and no file left behind).
+TEST_F(RunLoop, NightsWriteNoRunFileAndDeathClosesTheRun) {
   const Idle idle;
   const float balanceBefore = GData::money();
   const RunResult r = playStaged({SimMode::normal, 1000, {}}, idle, [](PlayerData&) {});
   ASSERT_EQ(r.end, RunEnd::death);
-  EXPECT_EQ(game_.store().fileWrites(PlayerData::FILE_NORMAL), r.daysPlayed);
+  EXPECT_EQ(game_.store().fileWrites(PlayerData::FILE_NORMAL), 0);
   EXPECT_FALSE(game_.store().fileExists(PlayerData::FILE_NORMAL));
   EXPECT_FALSE(game_.store().fileExists(PlayerData::FILE_HARD));
   EXPECT_EQ(GData::deadCount(), 1);
   // 0.1 for every night and 1 for the death; an idle castaway draws no SSR.
   EXPECT_NEAR(r.fatesand, 0.1f * static_cast<float>(r.daysPlayed) + 1.0f, 1e-4);
   EXPECT_NEAR(GData::money() - balanceBefore, r.fatesand, 1e-3);
+}
+
+// Nobody listens to a run of the runs report: no achievement moves and the
+// registry is never written, however long the run.
+TEST_F(RunLoop, WithNobodyListeningNoAchievementIsReported) {
+  const CautiousStrategy cautious;
+  RunPlayer player({SimMode::normal, 1000, {}}, cautious);
+  for (std::uint64_t n = 0; n < 20; ++n) player.play(runSeed(5, n));
+  for (const AchievementData& a : AchievementMgr::instance().dumpData().entries()) {
+    EXPECT_EQ(a.cur, 0) << a.achievementKey;
+  }
+  EXPECT_EQ(game_.store().fileWrites("achievementData.txt"), 0);
+}
+
+struct ResurrectionCase {
+  const char* name;
+  Resurrect policy;
+  float balance;      // fatesand before the run
+  int resurrections;  // times the starving castaway is bought back
+};
+
+class Resurrections : public RunLoop, public ::testing::WithParamInterface<ResurrectionCase> {};
+
+// An idle castaway starves on the first night; its 0.1 and the game-over
+// screen's 1 fatesand come first, then the player buys the run back for 60
+// while the policy and the balance allow.
+TEST_P(Resurrections, BuyTheRunBackWhileThePolicyAndTheBalanceAllow) {
+  const ResurrectionCase& c = GetParam();
+  GData::addMoney(c.balance);
+  const Idle idle;
+  const RunResult r = playStaged(
+      {SimMode::normal, 1000, {}}, idle, [](PlayerData& run) { run.hp = 1; }, 7,
+      RunExtras{.resurrect = c.policy});
+  EXPECT_EQ(r.end, RunEnd::death);
+  EXPECT_TRUE(r.cause == 1 || r.cause == 2) << r.cause;  // hunger, or thirst after a revival
+  EXPECT_EQ(r.resurrections, c.resurrections);
+  // Every death closed the run once; every night and death paid its fatesand.
+  EXPECT_EQ(GData::deadCount(), c.resurrections + 1);
+  const float expected = c.balance + 0.1f * static_cast<float>(r.daysPlayed) +
+                         1.0f * static_cast<float>(c.resurrections + 1) -
+                         60.0f * static_cast<float>(c.resurrections);
+  EXPECT_NEAR(GData::money(), expected, 1e-3);
+  // A revived castaway lives on from the day it died, with full needs.
+  if (c.resurrections > 0) {
+    EXPECT_GT(r.daysPlayed, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, Resurrections,
+    ::testing::Values(ResurrectionCase{"NeverWhateverTheBalance", Resurrect::never, 500.0f, 0},
+                      ResurrectionCase{"ShortOfThePrice", Resurrect::whenAffordable, 58.5f, 0},
+                      ResurrectionCase{"JustThePrice", Resurrect::whenAffordable, 59.0f, 1},
+                      ResurrectionCase{"TwiceFor130", Resurrect::whenAffordable, 130.0f, 2}),
+    [](const ::testing::TestParamInfo<ResurrectionCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// A fatal SSR bought back: the castaway is back the same day and draws on.
+TEST_F(RunLoop, ARunBoughtBackAfterAFatalDrawGoesOnTheSameDay) {
+  GData::addMoney(60.0f);
+  const DrawOnly strategy;
+  const RunResult r = playStaged(
+      {SimMode::normal, 1000, {}}, strategy,
+      [](PlayerData& run) {
+        run.money = 1'000'000;
+        run.mind = 0;
+        run.mindState = PlayerData::eMindState::crazy;
+        run.cardWeight.fill(0);
+        run.cardWeight[CardData::SSR] = 1;
+      },
+      7, RunExtras{.resurrect = Resurrect::whenAffordable});
+  EXPECT_EQ(r.resurrections, 1);
+  // Revived with a full mind, the castaway draws SSR cards on: each lifts
+  // the mind, so the hundredth wins the run on its first day.
+  EXPECT_EQ(r.end, RunEnd::victory);
+  EXPECT_EQ(r.ssrHeld, 100);
+  EXPECT_EQ(r.daysPlayed, 1);
+}
+
+// Watches whatever it is asked to and answers as told.
+class FakeVideo final : public VideoWatcher {
+ public:
+  explicit FakeVideo(bool pays) : pays_(pays) {}
+  bool watch(std::string_view scenario) override {
+    watched.emplace_back(scenario);
+    return pays_;
+  }
+  std::vector<std::string> watched;
+
+ private:
+  bool pays_;
+};
+
+// A castaway in danger is offered the kit after the night; its video's
+// reward brings 3 food, 3 water and 3 tranquilizers.
+TEST_F(RunLoop, TheFirstAidKitComesWithItsVideo) {
+  for (const bool pays : {true, false}) {
+    FakeVideo video(pays);
+    const Idle idle;
+    int foodBefore = 0;
+    const RunResult r = playStaged(
+        {SimMode::normal, 1000, {}}, idle,
+        [&](PlayerData& run) {
+          run.hp = 30;  // below 20 after the first night
+          foodBefore = run.inv.getCount(CardData::FOOD);
+        },
+        7, RunExtras{.firstAidVideo = &video});
+    SCOPED_TRACE(pays ? "a video that pays" : "a video closed early");
+    ASSERT_FALSE(video.watched.empty());
+    EXPECT_EQ(video.watched.front(), ADMgr::instance().SID_FAK());
+    if (pays) {
+      // Taken at once, then not again for eleven nights.
+      EXPECT_GE(r.firstAidKits, 1);
+      EXPECT_EQ(static_cast<int>(video.watched.size()), r.firstAidKits);
+      EXPECT_GE(PlayerData::instance().inv.getCount(CardData::FOOD), foodBefore + 3);
+    } else {
+      EXPECT_EQ(r.firstAidKits, 0);
+      EXPECT_EQ(PlayerData::instance().inv.getCount(CardData::FOOD), foodBefore);
+    }
+  }
 }
 
 TEST_F(RunLoop, GearLevelsReachTheRun) {

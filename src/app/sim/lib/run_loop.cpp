@@ -3,11 +3,14 @@
 #include "platform/context/game_context.h"
 #include "profile/gdata.h"
 #include "rules/card_data.h"
+#include "rules/first_aid_kit.h"
 #include "rules/market_flows.h"
 #include "rules/mode_entry.h"
 #include "rules/player_data.h"
+#include "rules/resurrection.h"
 #include "rules/run_outcomes.h"
 #include "rules/trade_system.h"
+#include "services/ads/ad_mgr.h"
 #include "services/report/reporter.h"
 
 namespace castaway::sim {
@@ -21,6 +24,17 @@ constexpr int kMaxStepsPerPhase = 100'000;
 // The rules end every run that is not survive by day 366 at the latest; a
 // run past this many nights means a rule change the simulator must not hang on.
 constexpr int kMaxNights = 1'001'000;
+
+// The situation holds the supply cards by id − 6, the order the market
+// walks them in.
+static_assert([] {
+  for (std::size_t i = 0; i < CardData::basePriceDc.size(); ++i) {
+    if (CardData::basePriceDc.items[i].first != card::FIRST_SUPPLY + static_cast<int>(i)) {
+      return false;
+    }
+  }
+  return CardData::basePriceDc.size() == card::SUPPLY_COUNT;
+}());
 
 // The run's enumerations as the strategy's.
 Sickness sicknessOf(PlayerData::eDisease d) {
@@ -49,8 +63,8 @@ RunKind runKindOf(SimMode mode) {
 
 }  // namespace
 
-RunPlayer::RunPlayer(const RunSetup& setup, const Strategy& strategy)
-    : setup_(setup), strategy_(strategy) {
+RunPlayer::RunPlayer(const RunSetup& setup, const Strategy& strategy, const RunExtras& extras)
+    : setup_(setup), strategy_(strategy), extras_(extras) {
   // The buttons the mode's entry offers on the game screen. With nothing
   // but the draw (no next day either), drawing is the only way on.
   const ActionSet& actions = modeEntry(runKindOf(setup_.mode)).actions;
@@ -93,12 +107,10 @@ void RunPlayer::readMarket(const PlayerData& run, Situation& s) {
     if (!deal) continue;
     s.offers[static_cast<std::size_t>(s.offerCount++)] = Offer{supply, deal->rank, deal->count};
   }
-  for (int id = card::FIRST_SUPPLY; id < card::FIRST_SUPPLY + card::SUPPLY_COUNT; ++id) {
-    const auto index = static_cast<std::size_t>(id - card::FIRST_SUPPLY);
-    s.price[index] = run.tradeSys.todayPriceDc.contains(id) ? run.tradeSys.getPrice(id) : 0;
-    const std::int32_t* base = CardData::basePriceDc.find(id);
-    s.basePrice[index] = base != nullptr ? *base : 0;
-  }
+  // The market walks the supply cards in id order, as the situation holds them.
+  s.price = run.tradeSys.todayPrices();
+  std::size_t index = 0;
+  for (const auto& [id, base] : CardData::basePriceDc) s.basePrice[index++] = base;
 }
 
 void RunPlayer::begin(std::uint64_t seed) {
@@ -107,7 +119,7 @@ void RunPlayer::begin(std::uint64_t seed) {
   // shows the new run, then the entry's achievement is unlocked.
   const RunKind kind = runKindOf(setup_.mode);
   startNewRun(kind);
-  Reporter::ofGame().entered(kind);
+  if (extras_.reporter != nullptr) extras_.reporter->entered(kind);
   switch (setup_.mode) {
     case SimMode::normal:
     case SimMode::hard:
@@ -146,7 +158,7 @@ bool RunPlayer::act(PlayerData& run, Care care) {
       return false;
   }
   if (!outcome.done) return false;
-  Reporter::ofGame().cared(outcome);
+  if (extras_.reporter != nullptr) extras_.reporter->cared(outcome);
   readNeeds(run, situation_);
   readCount(run, situation_, outcome.card);
   return true;
@@ -158,7 +170,7 @@ bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
       if (move.index < 0 || move.index >= situation_.offerCount) return false;
       const Offer& o = situation_.offers[static_cast<std::size_t>(move.index)];
       const Deal deal = takeDeal(run, o.rank, o.supply, o.count);
-      Reporter::ofGame().traded(deal);
+      if (extras_.reporter != nullptr) extras_.reporter->traded(deal);
       if (!deal.traded) return false;
       situation_.held[static_cast<std::size_t>(deal.rank)] = deal.rankHeld;
       situation_.held[static_cast<std::size_t>(deal.supply)] = deal.supplyHeld;
@@ -167,7 +179,7 @@ bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
     case MarketMove::Kind::sell: {
       // The sale row: one card for today's price.
       const Sale sale = sellCard(run, move.card);
-      Reporter::ofGame().sold(sale);
+      if (extras_.reporter != nullptr) extras_.reporter->sold(sale);
       if (!sale.sold) return false;
       readNeeds(run, situation_);
       situation_.held[static_cast<std::size_t>(sale.card)] = sale.held;
@@ -206,30 +218,48 @@ void RunPlayer::fill(const PlayerData& run, RunResult& result) const {
 
 void RunPlayer::finishVictory(PlayerData& run, RunResult& result) {
   result.end = RunEnd::victory;
-  if (const std::optional<Victory> victory = winRun(run)) Reporter::ofGame().victory(*victory);
+  const std::optional<Victory> victory = winRun(run);
+  if (victory && extras_.reporter != nullptr) extras_.reporter->victory(*victory);
   fill(run, result);
 }
 
-void RunPlayer::finishDeath(PlayerData& run, RunResult& result) {
+bool RunPlayer::finishDeath(PlayerData& run, RunResult& result) {
   result.end = RunEnd::death;
   result.cause = run.dieReason;
   // The game-over screen: the death's fatesand and achievement, then the
-  // run is closed.
+  // run is closed; the player may buy it back there.
   const Death death = grantDeath(run);
-  Reporter::ofGame().death(death);
+  if (extras_.reporter != nullptr) extras_.reporter->death(death);
   run.delData();
+  if (extras_.resurrect == Resurrect::whenAffordable && resurrect(run).revived) {
+    ++result.resurrections;
+    result.cause = -1;  // the run goes on; its end is still to come
+    return true;
+  }
   fill(run, result);
   result.fatesand = death.earned;
+  return false;
+}
+
+void RunPlayer::offerFirstAidKit(PlayerData& run, RunResult& result) {
+  // The game screen offers the kit after the night; the player watches its
+  // video at once, and the video's reward brings the kit.
+  if (extras_.firstAidVideo == nullptr || !firstAidKitDue(run)) return;
+  if (!extras_.firstAidVideo->watch(ADMgr::instance().SID_FAK())) return;
+  grantFirstAidKit(run);
+  ++result.firstAidKits;
 }
 
 void RunPlayer::finishCombo(PlayerData& run, RunResult& result) {
   result.end = RunEnd::comboOver;
-  Reporter::ofGame().comboResult(comboResult(run));
+  const ComboResult combo = comboResult(run);
+  if (extras_.reporter != nullptr) extras_.reporter->comboResult(combo);
   fill(run, result);
 }
 
 RunResult RunPlayer::playToEnd() {
   PlayerData& run = PlayerData::instance();
+  Random& random = game().random();
   RunResult result;
   int nights = 0;
   while (true) {
@@ -246,10 +276,13 @@ RunResult RunPlayer::playToEnd() {
     // Drawing.
     while (canDraw_) {
       if (!forcedDraws_ && !strategy_.draw(situation_)) break;
-      const DrawOutcome draw = run.draw(game().random());
-      // Money, mind and mood move even when the card is lost.
+      const DrawOutcome draw = run.draw(random);
+      // Money, mind and mood move even when the card is lost; nothing else
+      // of the needs does.
       if (asksStrategy_) {
-        readNeeds(run, situation_);
+        situation_.money = run.money;
+        situation_.mind = run.mind;
+        situation_.mood = moodOf(run.mindState);
         readCount(run, situation_, draw.card);
       }
       if (draw.kind == DrawKind::comboOver) {
@@ -267,7 +300,11 @@ RunResult RunPlayer::playToEnd() {
             result.daysPlayed = nights + 1;
             return result;
           case SsrCheck::death:
-            finishDeath(run, result);
+            if (finishDeath(run, result)) {
+              // Back on the game screen, the same day, with full needs.
+              if (asksStrategy_) readNeeds(run, situation_);
+              continue;
+            }
             result.daysPlayed = nights + 1;
             return result;
           case SsrCheck::goesOn:
@@ -280,21 +317,24 @@ RunResult RunPlayer::playToEnd() {
     // Evening: the day's cards to market, a last look at the needs, the night.
     marketPhase(run);
     carePhase(run);
-    Reporter::ofGame().night(passNight(run, game().random()));
+    const NightOutcome night = passNight(run, random);
+    if (extras_.reporter != nullptr) extras_.reporter->night(night);
     ++nights;
-    run.save();
     if (run.isDie) {
-      finishDeath(run, result);
-      result.daysPlayed = nights;
-      return result;
-    }
-    const TradeMorning morning = tradeModeMorning(run);
-    Reporter::ofGame().tradeMorning(morning);
-    if (morning.over) {
-      result.end = RunEnd::tradeOver;
-      fill(run, result);
-      result.daysPlayed = nights;
-      return result;
+      if (!finishDeath(run, result)) {
+        result.daysPlayed = nights;
+        return result;
+      }
+    } else {
+      offerFirstAidKit(run, result);
+      const TradeMorning morning = tradeModeMorning(run);
+      if (extras_.reporter != nullptr) extras_.reporter->tradeMorning(morning);
+      if (morning.over) {
+        result.end = RunEnd::tradeOver;
+        fill(run, result);
+        result.daysPlayed = nights;
+        return result;
+      }
     }
     if ((setup_.mode == SimMode::survive && run.days > setup_.maxDays) || nights >= kMaxNights) {
       result.end = RunEnd::capped;

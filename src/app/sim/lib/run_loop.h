@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "app/sim/lib/gear_levels.h"
 #include "app/sim/lib/run_result.h"
@@ -10,7 +11,8 @@
 
 namespace castaway {
 class PlayerData;
-}
+class Reporter;
+}  // namespace castaway
 
 namespace castaway::sim {
 
@@ -21,20 +23,48 @@ struct RunSetup {
   GearLevels gear;
 };
 
+// Whether the player buys a dead run back: never, or whenever the balance
+// holds the price (a death past the deadline too: the revived castaway
+// lives on, since the deadline night has passed).
+enum class Resurrect { never, whenAffordable };
+
+// A rewarded video the player watches to its end: true when the reward of
+// `scenario` came (the ad manager announced it).
+class VideoWatcher {
+ public:
+  virtual ~VideoWatcher() = default;
+  virtual bool watch(std::string_view scenario) = 0;
+};
+
+// What a player adds around the rules beyond the strategy's day, and who
+// listens to what the runs are worth. By default nobody listens (the runs
+// report counts no achievement), no run is bought back and no first-aid
+// kit is taken.
+struct RunExtras {
+  Reporter* reporter = nullptr;
+  Resurrect resurrect = Resurrect::never;
+  // The first-aid kit's video, watched whenever the kit is offered; null:
+  // the kit is never taken.
+  VideoWatcher* firstAidVideo = nullptr;
+};
+
 // Plays whole runs on the current game, doing what the game's screens do
 // around the rules: the mode entry (mode fields, a new run, the trade
 // stock), the buttons a mode allows, the victory check after an SSR, the
 // night with its fatesand, save and death, the trade result after day 20,
 // the combo result when the money runs out, the game-over and victory
-// bookkeeping. Every rule, and every flow that the screens build on the
+// bookkeeping, and with its extras the first-aid kit after a night and the
+// resurrection on the game-over screen. Every rule, and every flow that the screens build on the
 // rules (the mode entry, the market's sale and deal, the night, the trade
 // morning, the combo result, the victory), is the game's own code, so the
-// numbers reported are the numbers a player sees. No file is touched:
-// the game's store is whatever the current game holds (in memory for the
-// simulator).
+// numbers reported are the numbers a player sees. The run file is not
+// written after each night: nothing here ever continues a run from it, so
+// the simulator spares itself that write (a resurrection and the closing
+// of a run still touch it as the game does); the game's store is whatever
+// the current game holds (in memory for the simulator).
 class RunPlayer {
  public:
-  RunPlayer(const RunSetup& setup, const Strategy& strategy);
+  RunPlayer(const RunSetup& setup, const Strategy& strategy, const RunExtras& extras = {});
 
   // Plays one run, its random source reseeded with `seed` first.
   RunResult play(std::uint64_t seed) {
@@ -65,12 +95,15 @@ class RunPlayer {
   bool act(PlayerData& run, const MarketMove& move);
 
   void finishVictory(PlayerData& run, RunResult& result);
-  void finishDeath(PlayerData& run, RunResult& result);
+  // The game-over screen: true when the run was bought back and goes on.
+  bool finishDeath(PlayerData& run, RunResult& result);
+  void offerFirstAidKit(PlayerData& run, RunResult& result);
   void finishCombo(PlayerData& run, RunResult& result);
   void fill(const PlayerData& run, RunResult& result) const;
 
   RunSetup setup_;
   const Strategy& strategy_;
+  RunExtras extras_;
   bool canCare_ = true;   // eat, drink, calm, treat
   bool canTrade_ = true;  // the market
   bool canDraw_ = true;

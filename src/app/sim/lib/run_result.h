@@ -26,6 +26,8 @@ struct RunResult {
   int finalMoney = 0;     // run money at the end
   int ssrHeld = 0;        // SSR cards in the inventory at the end
   float fatesand = 0.0f;  // fatesand the run earned for the profile
+  int resurrections = 0;  // times the run was bought back
+  int firstAidKits = 0;   // first-aid kits taken
 
   bool operator==(const RunResult&) const = default;
 };
