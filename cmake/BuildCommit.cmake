@@ -8,6 +8,9 @@
 #
 #   cmake -DSOURCE_DIR=<tree> -DOUTPUT=<header> -P BuildCommit.cmake
 
+# A script run with -P starts with no policies set; take the project's.
+cmake_minimum_required(VERSION 3.25)
+
 set(commit "")
 find_program(GIT git)
 if(GIT)
