@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "rules/actions.h"
+#include "rules/need_change.h"
 #include "rules/refusal.h"
 
 namespace castaway {
@@ -15,6 +16,8 @@ struct CareOutcome {
   Refusal why = Refusal::none;  // noFood, noWater, noTranquilizer, notSick or noCure
   // The card used up; for noCure the cure that the sickness needs.
   std::int32_t card = 0;
+  // What it did to the needs (nothing when refused; a treatment moves none).
+  NeedChange change;
 };
 
 }  // namespace castaway

@@ -6,9 +6,7 @@ namespace castaway {
 
 bool firstAidKitDue(const PlayerData& run) {
   const bool waitedLongEnough = run.dayFirstAidKit > FIRST_AID_KIT_NIGHTS;
-  const bool inDanger = run.hp < FIRST_AID_KIT_NEED || run.water < FIRST_AID_KIT_NEED ||
-                        run.mind < FIRST_AID_KIT_NEED;
-  return waitedLongEnough && inDanger;
+  return waitedLongEnough && dangerOf(run).lowNeed();
 }
 
 FirstAidKit grantFirstAidKit(PlayerData& run) {

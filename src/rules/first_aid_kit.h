@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "rules/card_data.h"
+#include "rules/danger.h"
 
 namespace castaway {
 
@@ -15,7 +16,7 @@ class PlayerData;
 // already offer it); it holds FIRST_AID_KIT_CARDS food, water and
 // tranquilizers.
 inline constexpr std::int32_t FIRST_AID_KIT_NIGHTS = 10;
-inline constexpr std::int32_t FIRST_AID_KIT_NEED = 20;
+inline constexpr std::int32_t FIRST_AID_KIT_NEED = DANGER_NEED;
 inline constexpr std::int32_t FIRST_AID_KIT_CARDS = 3;
 
 // Whether the kit is due now. The game screen asks after every night and

@@ -5,6 +5,7 @@
 
 #include "profile/game_mode.h"
 #include "rules/death_cause.h"
+#include "rules/need_change.h"
 #include "rules/player_data.h"
 
 namespace castaway {
@@ -24,6 +25,8 @@ struct NightOutcome {
   std::int32_t water = 0;
   std::int32_t mind = 0;
   PlayerData::eMindState mindState = PlayerData::eMindState::normal;
+  // How far the night moved each need (the needs after minus before it).
+  NeedChange change;
   // The sickness caught this night, also sent as "PlayerData_Sick".
   std::optional<PlayerData::eDisease> fellSick;
   bool died = false;

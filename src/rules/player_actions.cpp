@@ -4,6 +4,8 @@
 #include "platform/core/log.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
+#include "rules/action_readiness.h"
+#include "rules/danger.h"
 #include "rules/fatesand_credit.h"
 #include "rules/player_data.h"
 
@@ -33,7 +35,7 @@ DrawOutcome PlayerData::draw(Random& random) {
     ++profile.ssrCount;
     outcome.fatesand = static_cast<float>(FateGearData::fateData().earnMoney()) / 10.0f;
     creditRunFatesand(*this, outcome.fatesand);
-    if (mindState == eMindState::crazy) {
+    if (ssrWouldKill(*this)) {
       // Too much joy for a mind that is already gone: the card is kept, the run ends.
       inv.Add(CardData::SSR, 1);
       die(DeathCause::ssrCrazy);
@@ -76,59 +78,68 @@ namespace {
 
 // A supply action done, or refused for want of its card.
 CareOutcome cared(Action action, bool done, Refusal missing, std::int32_t card) {
-  return CareOutcome{action, done, done ? Refusal::none : missing, card};
+  return CareOutcome{action, done, done ? Refusal::none : missing, card, {}};
 }
 
 }  // namespace
 
 CareOutcome PlayerData::eat(Random& random) {
-  if (!inv.consume(CardData::FOOD, 1)) {
-    return cared(Action::eat, false, Refusal::noFood, CardData::FOOD);
+  if (const Refusal why = refusalNow(*this, Action::eat); why != Refusal::none) {
+    return cared(Action::eat, false, why, CardData::FOOD);
   }
+  inv.consume(CardData::FOOD, 1);
+  const std::int32_t before = hp;
   hp = std::min(hp + truncToInt(Utils::rollRange(random, eatHp)), 100);
-  return cared(Action::eat, true, Refusal::noFood, CardData::FOOD);
+  CareOutcome outcome = cared(Action::eat, true, Refusal::noFood, CardData::FOOD);
+  outcome.change.hp = hp - before;
+  return outcome;
 }
 
 CareOutcome PlayerData::drink(Random& random) {
-  if (!inv.consume(CardData::WATER, 1)) {
-    return cared(Action::drink, false, Refusal::noWater, CardData::WATER);
+  if (const Refusal why = refusalNow(*this, Action::drink); why != Refusal::none) {
+    return cared(Action::drink, false, why, CardData::WATER);
   }
+  inv.consume(CardData::WATER, 1);
+  const std::int32_t before = water;
   water = std::min(water + truncToInt(Utils::rollRange(random, eatWater)), 100);
-  return cared(Action::drink, true, Refusal::noWater, CardData::WATER);
+  CareOutcome outcome = cared(Action::drink, true, Refusal::noWater, CardData::WATER);
+  outcome.change.water = water - before;
+  return outcome;
 }
 
 CareOutcome PlayerData::calm(Random& random) {
-  if (!inv.consume(CardData::M_MIND, 1)) {
-    return cared(Action::calm, false, Refusal::noTranquilizer, CardData::M_MIND);
+  if (const Refusal why = refusalNow(*this, Action::calm); why != Refusal::none) {
+    return cared(Action::calm, false, why, CardData::M_MIND);
   }
+  inv.consume(CardData::M_MIND, 1);
+  const std::int32_t before = mind;
   mind = std::min(mind + truncToInt(Utils::rollRange(random, eatMind)), 100);
   updateMindState();
-  return cared(Action::calm, true, Refusal::noTranquilizer, CardData::M_MIND);
+  CareOutcome outcome = cared(Action::calm, true, Refusal::noTranquilizer, CardData::M_MIND);
+  outcome.change.mind = mind - before;
+  return outcome;
 }
 
 CareOutcome PlayerData::treat() {
-  std::int32_t cure = 0;
-  std::string_view line;
+  const std::int32_t cure = cureOf(disease);
+  // Healthy, or a disease value the game does not know; or the cure is missing.
+  if (const Refusal why = refusalNow(*this, Action::treat); why != Refusal::none) {
+    return cared(Action::treat, false, why, cure);
+  }
+  inv.consume(cure, 1);
   switch (disease) {
     case eDisease::infected:
-      cure = CardData::M_INFCT;
-      line = "治疗感染";
+      log::debug("治疗感染");
       break;
     case eDisease::scurvy:
-      cure = CardData::M_VC;
-      line = "治疗坏血病";
+      log::debug("治疗坏血病");
       break;
     case eDisease::fever:
-      cure = CardData::M_FEVER;
-      line = "治疗发烧";
+      log::debug("治疗发烧");
       break;
     case eDisease::normal:
       break;
   }
-  // Healthy, or a disease value the game does not know.
-  if (cure == 0) return cared(Action::treat, false, Refusal::notSick, 0);
-  if (!inv.consume(cure, 1)) return cared(Action::treat, false, Refusal::noCure, cure);
-  log::debug(line);
   disease = eDisease::normal;
   return cared(Action::treat, true, Refusal::noCure, cure);
 }

@@ -18,6 +18,9 @@ NightOutcome PlayerData::night(Random& random) {
   dailyDrawCount = 0;
   dailyTradeCount = 0;
   setSickFactors();
+  const std::int32_t hpBefore = hp;
+  const std::int32_t waterBefore = water;
+  const std::int32_t mindBefore = mind;
 
   // The needs fall; the sickness factors scale the night's costs.
   hp -= truncToInt(Utils::rollRange(random, costHp) * perSickCostHp);
@@ -52,6 +55,7 @@ NightOutcome PlayerData::night(Random& random) {
     outcome.water = water;
     outcome.mind = mind;
     outcome.mindState = mindState;
+    outcome.change = {hp - hpBefore, water - waterBefore, mind - mindBefore};
     outcome.bonusMoney = bonusMoney;
     return outcome;
   };

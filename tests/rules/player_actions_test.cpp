@@ -3,6 +3,8 @@
 #include <numeric>
 
 #include "profile/fate_gear_data.h"
+#include "rules/action_readiness.h"
+#include "rules/danger.h"
 #include "rules_fixture.h"
 #include "support/log_capture.h"
 
@@ -177,6 +179,64 @@ TEST_F(RulesTest, ADrawNeedsTenMoney) {
   EXPECT_GE(pd.drawCard(), 0);
   EXPECT_EQ(pd.money, 0);
   EXPECT_EQ(pd.dailyDrawCount, 1);
+}
+
+// Whether a draw would act: with less money than a draw costs it is
+// refused, except in a combo100 run, where that press ends the run's draws.
+TEST_F(RulesTest, ADrawIsRefusedForWantOfMoneyOutsideCombo100) {
+  struct Case {
+    const char* name;
+    eGameMode mode;
+    std::int32_t money;
+    Refusal why;
+  };
+  const Case cases[] = {
+      {"ten in a normal run", eGameMode::normal, 10, Refusal::none},
+      {"nine in a normal run", eGameMode::normal, 9, Refusal::noMoney},
+      {"nine in a survive run", eGameMode::survive, 9, Refusal::noMoney},
+      {"nine in a combo100 run", eGameMode::combo100, 9, Refusal::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData& pd = plainRun(c.mode);
+    pd.money = c.money;
+    EXPECT_EQ(refusalNow(pd, Action::draw), c.why);
+    const DrawOutcome draw = pd.draw(fresh.random());
+    EXPECT_EQ(draw.kind == DrawKind::noMoney, c.why == Refusal::noMoney);
+    EXPECT_EQ(refusalNow(pd, Action::market), Refusal::none);
+    EXPECT_EQ(refusalNow(pd, Action::nextDay), Refusal::none);
+  }
+}
+
+// What is in danger: the SSR kills exactly when the mind is crazed (the
+// draw agrees), a need is low below 20, at 20 it is not.
+TEST_F(RulesTest, DangerIsACrazedMindOrANeedBelowTwenty) {
+  struct Case {
+    const char* name;
+    std::int32_t hp, water, mind;
+    Danger danger;
+  };
+  const Case cases[] = {
+      {"all well", 100, 100, 100, {}},
+      {"all at twenty", 20, 20, 20, {.ssrFatal = true}},
+      {"mind at thirty", 100, 100, 30, {}},
+      {"mind at twenty-nine", 100, 100, 29, {.ssrFatal = true}},
+      {"health at nineteen", 19, 100, 100, {.hp = true}},
+      {"water at nineteen", 100, 19, 100, {.water = true}},
+      {"mind at nineteen", 100, 100, 19, {.ssrFatal = true, .mind = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData& pd = plainRun();
+    pd.hp = c.hp;
+    pd.water = c.water;
+    pd.mind = c.mind;
+    pd.mindState = PlayerData::mindStateFor(pd.mind);
+    EXPECT_EQ(dangerOf(pd), c.danger);
+    EXPECT_EQ(dangerOf(pd).lowNeed(), c.hp < 20 || c.water < 20 || c.mind < 20);
+    onlyCard(pd, CardData::SSR);
+    EXPECT_EQ(pd.draw(fresh.random()).kind == DrawKind::fatalSsr, c.danger.ssrFatal);
+  }
 }
 
 TEST_F(RulesTest, ADrawOfNothingKeepsTheSpentMoney) {
@@ -438,6 +498,9 @@ TEST_F(RulesTest, ASupplyActionSaysWhatItUsedOrWhyNot) {
     pd.hp = pd.water = pd.mind = 50;
     pd.disease = c.disease;
     if (c.held >= 0) pd.inv.Add(c.held, 1);
+    // The screen's look of the button asks the same question the step does.
+    EXPECT_EQ(refusalNow(pd, c.action), c.why);
+    const NeedChange before{pd.hp, pd.water, pd.mind};
     CareOutcome outcome;
     switch (c.action) {
       case Action::eat:
@@ -457,6 +520,10 @@ TEST_F(RulesTest, ASupplyActionSaysWhatItUsedOrWhyNot) {
     EXPECT_EQ(outcome.done, c.done);
     EXPECT_EQ(outcome.why, c.why);
     EXPECT_EQ(outcome.card, c.card);
+    // What the step says it did to the needs is what it did.
+    const NeedChange moved{pd.hp - before.hp, pd.water - before.water, pd.mind - before.mind};
+    EXPECT_EQ(outcome.change, moved);
+    EXPECT_EQ(outcome.change.any(), c.done && c.action != Action::treat);
     if (!c.done) {
       EXPECT_EQ(pd.hp + pd.water + pd.mind, 150);
       EXPECT_EQ(pd.disease, c.disease);

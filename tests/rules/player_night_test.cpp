@@ -223,9 +223,13 @@ TEST_F(RulesTest, TheNightsOutcomeIsWhatItDid) {
     pd.days = 7;
     pd.dailyDrawCount = 12;
     pd.tempFatesand() = 1.5f;
+    pd.hp = 80;
+    pd.water = 80;
+    pd.mind = 70;  // below the top, so a rest would show
     const float balance = GData::money();
     const std::int32_t money = pd.money;
     const NightOutcome night = pd.night(fresh.random());
+    EXPECT_EQ(night.change, (NeedChange{pd.hp - 80, pd.water - 80, pd.mind - 70}));
     EXPECT_EQ(night.mode, c.mode);
     EXPECT_EQ(night.dailyDraws, 12);
     EXPECT_EQ(night.day, 8);

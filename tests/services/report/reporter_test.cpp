@@ -154,10 +154,10 @@ TEST_F(ReporterTest, OnlyATreatmentThatCuresCountsTowardHealing) {
     CareOutcome outcome;
     bool heals;
   } cases[] = {
-      {"eating", {Action::eat, true, Refusal::none, 6}, false},
-      {"a cure", {Action::treat, true, Refusal::none, 9}, true},
-      {"a missing cure", {Action::treat, false, Refusal::noCure, 9}, false},
-      {"nothing to cure", {Action::treat, false, Refusal::notSick, 0}, false},
+      {"eating", {Action::eat, true, Refusal::none, 6, {.hp = 18}}, false},
+      {"a cure", {Action::treat, true, Refusal::none, 9, {}}, true},
+      {"a missing cure", {Action::treat, false, Refusal::noCure, 9, {}}, false},
+      {"nothing to cure", {Action::treat, false, Refusal::notSick, 0, {}}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
