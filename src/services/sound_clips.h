@@ -22,15 +22,17 @@ inline constexpr std::string_view GEAR = "sfx/gear";
 inline constexpr std::string_view LEVER = "sfx/lever";
 inline constexpr std::string_view EAT = "sfx/eat1";
 inline constexpr std::string_view DRINK = "sfx/drink1";
-inline constexpr std::string_view NIGHT = "sfx/night";      // under the night's fade
-inline constexpr std::string_view MORNING = "sfx/morning";  // as a morning's picture returns
+inline constexpr std::string_view NIGHT = "sfx/night";         // under the night's fade
+inline constexpr std::string_view MORNING = "sfx/morning";     // as a morning's picture returns
+inline constexpr std::string_view REFUSE = "sfx/refuse";       // a press that cannot act now
+inline constexpr std::string_view FIRST_AID = "sfx/firstaid";  // the first-aid kit is offered
 
 // Eating and drinking share this dedicated player, so each cuts the other off.
 inline constexpr std::string_view SINGLE_DEFAULT = "default";
 
-inline constexpr std::array<std::string_view, 14> ALL = {
-    FOCUS_ON_THIS,   HAKUJO_RENSA, LAMENT, BTN, DRAWCARD, SSR,   DEAD,
-    ACHIEVEMENT_TIP, GEAR,         LEVER,  EAT, DRINK,    NIGHT, MORNING,
+inline constexpr std::array<std::string_view, 16> ALL = {
+    FOCUS_ON_THIS, HAKUJO_RENSA, LAMENT, BTN,   DRAWCARD, SSR,     DEAD,   ACHIEVEMENT_TIP,
+    GEAR,          LEVER,        EAT,    DRINK, NIGHT,    MORNING, REFUSE, FIRST_AID,
 };
 
 }  // namespace castaway::sfx

@@ -16,7 +16,7 @@ namespace {
 // night's ambience lower again; music a little lower again, as it plays
 // under everything else.
 constexpr float kSingleVolume = 0.4f;  // SoundMgr plays eating and drinking at this
-constexpr std::array<ClipRecipe, 14> kCatalog = {{
+constexpr std::array<ClipRecipe, 16> kCatalog = {{
     {"sfx/btn", effects::button, ClipKind::effect, 0.45f, 0.4, nullptr},
     {"sfx/drawcard", effects::drawCard, ClipKind::effect, 0.55f, 0.4, nullptr},
     {"sfx/ssr", effects::ssrFanfare, ClipKind::effect, 0.63f, 0.4, nullptr},
@@ -28,6 +28,8 @@ constexpr std::array<ClipRecipe, 14> kCatalog = {{
     {"sfx/drink1", effects::drinking, ClipKind::effect, 0.6f, 0.4, nullptr, kSingleVolume},
     {"sfx/night", effects::night, ClipKind::effect, 0.3f, 0.4, nullptr},
     {"sfx/morning", effects::morning, ClipKind::effect, 0.5f, 0.4, nullptr},
+    {"sfx/refuse", effects::refusal, ClipKind::effect, 0.5f, 0.4, nullptr},
+    {"sfx/firstaid", effects::firstAid, ClipKind::effect, 0.55f, 0.4, nullptr},
     {"sfx/Focus on This", music::islandLoop, ClipKind::music, 0.56f, 0.3, music::islandLoopFrames},
     {"sfx/hakujo_rensa", music::endingTheme, ClipKind::music, 0.56f, 0.3, nullptr},
     {"sfx/lament", music::lament, ClipKind::music, 0.5f, 0.3, music::lamentFrames},

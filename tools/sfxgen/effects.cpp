@@ -271,4 +271,36 @@ Sound morning() {
   return sound;
 }
 
+Sound refusal() {
+  Random random(0x2EF00012);
+  Sound sound = Sound::mono(framesFor(0.36));
+  // Two soft knocks on hollow wood, the second lower, as a head shaken
+  // "no": low and muffled where the button's tap is high and bright.
+  add(sound, woodKnock(340.0, 0.9, random), 0.0, 0.9f);
+  add(sound, woodKnock(255.0, 0.9, random), 0.11, 1.0f);
+  add(sound, marimba(noteHz(55), 0.5, random), 0.0, 0.3f);
+  add(sound, marimba(noteHz(50), 0.5, random), 0.11, 0.35f);
+  Biquad muffle = Biquad::lowpass(1800.0);
+  muffle.run(sound.channels[0]);
+  fadeOut(sound.channels[0], 0.06);
+  return sound;
+}
+
+Sound firstAid() {
+  Random random(0xF1A50013);
+  Sound sound = Sound::mono(framesFor(1.1));
+  // A bright pop as the kit's button comes up, then a call of two bells a
+  // fourth apart, up and up again.
+  add(sound, glide(500.0, 1400.0, 0.06, 0.03), 0.0, 0.4f);
+  add(sound, bell(noteHz(81), 0.7, 0.5), 0.05, 0.5f);
+  add(sound, bell(noteHz(86), 0.8, 0.6), 0.2, 0.5f);
+  add(sound, bell(noteHz(81), 0.6, 0.5), 0.42, 0.35f);
+  add(sound, bell(noteHz(86), 0.7, 0.7), 0.57, 0.4f);
+  add(sound, marimba(noteHz(62), 0.5, random), 0.05, 0.3f);
+  Reverb room(0.4, 0.4);
+  room.apply(sound, 0.5f, false);
+  fadeOut(sound.channels[0], 0.25);
+  return sound;
+}
+
 }  // namespace castaway::sfxgen::effects

@@ -17,5 +17,7 @@ Sound eating();          // three crunchy bites
 Sound drinking();        // three gulps
 Sound night();           // the sea and crickets in the dark, swelling in and out (3.6 s)
 Sound morning();         // a rising chime and a bird as the light comes back
+Sound refusal();         // a dull falling double knock: that cannot be done now
+Sound firstAid();        // a bright call of two bells and a pop: help is on offer
 
 }  // namespace castaway::sfxgen::effects

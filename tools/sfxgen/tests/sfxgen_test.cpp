@@ -169,6 +169,47 @@ TEST(SoundingLevel, IgnoresSilentTailsAndMeasuresRms) {
   EXPECT_EQ(soundingLevel(Sound{}), 0.0);
 }
 
+// How bright a sound is: its zero crossings per second over the 10 ms
+// stretches within 20 dB of its loudest one, which follows where its energy
+// lies.
+double crossingsPerSecond(const Sound& sound) {
+  const Signal& x = sound.channels.front();
+  const std::size_t window = framesFor(0.01);
+  std::vector<double> levels;
+  for (std::size_t at = 0; at + window <= x.size(); at += window) {
+    double sum = 0.0;
+    for (std::size_t i = at; i < at + window; ++i) sum += static_cast<double>(x[i]) * x[i];
+    levels.push_back(std::sqrt(sum / static_cast<double>(window)));
+  }
+  if (levels.empty()) return 0.0;
+  const double loudest = *std::max_element(levels.begin(), levels.end());
+  std::size_t crossings = 0;
+  std::size_t sounding = 0;
+  for (std::size_t w = 0; w < levels.size(); ++w) {
+    if (levels[w] < loudest * 0.1) continue;
+    for (std::size_t i = w * window + 1; i < (w + 1) * window; ++i) {
+      if ((x[i] >= 0.0f) != (x[i - 1] >= 0.0f)) ++crossings;
+    }
+    sounding += window;
+  }
+  return static_cast<double>(crossings) * kRate / static_cast<double>(sounding);
+}
+
+// A press that cannot act is heard as such beside the click that comes with
+// it: the refusal is far duller (its energy an octave and more lower) and
+// lasts longer than the tap.
+TEST(SfxGenerator, TheRefusalSoundsUnlikeTheClick) {
+  const ClipRecipe* click = findRecipe("sfx/btn");
+  const ClipRecipe* refusal = findRecipe("sfx/refuse");
+  ASSERT_NE(click, nullptr);
+  ASSERT_NE(refusal, nullptr);
+  const Sound tap = renderClip(*click);
+  const Sound no = renderClip(*refusal);
+  EXPECT_LT(crossingsPerSecond(no), crossingsPerSecond(tap) / 2.0)
+      << crossingsPerSecond(no) << " against " << crossingsPerSecond(tap);
+  EXPECT_GT(no.frames(), tap.frames() * 2);
+}
+
 TEST(SfxGenerator, ClipNamesMapToFiles) {
   EXPECT_EQ(fileNameOf("sfx/btn"), "btn.ogg");
   EXPECT_EQ(fileNameOf("sfx/Focus on This"), "Focus on This.ogg");
