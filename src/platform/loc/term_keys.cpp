@@ -155,6 +155,10 @@ std::vector<TermGroup> makeGroups() {
         "rec_playTime", "rec_minDay", "rec_tradeMaxMoney", "rec_surviveDay", "rec_combo100"}});
   // The achievement list and its toasts.
   groups.push_back({"achievements", achievementKeys()});
+  // Danger shown before it kills, and what a refused press lacks: the first
+  // warning of a crazed mind, the first-aid kit's label, the fatesand a
+  // resurrection is short of.
+  groups.push_back({"danger and refusals", {"tip_danger_ssr", "fak_label", "revive_short"}});
   return groups;
 }
 
@@ -174,6 +178,7 @@ constexpr std::pair<std::string_view, std::size_t> kFormats[] = {
     {"tip_savesunavailable", 1},  // why progress cannot be saved
     {"challenge_balance", 1},     // the fatesand balance
     {"load_failed", 1},           // the saved parts that could not be read
+    {"revive_short", 1},          // the fatesand a resurrection lacks
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/press.h"
+#include "services/sound_clips.h"
+#include "services/sound_mgr.h"
 
 namespace castaway {
 
@@ -133,6 +135,12 @@ engine::NodeId AlertStack::make(std::string_view which, engine::NodeId source,
 void AlertStack::onPress(engine::NodeId box, engine::NodeId button, std::function<void()> act) {
   engine::Node* n = scene_.find(button);
   if (n == nullptr || n->button() == nullptr) return;
+  // An answer pressed clicks as any button does, before what it runs; one
+  // given by a back key is as silent as every other close by key.
+  n->button()->clicks.add([this] {
+    if (answeringByKey_) return;
+    if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(sfx::BTN);
+  });
   if (act) n->button()->clicks.add(std::move(act));
   // After the action, which may have closed the box already (a screen that
   // closes takes its boxes with it) or ended the whole main scene.
@@ -188,7 +196,13 @@ bool AlertStack::answerTopOf(const I_UIPanel* host) {
 
 bool AlertStack::answer(const Box& box) {
   const engine::NodeId id = box.id;
-  if (!box.escape || !engine::press(scene_, box.escape)) {
+  // The answer may end the whole main scene, and this stack with it.
+  const Owner alive = lifetime_.owner();
+  answeringByKey_ = true;
+  const bool pressed = box.escape && engine::press(scene_, box.escape);
+  if (!alive.alive()) return true;
+  answeringByKey_ = false;
+  if (!pressed) {
     log::warning("alerts: a box without a button to answer it goes as it is");
     close(id);
   }

@@ -125,6 +125,8 @@ class AlertStack {
   std::vector<engine::LayoutIssue> errors_;
   std::vector<Box> boxes_;
   const I_UIPanel* current_ = nullptr;
+  // While a back key answers a box: its button runs without the click.
+  bool answeringByKey_ = false;
   Lifetime lifetime_;
   PanelOperations operations_;
 };

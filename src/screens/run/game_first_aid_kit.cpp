@@ -43,8 +43,10 @@ void UIGameMain::firstAidKitReward() {
     text += tr(CardData::termKey(cards.card)) + " +" + std::to_string(cards.count) + "\n";
   }
   alert(text);
-  // Only the inventory: the bars and the other texts stay as they are.
+  // Only the inventory: the bars and the other texts stay as they are; the
+  // supplies can be used now.
   updateInventory();
+  showReadiness();
   log::info("game screen: the first-aid kit was granted");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/time/time_source.h"
 #include "profile/gdata.h"
 #include "profile/player_settings.h"
+#include "rules/action_readiness.h"
 #include "rules/card_data.h"
 #include "rules/castaway_looks.h"
 #include "rules/mode_entry.h"
@@ -202,6 +203,8 @@ void UIGameMain::refresh() {
   }
   // 9.
   setShown(btnFAK, false);
+  // What the mode offers, as it stands now.
+  showReadiness();
   // A new profile's normal runs teach, until it has seen the coach marks.
   if (gMode == eGameMode::normal && PlayerSettings::instance().coachMarksDue(GData::newUser())) {
     coach_->start(true);
@@ -327,6 +330,27 @@ void UIGameMain::updatePlayerState() {
   }
   updateInventory();
   setText(mindStateTxt, tr(PlayerData::mindStateName(run.mindState)));
+  showReadiness();
+}
+
+void UIGameMain::showReadiness() {
+  // An action the mode offers that could only be refused now looks off,
+  // yet still takes the press that says why. One the mode leaves out, or
+  // the dead castaway's, is not pressable and looks off already.
+  const struct {
+    engine::NodeId button;
+    Action action;
+  } kActions[] = {{actDraw, Action::draw},
+                  {actEat, Action::eat},
+                  {actDrink, Action::drink},
+                  {actCalm, Action::calm},
+                  {actMedic, Action::treat}};
+  for (const auto& [button, action] : kActions) {
+    engine::Node* n = node(button);
+    if (n == nullptr || n->button() == nullptr || !n->button()->pressable) continue;
+    const bool ready = refusalNow(pd(), action) == Refusal::none;
+    if (n->image() != nullptr) n->setPicture(ready ? kPictureOn : kPictureOff);
+  }
 }
 
 void UIGameMain::updateInventory() {
@@ -381,6 +405,7 @@ void UIGameMain::drawCard() {
     case DrawKind::nothingPicked:
       alert(tr("tip_nomoney"));
       playButtonSound();
+      playRefusalSound();
       updatePlayerState();
       return;
   }
@@ -453,6 +478,7 @@ void UIGameMain::eatFood() {
     if (SoundMgr* sound = SoundMgr::instance()) sound->playSingleEft(sfx::EAT, sfx::SINGLE_DEFAULT);
   } else {
     playButtonSound();
+    playRefusalSound();
     alert(tr("tip_nofood"));
   }
 }
@@ -466,6 +492,7 @@ void UIGameMain::drinkWater() {
     }
   } else {
     playButtonSound();
+    playRefusalSound();
     alert(tr("tip_nowater"));
   }
 }
@@ -476,6 +503,7 @@ void UIGameMain::calmDown() {
     playComic(kComicCalmDown);
     updatePlayerState();
   } else {
+    playRefusalSound();
     alert(tr("tip_notranquilizer"));
   }
 }
@@ -484,8 +512,10 @@ void UIGameMain::treatment() {
   playButtonSound();
   const CareOutcome treated = pd().treat();
   if (treated.why == Refusal::notSick) {
+    playRefusalSound();
     alert(tr("tip_nosick"));
   } else if (!treated.done) {
+    playRefusalSound();
     alert(tr("tip_nomedic", {CardData::getInfo(treated.card, true)}));
   } else {
     setMusicPitch(1.0f);

@@ -214,6 +214,9 @@ class UIGameMain : public UIPanel {
   // Switches the comic at once to a state.
   void playComic(std::string_view state);
   void setAction(engine::NodeId button, bool on);
+  // The looks of the actions the mode offers: off where a press could only
+  // be refused now (it still says why).
+  void showReadiness();
   bool pressable(engine::NodeId button) const;
   // The text of a node, as the layout binder found it.
   void setText(engine::NodeId id, std::string_view text) const;

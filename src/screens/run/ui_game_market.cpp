@@ -216,6 +216,7 @@ void UIGameMain::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum
   const Deal deal = castaway::takeDeal(pd(), aID, bID, aNum);
   Reporter::ofGame().traded(deal);
   if (!deal.traded) {
+    playRefusalSound();
     if (deal.why == MarketRefusal::tooFew) {
       alert(tr("tip_notenough", {CardData::getInfo(aID, true)}));
     } else {
@@ -238,6 +239,7 @@ void UIGameMain::sellCard(std::int32_t cardID, engine::NodeId button) {
   const Sale sale = castaway::sellCard(pd(), cardID);
   Reporter::ofGame().sold(sale);
   if (!sale.sold) {
+    playRefusalSound();
     alert(tr("tip_syserror"));
     return;
   }

@@ -1,6 +1,7 @@
 #include "screens/run/ui_game_over.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/context/game_context.h"
@@ -41,6 +42,15 @@ std::string oneDecimal(float amount) {
   std::snprintf(text, sizeof text, "%.1f", static_cast<double>(amount));
   return text;
 }
+
+// What a balance lacks, never written as less than it is: 0.04 is "0.1".
+std::string tenthsUp(float amount) {
+  return oneDecimal(std::ceil(amount * 10.0f - 1e-3f) / 10.0f);
+}
+
+// The resurrection button's face: bright while the balance pays for it.
+constexpr std::string_view kReviveOn = "btn_danger";
+constexpr std::string_view kReviveOff = "btn_danger_off";
 
 // The SSR cards held per draw, in percent, in the shortest form that reads
 // back as the same float: "25%", "6.6666665%"; "0%" for a run that drew
@@ -102,6 +112,7 @@ void UIGameOver::bind(engine::LayoutBinder& binder) {
   for (std::size_t i = 0; i < die.size(); ++i)
     binder.bind(die[i], kDieNames[i], engine::Need::image);
   binder.bind(resurrectionBtn, "resurrectionBtn", engine::Need::button);
+  binder.bind(shortTxt, "shortTxt", engine::Need::text);
   binder.handler("btnClose", [this] { btnClose(); });
   binder.handler("resurrection", [this] { resurrection(); });
 }
@@ -131,6 +142,7 @@ void UIGameOver::refresh() {
   const std::int32_t ssr = run.inv.getCount(CardData::SSR);
   setText(ssrCount, std::to_string(ssr) + " " + loc.get("SSR_card"));
   setText(per, ssrShare(ssr, run.drawCount));
+  setShown(shortTxt, false);
   updateFateSand();
 
   vibrate(Buzz::death);
@@ -167,6 +179,10 @@ void UIGameOver::updateFateSand() {
     setText(moneyTxt, std::string(kShortRed) + balance + std::string(kColorEnd) + price);
   } else {
     setText(moneyTxt, balance + price);
+    setShown(shortTxt, false);
+  }
+  if (engine::Node* button = node(resurrectionBtn)) {
+    button->setPicture(quote.affordable ? kReviveOn : kReviveOff);
   }
 }
 
@@ -179,7 +195,16 @@ void UIGameOver::btnClose() {
 void UIGameOver::resurrection() {
   // Refused when the balance is short, and for a second press while the
   // panel slides away, which would charge a run that already lives again.
-  if (!resurrect(PlayerData::instance()).revived) return;
+  const Resurrection revival = resurrect(PlayerData::instance());
+  if (!revival.revived) {
+    if (revival.why == Refusal::shortOfFatesand) {
+      setText(shortTxt,
+              game().localization().format("revive_short", {tenthsUp(revival.price.shortBy)}));
+      // Shows the text, shakes the offer, with the refusal's sound.
+      playMovement("refuse");
+    }
+    return;
+  }
   playButtonSound();
   close();
   if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kGame);

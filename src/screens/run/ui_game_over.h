@@ -43,10 +43,12 @@ class UIGameOver : public UIPanel {
   // The close button: back to the title.
   void btnClose();
   // The resurrection button: with at least 60 fatesand, takes them and
-  // brings the dead run back on the game screen; otherwise nothing.
+  // brings the dead run back on the game screen; short of them, the offer
+  // shakes its head with the refusal's sound and says how much is missing.
   void resurrection();
-  // The balance against the price, "12.3/60", the balance in red while it is
-  // below 60; also on every "FATESAND_CHANGE", shown or not.
+  // The balance against the price, "12.3/60", the balance in red and the
+  // button dimmed while it is below 60 (the button still answers); also on
+  // every "FATESAND_CHANGE", shown or not.
   void updateFateSand(Message& msg);
   void updateFateSand();
 
@@ -61,6 +63,7 @@ class UIGameOver : public UIPanel {
   engine::NodeId comic;
   std::array<engine::NodeId, 5> die{};  // die1 … die5: the comic of causes 0 to 4
   engine::NodeId resurrectionBtn;
+  engine::NodeId shortTxt;  // what a refused resurrection lacks
 
  protected:
   // initData: the death's grant, then every text from the dead run, the
@@ -70,7 +73,7 @@ class UIGameOver : public UIPanel {
   // Follows the balance from the first time the panel is active.
   void start() override;
   std::vector<std::string> movementsNeeded() const override {
-    return {"open", "close", "resurrect"};
+    return {"open", "close", "resurrect", "refuse"};
   }
 
  public:

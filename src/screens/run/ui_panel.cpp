@@ -91,4 +91,8 @@ void UIPanel::playButtonSound() {
   if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(sfx::BTN);
 }
 
+void UIPanel::playRefusalSound() {
+  if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(sfx::REFUSE);
+}
+
 }  // namespace castaway

@@ -83,6 +83,9 @@ class UIPanel : public I_UIPanel {
 
   // The button click effect, when the sound player exists.
   static void playButtonSound();
+  // The sound of a press that cannot act now (after its click), as the
+  // refusal's notice appears.
+  static void playRefusalSound();
 
  private:
   engine::Scene& scene_;

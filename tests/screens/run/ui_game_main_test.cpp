@@ -52,7 +52,11 @@ TEST_P(ModeTable, ButtonsBannersAndTheModeAlert) {
     const engine::Node* b = scene.find(buttons[i]);
     EXPECT_TRUE(b->activeInHierarchy()) << b->name() << ": an off button stays visible";
     EXPECT_EQ(b->button()->pressable, c.on[i]) << b->name();
-    EXPECT_EQ(b->image()->picture, c.on[i] ? "btn_action" : "btn_action_off") << b->name();
+    // A new run holds no supplies and is healthy: eating, drinking, the
+    // treatment and calming down could only be refused, so they look off.
+    const bool canAct = i == 0 || i >= 5;
+    EXPECT_EQ(b->image()->picture, c.on[i] && canAct ? "btn_action" : "btn_action_off")
+        << b->name();
   }
   EXPECT_FALSE(shown("//btnFAK"));
   EXPECT_FALSE(shown("//storeObj"));
