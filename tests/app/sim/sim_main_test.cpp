@@ -42,8 +42,13 @@ Outcome runTool(std::vector<std::string_view> args, bool errIsTerminal = false) 
 }
 
 TEST(SimMain, BadCommandLinesExitWithCode2) {
-  for (const auto& args : std::vector<std::vector<std::string_view>>{
-           {}, {"run"}, {"runs", "--jobs", "x"}, {"draws", "--talents", "nobody"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string_view>>{{},
+                                                  {"run"},
+                                                  {"runs", "--jobs", "x"},
+                                                  {"draws", "--talents", "nobody"},
+                                                  {"career", "--buy", "everything"},
+                                                  {"career", "--careers"}}) {
     const Outcome o = runTool(args);
     EXPECT_EQ(o.code, 2);
     EXPECT_TRUE(o.out.empty());
@@ -87,6 +92,29 @@ TEST(SimMain, RunsJsonIsTheSameForOneJobAndEight) {
   EXPECT_EQ(one, report("8"));
   EXPECT_EQ(one["runs"], 200);
   EXPECT_EQ(one["mode"], "hard");
+}
+
+TEST(SimMain, CareerReportAndChartAreTheSameForOneJobAndFour) {
+  const std::string path = ::testing::TempDir() + "castaway_sim_career.svg";
+  const auto report = [&](std::string_view jobs, std::string& svg) {
+    const Outcome o = runTool({"career", "--careers", "8", "--max-runs", "30", "--seed", "2",
+                               "--svg", path, "--jobs", jobs});
+    EXPECT_EQ(o.code, 0) << o.err;
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    svg = text.str();
+    std::remove(path.c_str());
+    // All but the throughput line.
+    return o.out.substr(0, o.out.find("  throughput"));
+  };
+  std::string svgOne, svgFour;
+  const std::string one = report("1", svgOne);
+  EXPECT_EQ(one, report("4", svgFour));
+  EXPECT_EQ(one.rfind("castaway-sim career: 8 careers", 0), 0u) << one;
+  EXPECT_NE(one.find("runs           median"), std::string::npos) << one;
+  EXPECT_EQ(svgOne.rfind("<svg", 0), 0u);
+  EXPECT_EQ(svgOne, svgFour);
 }
 
 TEST(SimMain, ChartIsWrittenBesideTheReport) {

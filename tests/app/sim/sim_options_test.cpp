@@ -49,6 +49,63 @@ TEST(SimOptions, EveryRunsFlagInBothSpellings) {
   EXPECT_TRUE(o.json);
 }
 
+TEST(SimOptions, CareerDefaultsAndEveryFlag) {
+  const ParsedOptions defaults = parse({"career"});
+  ASSERT_TRUE(defaults.ok()) << defaults.error;
+  const CareerOptions& d = defaults.options.career;
+  EXPECT_EQ(defaults.options.command, Command::career);
+  EXPECT_EQ(d.modes, std::vector<SimMode>{SimMode::normal});
+  EXPECT_EQ(d.strategy, "cautious");
+  EXPECT_EQ(d.gear, GearLevels{});
+  EXPECT_EQ(d.gearPolicy, GearPolicy::cheapest);
+  EXPECT_EQ(d.resurrect, Resurrect::never);
+  EXPECT_TRUE(d.firstAidKit);
+  EXPECT_EQ(d.runsPerDay, 1);
+
+  const ParsedOptions p = parse({"career",
+                                 "--careers=30",
+                                 "--modes",
+                                 "combo100, hard",
+                                 "--strategy",
+                                 "greedy",
+                                 "--gear",
+                                 "daily=2",
+                                 "--buy=ssr-first",
+                                 "--keep",
+                                 "60",
+                                 "--resurrect",
+                                 "affordable",
+                                 "--first-aid-kit=skip",
+                                 "--fatesand-videos",
+                                 "2",
+                                 "--runs-per-day=3",
+                                 "--max-runs",
+                                 "7",
+                                 "--seed",
+                                 "9",
+                                 "-j",
+                                 "2",
+                                 "--svg=c.svg",
+                                 "--json"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  const CareerOptions& o = p.options.career;
+  EXPECT_EQ(o.careers, 30);
+  EXPECT_EQ(o.modes, (std::vector<SimMode>{SimMode::combo100, SimMode::hard}));
+  EXPECT_EQ(o.strategy, "greedy");
+  EXPECT_EQ(o.gear, GearLevels{.daily = 2});
+  EXPECT_EQ(o.gearPolicy, GearPolicy::ssrFirst);
+  EXPECT_EQ(o.reserve, 60);
+  EXPECT_EQ(o.resurrect, Resurrect::whenAffordable);
+  EXPECT_FALSE(o.firstAidKit);
+  EXPECT_EQ(o.fatesandVideos, 2);
+  EXPECT_EQ(o.runsPerDay, 3);
+  EXPECT_EQ(o.maxRuns, 7);
+  EXPECT_EQ(o.seed, 9u);
+  EXPECT_EQ(o.jobs, 2);
+  EXPECT_EQ(o.svgPath, "c.svg");
+  EXPECT_TRUE(o.json);
+}
+
 TEST(SimOptions, TalentsAreTrimmedAndKeptInOrder) {
   const ParsedOptions p = parse({"draws", "--talents", "good lucky, greed ,collector", "--draws",
                                  "5", "--gear", "food=15,water=1,earn=2,daily=4", "--json"});
@@ -76,9 +133,13 @@ TEST(SimOptions, HelpAnywhere) {
 
 TEST(SimOptions, HelpDocumentsEveryFlag) {
   const std::string help = helpText();
-  for (const char* flag :
-       {"--draws", "--talents", "--gear", "--seed", "--json", "--mode", "--runs", "--strategy",
-        "--jobs", "--max-days", "--svg", "--help", "--version", "cautious", "greedy", "combo100"}) {
+  for (const char* flag : {"--draws",        "--talents",   "--gear",          "--seed",
+                           "--json",         "--mode",      "--runs",          "--strategy",
+                           "--jobs",         "--max-days",  "--svg",           "--help",
+                           "--version",      "cautious",    "greedy",          "combo100",
+                           "career",         "--careers",   "--modes",         "--buy",
+                           "--keep",         "--resurrect", "--first-aid-kit", "--fatesand-videos",
+                           "--runs-per-day", "--max-runs",  "ssr-first",       "affordable"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }
@@ -128,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"runs", "--gear", "food=-1"}, "from 0 to 15"},
                       BadCase{{"draws", "--talents", "lucky"}, "unknown talent \"lucky\""},
                       BadCase{{"draws", "--talents", "greed,,fat"}, "empty name"},
+                      BadCase{{"career", "--modes", "trade,combo100"}, "needs normal or hard"},
+                      BadCase{{"career", "--modes", "normal,"}, "unknown mode \"\""},
+                      BadCase{{"career", "--buy", "all"}, "--buy must be"},
+                      BadCase{{"career", "--resurrect", "always"}, "--resurrect must be"},
+                      BadCase{{"career", "--first-aid-kit", "yes"}, "--first-aid-kit must be"},
+                      BadCase{{"career", "--runs-per-day", "0"}, "--runs-per-day must be"},
+                      BadCase{{"career", "--max-runs", "0"}, "--max-runs must be"},
+                      BadCase{{"career", "--runs", "5"}, "unknown flag --runs for career"},
                       BadCase{{"--help", "runs"}, "--help takes nothing"},
                       BadCase{{"--version", "draws"}, "--version takes nothing"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {

@@ -28,18 +28,21 @@ int defaultJobs() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-ParallelOutcome playInParallel(std::int64_t runs, int jobs, const WorkerFactory& makeWorker,
-                               const ProgressFn& progress) {
-  ParallelOutcome outcome;
-  runs = std::max<std::int64_t>(runs, 0);
-  jobs = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(runs, 1)));
+int parallelJobs(std::int64_t items, int jobs) {
+  return static_cast<int>(std::clamp<std::int64_t>(
+      jobs, 1, std::max<std::int64_t>(std::max<std::int64_t>(items, 0), 1)));
+}
+
+double playItemsInParallel(std::int64_t items, int jobs, const ItemWorkerFactory& makeWorker,
+                           const ProgressFn& progress) {
+  items = std::max<std::int64_t>(items, 0);
+  jobs = parallelJobs(items, jobs);
   // Blocks small enough to keep every thread busy to the end, large enough
   // that the shared counter is rarely touched.
-  const std::int64_t block = std::clamp<std::int64_t>(runs / (std::int64_t{jobs} * 64), 1, 256);
+  const std::int64_t block = std::clamp<std::int64_t>(items / (std::int64_t{jobs} * 64), 1, 256);
 
-  std::atomic<std::int64_t> nextRun{0};
-  std::atomic<std::int64_t> doneRuns{0};
-  std::vector<RunTally> tallies(static_cast<std::size_t>(jobs));
+  std::atomic<std::int64_t> nextItem{0};
+  std::atomic<std::int64_t> doneItems{0};
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(jobs));
   std::mutex mutex;
   std::condition_variable finished;
@@ -53,18 +56,17 @@ ParallelOutcome playInParallel(std::int64_t runs, int jobs, const WorkerFactory&
       try {
         GameContext context(memoryServices());
         ScopedGame scope(context);
-        const std::unique_ptr<RunWorker> worker = makeWorker();
-        RunTally& tally = tallies[static_cast<std::size_t>(j)];
+        const std::unique_ptr<ItemWorker> worker = makeWorker(j);
         while (true) {
-          const std::int64_t first = nextRun.fetch_add(block, std::memory_order_relaxed);
-          if (first >= runs) break;
-          const std::int64_t last = std::min(first + block, runs);
-          for (std::int64_t run = first; run < last; ++run) tally.add(worker->play(run));
-          doneRuns.fetch_add(last - first, std::memory_order_relaxed);
+          const std::int64_t first = nextItem.fetch_add(block, std::memory_order_relaxed);
+          if (first >= items) break;
+          const std::int64_t last = std::min(first + block, items);
+          for (std::int64_t item = first; item < last; ++item) worker->play(item);
+          doneItems.fetch_add(last - first, std::memory_order_relaxed);
         }
       } catch (...) {
         failures[static_cast<std::size_t>(j)] = std::current_exception();
-        nextRun.store(runs);  // the others stop at their next block
+        nextItem.store(items);  // the others stop at their next block
       }
       const std::lock_guard lock(mutex);
       --running;
@@ -78,16 +80,46 @@ ParallelOutcome playInParallel(std::int64_t runs, int jobs, const WorkerFactory&
       finished.wait_for(lock, std::chrono::milliseconds(200));
       if (running > 0 && progress) {
         lock.unlock();
-        progress(doneRuns.load(std::memory_order_relaxed), secondsSince(start));
+        progress(doneItems.load(std::memory_order_relaxed), secondsSince(start));
         lock.lock();
       }
     }
   }
   for (std::thread& t : threads) t.join();
-  outcome.seconds = secondsSince(start);
+  const double seconds = secondsSince(start);
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+  return seconds;
+}
+
+namespace {
+
+// A run worker's results tallied into its thread's tally.
+class TallyingWorker final : public ItemWorker {
+ public:
+  TallyingWorker(std::unique_ptr<RunWorker> runs, RunTally& tally)
+      : runs_(std::move(runs)), tally_(tally) {}
+  void play(std::int64_t run) override { tally_.add(runs_->play(run)); }
+
+ private:
+  std::unique_ptr<RunWorker> runs_;
+  RunTally& tally_;
+};
+
+}  // namespace
+
+ParallelOutcome playInParallel(std::int64_t runs, int jobs, const WorkerFactory& makeWorker,
+                               const ProgressFn& progress) {
+  ParallelOutcome outcome;
+  std::vector<RunTally> tallies(static_cast<std::size_t>(parallelJobs(runs, jobs)));
+  outcome.seconds = playItemsInParallel(
+      runs, jobs,
+      [&](int thread) {
+        return std::make_unique<TallyingWorker>(makeWorker(),
+                                                tallies[static_cast<std::size_t>(thread)]);
+      },
+      progress);
   for (const RunTally& t : tallies) outcome.tally.merge(t);
   return outcome;
 }

@@ -9,6 +9,19 @@
 
 namespace castaway::sim {
 
+// Plays items (runs, careers) on one thread, on that thread's game; what
+// it makes of them it keeps for its caller.
+class ItemWorker {
+ public:
+  virtual ~ItemWorker() = default;
+  // Plays item number `item` (0-based).
+  virtual void play(std::int64_t item) = 0;
+};
+
+// Made on the worker's thread after its game is installed, with the
+// thread's number (0 to jobs − 1).
+using ItemWorkerFactory = std::function<std::unique_ptr<ItemWorker>(int thread)>;
+
 // Plays runs on one thread, on that thread's game.
 class RunWorker {
  public:
@@ -29,6 +42,18 @@ struct ParallelOutcome {
   RunTally tally;
   double seconds = 0.0;
 };
+
+// The threads that `jobs` asked for give `items` items: at least one, at
+// most one per item.
+int parallelJobs(std::int64_t items, int jobs);
+
+// Plays items 0..items−1 on parallelJobs(items, jobs) threads, each with its
+// own game (an in-memory store, a manual clock and its own random source)
+// installed for as long as it works; items are handed out in small blocks.
+// A worker's failure is thrown here once all have stopped. The wall time
+// in seconds.
+double playItemsInParallel(std::int64_t items, int jobs, const ItemWorkerFactory& makeWorker,
+                           const ProgressFn& progress = {});
 
 // Plays runs 0..runs−1 on `jobs` threads. Each thread has its own game (an
 // in-memory store, a manual clock and its own random source) installed for

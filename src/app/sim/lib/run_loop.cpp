@@ -73,7 +73,7 @@ RunPlayer::RunPlayer(const RunSetup& setup, const Strategy& strategy, const RunE
   canDraw_ = actions.draw;
   forcedDraws_ = actions.draw && !actions.anyCare() && !actions.market && !actions.nextDay;
   asksStrategy_ = canCare_ || canTrade_ || !forcedDraws_;
-  applyGearLevels(setup_.gear);
+  if (!setup_.profileGear) applyGearLevels(setup_.gear);
   situation_.mode = setup_.mode;
 }
 

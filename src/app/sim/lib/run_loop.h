@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/sim/lib/career_policies.h"
 #include "app/sim/lib/gear_levels.h"
 #include "app/sim/lib/run_result.h"
 #include "app/sim/lib/sim_mode.h"
@@ -21,12 +22,10 @@ struct RunSetup {
   SimMode mode = SimMode::normal;
   int maxDays = 1000;  // survive: stop after the night that ends this day
   GearLevels gear;
+  // A career's runs play with the gear the profile has bought so far:
+  // `gear` is then not applied.
+  bool profileGear = false;
 };
-
-// Whether the player buys a dead run back: never, or whenever the balance
-// holds the price (a death past the deadline too: the revived castaway
-// lives on, since the deadline night has passed).
-enum class Resurrect { never, whenAffordable };
 
 // A rewarded video the player watches to its end: true when the reward of
 // `scenario` came (the ad manager announced it).

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/sim/lib/career_batch.h"
+#include "app/sim/lib/career_chart.h"
 #include "app/sim/lib/draw_odds.h"
 #include "app/sim/lib/progress_line.h"
 #include "app/sim/lib/run_batch.h"
@@ -77,6 +79,38 @@ int runRuns(const RunsOptions& o, std::FILE* out, std::FILE* err, bool errIsTerm
   return 0;
 }
 
+int runCareer(const CareerOptions& o, std::FILE* out, std::FILE* err, bool errIsTerminal) {
+  std::ofstream chart;
+  if (!o.svgPath.empty()) {
+    chart.open(o.svgPath, std::ios::binary | std::ios::trunc);
+    if (!chart) {
+      std::fprintf(err, "castaway-sim: cannot write the chart to \"%s\"\n", o.svgPath.c_str());
+      return 1;
+    }
+  }
+  ProgressMeter meter(err);
+  ProgressFn progress;
+  if (errIsTerminal && !o.json) {
+    progress = [&](std::int64_t done, double seconds) {
+      meter.update(done, o.careers, seconds, "careers");
+    };
+  }
+  const CareerReport report = playCareers(o, progress);
+  meter.finish();
+
+  print(out, o.json ? careerReportJson(report).dump() + "\n" : careerReportText(report));
+  if (chart.is_open()) {
+    chart << careerChartSvg(report);
+    chart.close();
+    if (!chart) {
+      std::fprintf(err, "castaway-sim: could not write the chart to \"%s\"\n", o.svgPath.c_str());
+      return 1;
+    }
+    if (!o.json) print(out, "  chart            " + o.svgPath + "\n");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int simMain(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err,
@@ -96,8 +130,14 @@ int simMain(const std::vector<std::string_view>& args, std::FILE* out, std::FILE
     return 0;
   }
   const QuietLog quiet;
-  return o.command == Command::draws ? runDraws(o.draws, out)
-                                     : runRuns(o.runs, out, err, errIsTerminal);
+  switch (o.command) {
+    case Command::draws:
+      return runDraws(o.draws, out);
+    case Command::career:
+      return runCareer(o.career, out, err, errIsTerminal);
+    default:
+      return runRuns(o.runs, out, err, errIsTerminal);
+  }
 }
 
 }  // namespace castaway::sim

@@ -209,12 +209,107 @@ void parseRuns(FlagReader& r, ParsedOptions& parsed) {
   }
 }
 
+bool parseModes(std::string_view text, std::vector<SimMode>& out, std::string& why) {
+  std::vector<SimMode> modes;
+  bool winnable = false;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const std::string_view name = trim(text.substr(0, comma));
+    const std::optional<SimMode> mode = parseMode(name);
+    if (!mode) {
+      why = "--modes: unknown mode \"" + std::string(name) +
+            "\" (known: normal, hard, trade, survive, combo100)";
+      return false;
+    }
+    modes.push_back(*mode);
+    winnable = winnable || *mode == SimMode::normal || *mode == SimMode::hard;
+    if (comma == std::string_view::npos) break;
+    text = text.substr(comma + 1);
+  }
+  if (!winnable) {
+    why = "--modes needs normal or hard: only their runs end in a victory";
+    return false;
+  }
+  out = std::move(modes);
+  return true;
+}
+
+void parseCareer(FlagReader& r, ParsedOptions& parsed) {
+  CareerOptions& o = parsed.options.career;
+  while (!r.done()) {
+    const std::string_view name = r.next();
+    std::string_view v;
+    std::string why;
+    if (name == "--help" || name == "-h") {
+      if (r.noValue()) parsed.options.command = Command::help;
+    } else if (name == "--careers") {
+      r.whole<std::int64_t>(o.careers, 1, kMaxCareers);
+    } else if (name == "--modes") {
+      if (r.value(v) && !parseModes(v, o.modes, why)) r.fail(why);
+    } else if (name == "--strategy") {
+      if (!r.value(v)) continue;
+      if (isStrategyName(v)) {
+        o.strategy = v;
+      } else {
+        r.fail("--strategy: unknown strategy \"" + std::string(v) +
+               "\" (known: " + strategyNameList() + ")");
+      }
+    } else if (name == "--gear") {
+      r.gear(o.gear);
+    } else if (name == "--buy") {
+      if (!r.value(v)) continue;
+      if (const auto policy = parseGearPolicy(v)) {
+        o.gearPolicy = *policy;
+      } else {
+        r.fail("--buy must be none, cheapest or ssr-first, not \"" + std::string(v) + "\"");
+      }
+    } else if (name == "--keep") {
+      r.whole<int>(o.reserve, 0, kMaxReserve);
+    } else if (name == "--resurrect") {
+      if (!r.value(v)) continue;
+      if (const auto policy = parseResurrect(v)) {
+        o.resurrect = *policy;
+      } else {
+        r.fail("--resurrect must be never or affordable, not \"" + std::string(v) + "\"");
+      }
+    } else if (name == "--first-aid-kit") {
+      if (!r.value(v)) continue;
+      if (v == "watch" || v == "skip") {
+        o.firstAidKit = v == "watch";
+      } else {
+        r.fail("--first-aid-kit must be watch or skip, not \"" + std::string(v) + "\"");
+      }
+    } else if (name == "--fatesand-videos") {
+      r.whole<int>(o.fatesandVideos, 0, kMaxFatesandVideos);
+    } else if (name == "--runs-per-day") {
+      r.whole<int>(o.runsPerDay, 1, kMaxRunsPerDay);
+    } else if (name == "--max-runs") {
+      r.whole<std::int64_t>(o.maxRuns, 1, kMaxCareerRuns);
+    } else if (name == "--seed") {
+      r.seed(o.seed);
+    } else if (name == "--jobs" || name == "-j") {
+      r.whole<int>(o.jobs, 1, kMaxJobs);
+    } else if (name == "--svg") {
+      if (!r.value(v)) continue;
+      if (v.empty()) {
+        r.fail("--svg needs a file name");
+      } else {
+        o.svgPath = v;
+      }
+    } else if (name == "--json") {
+      if (r.noValue()) o.json = true;
+    } else {
+      r.unknown("career");
+    }
+  }
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   ParsedOptions parsed;
   if (args.empty()) {
-    parsed.error = "missing command: draws or runs (see castaway-sim --help)";
+    parsed.error = "missing command: draws, runs or career (see castaway-sim --help)";
     return parsed;
   }
   const std::string_view command = args.front();
@@ -231,10 +326,13 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   } else if (command == "runs") {
     parsed.options.command = Command::runs;
     parseRuns(reader, parsed);
+  } else if (command == "career") {
+    parsed.options.command = Command::career;
+    parseCareer(reader, parsed);
   } else if (command.starts_with("-")) {
-    parsed.error = "give a command before flags: castaway-sim draws|runs [flags]";
+    parsed.error = "give a command before flags: castaway-sim draws|runs|career [flags]";
   } else {
-    parsed.error = "unknown command \"" + std::string(command) + "\": draws or runs";
+    parsed.error = "unknown command \"" + std::string(command) + "\": draws, runs or career";
   }
   return parsed;
 }
@@ -242,10 +340,11 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
 std::string helpText() {
   return R"(Usage: castaway-sim draws [FLAG]...
   or:  castaway-sim runs [FLAG]...
+  or:  castaway-sim career [FLAG]...
   or:  castaway-sim --help | --version
 The balance simulator of Castaway. It plays the game's own rules on an
 in-memory profile (it never touches the player's saves) and answers "what are
-my odds?" and "how long does a castaway live?".
+my odds?", "how long does a castaway live?" and "how long until I first win?".
 
 draws: sets up a normal run with the given talents and gear, draws N cards
 (money, needs and mind are topped up before each draw, so every draw happens
@@ -277,6 +376,47 @@ deaths by cause, SSR cards, fatesand, draws, final money and throughput.
                    ends day D stops and is counted as capped (default 1000)
   --svg FILE       also write a chart: the share of castaways alive by day and
                    the deaths by cause
+  --json           one JSON object on standard output instead of the text
+
+career: players who each start from a new profile and play run after run,
+as a player does, until their first victory: every calendar day the title
+pays the daily bonus, the fate gear screen gives its free videos' fatesand
+and sells gear by the policy, then the day's runs are played (the modes in
+turn; a paid mode charges its fee first and is passed over when the balance
+lacks it), each followed by the fate gear screen again. In the runs the
+first-aid kit's video is watched whenever the kit is offered, and a dead
+run is bought back by the resurrection policy. Reports the share of
+careers won and, for those, the runs, simulated days and calendar days
+until the first victory (median, p10, p90, mean), the fatesand earned and
+spent, and the gear at the end.
+  --careers N      careers to play, 1 to 10000000 (default 1000)
+  --modes LIST     the modes played in turn, names as for runs separated by
+                   commas, with normal or hard among them (default normal);
+                   trade costs 2 fatesand and combo100 3
+  --strategy NAME  as for runs (default cautious)
+  --gear LIST      fate gear levels at the start (default: none)
+  --buy POLICY     none, cheapest (the cheapest next level of any track,
+                   again while the balance holds it) or ssr-first (the SSR
+                   track to its top, then cheapest); default cheapest
+  --keep F         fatesand the purchases leave in the balance, 0 to 1000000
+                   (default 0)
+  --resurrect P    never, or affordable (a dead run is bought back for 60
+                   fatesand whenever the balance holds it); default never
+  --first-aid-kit W  watch (the kit's video is watched whenever the kit is
+                   offered) or skip; default watch
+  --fatesand-videos N  the fate gear screen's free videos (3 fatesand each)
+                   watched every calendar day, 0 to 1000 (default 0)
+  --runs-per-day N the player's day: runs started each calendar day, 1 to
+                   1000 (default 1); the daily bonus comes once a day
+  --max-runs N     a career not won after N runs stops, 1 to 1000000
+                   (default 10000)
+  --seed S         seed (default 1); every career has its own generator
+                   derived from the seed and the career number, so the report
+                   is the same whatever --jobs is
+  --jobs J         worker threads, 1 to 1024 (default: one per core)
+  --svg FILE       also write a chart: the mean fatesand balance and gear
+                   levels after each run of the careers still playing, and
+                   the share of careers won by then
   --json           one JSON object on standard output instead of the text
 
 Fate gear: track=level pairs separated by commas, tracks ssr, food, water,
