@@ -57,6 +57,8 @@ void PlayerSettings::load() {
   if (loadProfileEntry(kVibrate, {}, "settings", vibrate)) vibrate_ = vibrate;
   bool seen = false;
   if (loadProfileEntry(kCoachMarksSeen, {}, "settings", seen)) coachMarksSeen_ = seen;
+  bool warned = false;
+  if (loadProfileEntry(kDangerWarned, {}, "settings", warned)) dangerWarned_ = warned;
 }
 
 bool PlayerSettings::setLanguage(std::string_view language) {
@@ -93,6 +95,11 @@ bool PlayerSettings::coachMarksDue(bool newProfile) const {
 void PlayerSettings::setCoachMarksSeen(bool seen) {
   coachMarksSeen_ = seen;
   storeProfileEntry(kCoachMarksSeen, seen);
+}
+
+void PlayerSettings::setDangerWarned() {
+  dangerWarned_ = true;
+  storeProfileEntry(kDangerWarned, true);
 }
 
 void PlayerSettings::setReduceMotion(bool reduce) {

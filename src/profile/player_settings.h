@@ -27,6 +27,8 @@ class PlayerSettings {
   static constexpr std::string_view kVibrate = "settingVibrate";
   // Whether this profile has been through the first run's coach marks.
   static constexpr std::string_view kCoachMarksSeen = "coachMarksSeen";
+  // Whether this profile has been told once that a crazed mind dies of an SSR.
+  static constexpr std::string_view kDangerWarned = "dangerWarned";
 
   static PlayerSettings& instance();
 
@@ -62,6 +64,11 @@ class PlayerSettings {
   // halfway sees them again next time), true once seen or skipped.
   void setCoachMarksSeen(bool seen);
 
+  // The warning of a crazed mind's fatal SSR: given once in a profile, the
+  // first time the danger stands (an unreadable stored answer warns again).
+  bool dangerWarningDue() const { return !dangerWarned_; }
+  void setDangerWarned();
+
  private:
   void load();
 
@@ -71,6 +78,7 @@ class PlayerSettings {
   bool reduceMotion_ = false;
   bool vibrate_ = true;
   std::optional<bool> coachMarksSeen_;
+  bool dangerWarned_ = false;
 };
 
 }  // namespace castaway

@@ -97,6 +97,7 @@ void AnimatorHandle::nextDay() {
   // tally, on the night of a death too.
   const NightOutcome night = passNight(run, game().random());
   Reporter::ofGame().night(night);
+  screen_.holdNightChange(night.change);
   bonusMoney = night.bonusMoney;
   if (run.isDie && animation != nullptr) animation->setSpeed(kDeathSpeed);
   screen_.refreshStore();
@@ -117,6 +118,7 @@ void AnimatorHandle::bonusMoneyDialog() {
   // The morning's chime, for a castaway who lives to see it.
   if (!run.isDie) {
     if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(sfx::MORNING);
+    screen_.announceFirstAidKit();
   }
   // 1: the morning's money; a sickness caught this night follows its OK.
   if (bonusMoney > 0) {

@@ -16,7 +16,20 @@
 namespace castaway {
 
 void UIGameMain::checkFirstAidKit() {
-  if (firstAidKitDue(pd())) setShown(btnFAK, true);
+  if (!firstAidKitDue(pd())) return;
+  const engine::Node* kit = node(btnFAK);
+  // An offer already standing is not made again.
+  if (kit != nullptr && kit->active()) return;
+  setShown(btnFAK, true);
+  kitToAnnounce_ = true;
+}
+
+void UIGameMain::announceFirstAidKit() {
+  if (!kitToAnnounce_) return;
+  kitToAnnounce_ = false;
+  const engine::Node* kit = node(btnFAK);
+  if (kit == nullptr || !kit->active()) return;  // granted or gone meanwhile
+  playMovement("fakOffer");
 }
 
 void UIGameMain::showFirstAidKitAd() {

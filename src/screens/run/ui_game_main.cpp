@@ -17,6 +17,7 @@
 #include "rules/action_readiness.h"
 #include "rules/card_data.h"
 #include "rules/castaway_looks.h"
+#include "rules/danger.h"
 #include "rules/mode_entry.h"
 #include "rules/player_data.h"
 #include "rules/run_outcomes.h"
@@ -40,6 +41,8 @@ const RegisterPanel<UIGameMain> registered{panels::kGame};
 
 constexpr std::string_view kPictureOn = "btn_action";
 constexpr std::string_view kPictureOff = "btn_action_off";
+// The draw's face while an SSR drawn now would kill.
+constexpr std::string_view kPictureDanger = "btn_action_danger";
 
 // The pitch of the music while the castaway is sick.
 constexpr float kSickPitch = 0.5f;
@@ -113,6 +116,14 @@ void UIGameMain::bind(engine::LayoutBinder& binder) {
   binder.bind(modeTip, "modeTip", Need::text);
   binder.bind(gameTip, "gameTip");
   binder.bind(btnFAK, "btnFAK", Need::button);
+  binder.node("btnFAK/label", Need::text);
+  binder.bind(hpDelta, "hpDelta", Need::text);
+  binder.bind(waterDelta, "waterDelta", Need::text);
+  binder.bind(mindDelta, "mindDelta", Need::text);
+  for (const std::string_view bar : {"hpBar", "waterBar", "mindBar"}) {
+    binder.node(std::string(bar) + "/alarm", Need::image);
+  }
+  binder.node("actDraw/danger", Need::image);
 
   binder.handler("drawCard", [this] { drawCard(); });
   binder.handler("eatFood", [this] { eatFood(); });
@@ -143,7 +154,8 @@ AnimationController* UIGameMain::nightAnimator() const {
 }
 
 std::vector<std::string> UIGameMain::movementsNeeded() const {
-  return {"open", "close", "tipIn", "ssrIn", "showObj/storeObj", "nextDay"};
+  return {"open",    "close",    "tipIn",        "ssrIn",           "showObj/storeObj",
+          "nextDay", "fakOffer", "needDelta/hp", "needDelta/water", "needDelta/mind"};
 }
 
 void UIGameMain::open() {
@@ -168,6 +180,8 @@ void UIGameMain::close() {
   setShown(tipsObj, false);
   if (auto* engine = game().find<engine::Engine>()) engine->removeKeyHandlers(owner());
   coach_->hide();
+  // Hidden pulses stand still as the comic does.
+  stopPulses();
   // A hidden comic stands still: its looping idle would otherwise keep the
   // loop drawing the screen that is shown instead (the title at start-up).
   if (AnimationController* comic = UIPanel::animator("comic")) comic->setSpeed(0.0);
@@ -181,7 +195,10 @@ void UIGameMain::refresh() {
   const Function sick = Function::bind(this, &UIGameMain::tipDisease);
   run.dispatcher().addListener(PlayerData::SICK, sick);
   run.getChance();
-  // 4: talents, needs, market rows; the market is closed.
+  // 4: talents, needs, market rows; the market is closed. A night's
+  // figures left from another run (a death's, before a resurrection) go.
+  nightChange_.reset();
+  kitToAnnounce_ = false;
   initGenius();
   updatePlayerState();
   refreshStore();
@@ -316,6 +333,11 @@ void UIGameMain::setBar(engine::NodeId bar, std::int32_t value) {
 
 void UIGameMain::updatePlayerState() {
   const PlayerData& run = pd();
+  // The night's figures rise as its bars move, when its morning is read.
+  if (nightChange_) {
+    showNeedChange(*nightChange_);
+    nightChange_.reset();
+  }
   setBar(hpBar, run.hp);
   setBar(waterBar, run.water);
   setBar(mindBar, run.mind);
@@ -331,6 +353,7 @@ void UIGameMain::updatePlayerState() {
   updateInventory();
   setText(mindStateTxt, tr(PlayerData::mindStateName(run.mindState)));
   showReadiness();
+  showDanger();
 }
 
 void UIGameMain::showReadiness() {
@@ -345,11 +368,20 @@ void UIGameMain::showReadiness() {
                   {actDrink, Action::drink},
                   {actCalm, Action::calm},
                   {actMedic, Action::treat}};
+  const bool drawKills = ssrWouldKill(pd()) && !pd().isDie;
   for (const auto& [button, action] : kActions) {
     engine::Node* n = node(button);
-    if (n == nullptr || n->button() == nullptr || !n->button()->pressable) continue;
+    if (n == nullptr || n->button() == nullptr) continue;
+    const bool offered = n->button()->pressable;
+    // The draw warns of a fatal SSR, paid for or not, while it is offered.
+    if (action == Action::draw) {
+      if (engine::Node* mark = n->find("danger")) mark->setActive(offered && drawKills);
+    }
+    if (!offered) continue;
     const bool ready = refusalNow(pd(), action) == Refusal::none;
-    if (n->image() != nullptr) n->setPicture(ready ? kPictureOn : kPictureOff);
+    std::string_view face = ready ? kPictureOn : kPictureOff;
+    if (ready && action == Action::draw && drawKills) face = kPictureDanger;
+    if (n->image() != nullptr) n->setPicture(face);
   }
 }
 
@@ -472,9 +504,10 @@ void UIGameMain::endCombo() {
 // ---- Supplies ----
 
 void UIGameMain::eatFood() {
-  if (pd().eat(game().random()).done) {
+  if (const CareOutcome ate = pd().eat(game().random()); ate.done) {
     playComic(kComicEat);
     updatePlayerState();
+    showNeedChange(ate.change);
     if (SoundMgr* sound = SoundMgr::instance()) sound->playSingleEft(sfx::EAT, sfx::SINGLE_DEFAULT);
   } else {
     playButtonSound();
@@ -484,9 +517,10 @@ void UIGameMain::eatFood() {
 }
 
 void UIGameMain::drinkWater() {
-  if (pd().drink(game().random()).done) {
+  if (const CareOutcome drunk = pd().drink(game().random()); drunk.done) {
     playComic(kComicDrink);
     updatePlayerState();
+    showNeedChange(drunk.change);
     if (SoundMgr* sound = SoundMgr::instance()) {
       sound->playSingleEft(sfx::DRINK, sfx::SINGLE_DEFAULT);
     }
@@ -499,9 +533,10 @@ void UIGameMain::drinkWater() {
 
 void UIGameMain::calmDown() {
   playButtonSound();
-  if (pd().calm(game().random()).done) {
+  if (const CareOutcome calmed = pd().calm(game().random()); calmed.done) {
     playComic(kComicCalmDown);
     updatePlayerState();
+    showNeedChange(calmed.change);
   } else {
     playRefusalSound();
     alert(tr("tip_notranquilizer"));

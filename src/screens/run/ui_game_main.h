@@ -14,6 +14,7 @@
 #include "profile/game_mode.h"
 #include "profile/message.h"
 #include "rules/draw_outcome.h"
+#include "rules/need_change.h"
 #include "screens/run/panel_motion.h"
 #include "screens/run/ui_panel.h"
 
@@ -36,7 +37,8 @@ class PlayerData;
 // ui_game_market.cpp (the market), game_session.cpp (keys, saving when the
 // app leaves), game_victory.cpp (the victory after the hundredth SSR and the
 // fatal draw's end), game_first_aid_kit.cpp (the kit's offer and the video
-// listener); the night between two days is the AnimatorHandle of its
+// listener), game_danger.cpp (the danger warnings and the need figures);
+// the night between two days is the AnimatorHandle of its
 // overlay (animator_handle.cpp).
 //
 // The screen never keeps a pointer to the run: a new run replaces the old
@@ -64,6 +66,11 @@ class UIGameMain : public UIPanel {
   static constexpr std::string_view kComicTreament = "comicTreament";
   // The resting pose the comic holds while nothing happens.
   static constexpr std::string_view kComicIdle = "idle";
+
+  // The pulses of the need bars in danger (animators on their "alarm").
+  static constexpr std::string_view kHpAlarm = "hpAlarm";
+  static constexpr std::string_view kWaterAlarm = "waterAlarm";
+  static constexpr std::string_view kMindAlarm = "mindAlarm";
 
   // Bars move to a new value over this long.
   static constexpr double kBarSeconds = 0.5;
@@ -136,6 +143,23 @@ class UIGameMain : public UIPanel {
   // The kit's cards (three food, three water and three tranquilizers), with
   // an alert naming them; the run is written after the next night.
   void firstAidKitReward();
+  // As the morning's picture returns: the kit offered by the night just
+  // passed swells once with its call.
+  void announceFirstAidKit();
+
+  // Danger seen before it kills (game_danger.cpp). After every change of
+  // the needs: a need below 20 pulses on its bar, so does the mind while a
+  // crazed castaway's SSR would kill (the draw shows its danger face then),
+  // and the first time in a profile an alert says why.
+  void showDanger();
+  // Whether a bar pulses now.
+  bool pulsing(engine::NodeId bar) const;
+  // What a step did to the needs, "+18" or "−9" rising from each bar it
+  // moved, a gain in green and a loss in red.
+  void showNeedChange(const NeedChange& change);
+  // The night's change, shown when the bars next follow the run (after the
+  // morning's alert).
+  void holdNightChange(const NeedChange& change) { nightChange_ = change; }
 
   // The menu (game_pause.cpp). It may open while this screen is current,
   // except during the night, in the 3 s of a fatal SSR, while a rescue is
@@ -187,6 +211,7 @@ class UIGameMain : public UIPanel {
   engine::NodeId modeTip;
   engine::NodeId gameTip;
   engine::NodeId btnFAK;
+  engine::NodeId hpDelta, waterDelta, mindDelta;  // the need figures
 
   // The comic's current state (for tests and scripts).
   std::string_view comicState() const;
@@ -204,8 +229,12 @@ class UIGameMain : public UIPanel {
   // for the rest of the program, and saving when the app leaves.
   void start() override;
   std::vector<std::string> movementsNeeded() const override;
-  // "comic" (the castaway) and "animator" (the night's fade).
-  std::vector<std::string> animatorsNeeded() const override { return {"comic", "animator"}; }
+  // "comic" (the castaway), "animator" (the night's fade) and the bars'
+  // pulses.
+  std::vector<std::string> animatorsNeeded() const override {
+    return {"comic", "animator", std::string(kHpAlarm), std::string(kWaterAlarm),
+            std::string(kMindAlarm)};
+  }
 
  private:
   // initData's parts.
@@ -221,6 +250,9 @@ class UIGameMain : public UIPanel {
   // The text of a node, as the layout binder found it.
   void setText(engine::NodeId id, std::string_view text) const;
   void setBar(engine::NodeId bar, std::int32_t value);
+  // Shows or stops one bar's pulse.
+  void pulse(std::string_view alarm, engine::NodeId bar, bool on);
+  void stopPulses();
 
   // The draw's outcomes.
   void showDrawnCard(const DrawOutcome& draw);
@@ -253,6 +285,9 @@ class UIGameMain : public UIPanel {
   std::unique_ptr<AnimatorHandle> night_;
   std::unique_ptr<CoachMarks> coach_;
   int appListener_ = 0;
+  std::optional<NeedChange> nightChange_;
+  // The kit was offered in the night; it swells when the picture returns.
+  bool kitToAnnounce_ = false;
   bool listeningToVideo_ = false;
 };
 
