@@ -94,10 +94,11 @@ std::vector<TermGroup> makeGroups() {
                     {"act_draw", "act_eat", "act_drink", "act_treat", "act_calm", "act_market",
                      "act_nextday", "game_goal"}});
   // The market dialog: price labels, trade and sale tips, refusals.
-  groups.push_back({"market",
-                    {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout",
-                     "tip_syserror", "market_title", "market_deals", "market_sell",
-                     "market_tomorrow", "btn_trade", "btn_sell", "btn_refresh"}});
+  groups.push_back(
+      {"market",
+       {"price", "tomorrow_price", "tip_notenough", "tip_trade", "soldout", "tip_syserror",
+        "market_title", "market_deals", "market_sell", "market_tomorrow", "btn_trade", "btn_sell",
+        "btn_refresh", "deal_give", "deal_get", "deal_held"}});
   // The game-over screen: causes of death, the run's statistics and the
   // resurrection button.
   groups.push_back({"game over", gameOverKeys()});
@@ -179,6 +180,7 @@ constexpr std::pair<std::string_view, std::size_t> kFormats[] = {
     {"challenge_balance", 1},     // the fatesand balance
     {"load_failed", 1},           // the saved parts that could not be read
     {"revive_short", 1},          // the fatesand a resurrection lacks
+    {"deal_held", 1},             // what the castaway holds of a deal's card
 };
 
 }  // namespace

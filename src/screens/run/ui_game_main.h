@@ -203,6 +203,7 @@ class UIGameMain : public UIPanel {
   std::vector<engine::NodeId> cardObjs;
   std::vector<engine::NodeId> cardSellObjs;
   engine::NodeId bussinessBtn;
+  engine::NodeId storeCoins;  // the coins shown inside the market
   // Sickness messages waiting for the end of the day, by event name.
   std::map<std::string, Message> msgDc;
   engine::NodeId mindStateTxt;
@@ -268,7 +269,11 @@ class UIGameMain : public UIPanel {
   void bindSell(std::size_t row, std::int32_t cardID);
   void setSellCount(std::int32_t cardID);
   // The cost of a deal row in the deal multiplier's colour.
-  std::string dealCost(std::int32_t rank, std::int32_t count, bool withHeld) const;
+  std::string dealCost(std::int32_t rank, std::int32_t count) const;
+  // A sell row drawn faint while nothing of its card is held.
+  void showSellHeld(engine::NodeId row, std::int32_t count);
+  // The coins inside the market, counting from `from` up to `to`.
+  void showStoreCoins(std::int32_t from, std::int32_t to);
 
   // Twelve inventory rows, as updatePlayerState draws them.
   void updateInventory();
@@ -286,6 +291,8 @@ class UIGameMain : public UIPanel {
   std::unique_ptr<CoachMarks> coach_;
   int appListener_ = 0;
   std::optional<NeedChange> nightChange_;
+  // The supply each deal row gives, as refreshStore filled the rows.
+  std::vector<std::int32_t> dealSupplies_;
   // The kit was offered in the night; it swells when the picture returns.
   bool kitToAnnounce_ = false;
   bool listeningToVideo_ = false;

@@ -3,11 +3,14 @@
 // through the shared market flows, so the simulator counts what a player
 // sees.
 
+#include <cmath>
 #include <string>
 
 #include "platform/context/translate.h"
 #include "platform/core/log.h"
 #include "platform/engine/press.h"
+#include "platform/time/time_source.h"
+#include "platform/time/tween_runner.h"
 #include "rules/card_data.h"
 #include "rules/market_flows.h"
 #include "rules/player_data.h"
@@ -25,6 +28,13 @@ constexpr std::string_view kTomorrow = "card1/tomorrow";
 constexpr std::string_view kCount = "card1/count";
 constexpr std::string_view kButton = "buyBtn2 (1)";
 constexpr std::string_view kRefresh = "ADRefresh";
+constexpr std::string_view kGiveHeld = "giveHeld";
+
+// A sell row with nothing to sell is drawn faint: it reads as empty, not as
+// an offer to press.
+constexpr float kEmptyRowOpacity = 0.45f;
+// The market's coins count up to a sale's new total over this long.
+constexpr double kCoinSeconds = 0.6;
 
 constexpr std::size_t kDealRows = 3;
 constexpr std::size_t kSellRows = 6;
@@ -49,6 +59,7 @@ void UIGameMain::bindMarket(engine::LayoutBinder& binder) {
   binder.bind(storeObj, "storeObj");
   binder.node("storeObj/frame/" + std::string(kRefresh), Need::button);
   binder.bind(bussinessBtn, "bussinessBtn", Need::toggle);
+  binder.bind(storeCoins, "storeObj/frame/coins/coinsTxt", Need::text);
   const auto rows = [&](std::string_view group, std::string_view stem, std::size_t count) {
     std::vector<engine::NodeId> ids;
     for (std::size_t i = 1; i <= count; ++i) {
@@ -64,6 +75,10 @@ void UIGameMain::bindMarket(engine::LayoutBinder& binder) {
     return ids;
   };
   cardObjs = rows("dealRows", "deal", kDealRows);
+  for (std::size_t i = 1; i <= kDealRows; ++i) {
+    binder.node("storeObj/frame/dealRows/deal" + std::to_string(i) + "/" + std::string(kGiveHeld),
+                Need::text);
+  }
   cardSellObjs = rows("sellRows", "sell", kSellRows);
   binder.handler("showSellStore",
                  [this](const engine::HandlerCall& call) { showSellStore(call.argument); });
@@ -82,9 +97,8 @@ bool UIGameMain::storeShown() const {
   return store != nullptr && store->activeInHierarchy();
 }
 
-std::string UIGameMain::dealCost(std::int32_t rank, std::int32_t count, bool withHeld) const {
+std::string UIGameMain::dealCost(std::int32_t rank, std::int32_t count) const {
   std::string cost = CardData::getInfo(rank, true) + " x" + std::to_string(count);
-  if (withHeld) cost += "\n" + held(pd().inv.getCount(rank));
   const float multiplier = pd().genius.tradeCardNum;
   if (multiplier > 1.0f) return "<color=#760c0c>" + cost + "</color>";
   if (multiplier < 1.0f) return "<color=#007f00>" + cost + "</color>";
@@ -93,6 +107,7 @@ std::string UIGameMain::dealCost(std::int32_t rank, std::int32_t count, bool wit
 
 void UIGameMain::refreshStore() {
   const PlayerData& run = pd();
+  dealSupplies_.assign(cardObjs.size(), 0);
   std::size_t i = 0;
   for (const auto& [supply, text] : run.tradeSys.todayDealCardDc) {
     if (i >= cardObjs.size()) {
@@ -112,8 +127,9 @@ void UIGameMain::refreshStore() {
       n->setName(std::to_string(deal->rank) + "_" + std::to_string(deal->count));
     }
     if (engine::Node* cost = rowChild(row, kCost)) {
-      cost->setText(dealCost(deal->rank, deal->count, false));
+      cost->setText(dealCost(deal->rank, deal->count));
     }
+    dealSupplies_[i - 1] = supply;
     if (engine::Node* button = rowChild(row, kButton); button != nullptr && button->button()) {
       const std::int32_t rank = deal->rank;
       const std::int32_t count = deal->count;
@@ -124,6 +140,7 @@ void UIGameMain::refreshStore() {
   }
   // Rows without a deal today (a market at construction values has none).
   for (; i < cardObjs.size(); ++i) setShown(cardObjs[i], false);
+  fillDealCosts();
   if (engine::Node* store = node(storeObj)) {
     if (engine::Node* refresh = store->find("frame/" + std::string(kRefresh))) {
       refresh->setActive(videoRefreshOffered(run.days));
@@ -157,6 +174,7 @@ void UIGameMain::showSellStore(engine::NodeId store) {
   playButtonSound();
   // 5.
   fillDealCosts();
+  showStoreCoins(run.money, run.money);
   // 6: the preview starts off each time; its handler gives the buttons back.
   if (engine::Node* toggle = node(bussinessBtn); toggle != nullptr && toggle->activeInHierarchy() &&
                                                  toggle->toggle() != nullptr &&
@@ -175,27 +193,56 @@ void UIGameMain::bindSell(std::size_t row, std::int32_t cardID) {
     if (count >= 1) button->button()->clicks.replace([this, cardID, id] { sellCard(cardID, id); });
   }
   if (engine::Node* label = rowChild(rowId, kCount)) label->setText(held(count));
+  showSellHeld(rowId, count);
+}
+
+void UIGameMain::showSellHeld(engine::NodeId row, std::int32_t count) {
+  if (engine::Node* n = node(row)) n->setOpacity(count >= 1 ? 1.0f : kEmptyRowOpacity);
 }
 
 void UIGameMain::setSellCount(std::int32_t cardID) {
   if (!CardData::isSupply(cardID)) return;
   const std::size_t row = sellRowOf(cardID);
   if (row >= cardSellObjs.size()) return;
-  if (engine::Node* label = rowChild(cardSellObjs[row], kCount)) {
-    label->setText(held(pd().inv.getCount(cardID)));
-  }
+  const std::int32_t count = pd().inv.getCount(cardID);
+  if (engine::Node* label = rowChild(cardSellObjs[row], kCount)) label->setText(held(count));
+  showSellHeld(cardSellObjs[row], count);
 }
 
 void UIGameMain::fillDealCosts() {
-  for (const engine::NodeId row : cardObjs) {
+  // What the castaway holds of each deal's two sides: the cards it asks
+  // for under their chip, the supply it gives under its name.
+  const PlayerData& run = pd();
+  for (std::size_t i = 0; i < cardObjs.size(); ++i) {
+    const engine::NodeId row = cardObjs[i];
     const engine::Node* n = node(row);
     if (n == nullptr || !n->active()) continue;
     const std::optional<TradeSystem::Deal> deal = TradeSystem::parseDeal(n->name());
     if (!deal) continue;
-    if (engine::Node* cost = rowChild(row, kCost)) {
-      cost->setText(dealCost(deal->rank, deal->count, true));
+    if (engine::Node* given = rowChild(row, kGiveHeld)) {
+      given->setText(tr("deal_held", {std::to_string(run.inv.getCount(deal->rank))}));
+    }
+    if (engine::Node* got = rowChild(row, kCount); got != nullptr && i < dealSupplies_.size()) {
+      got->setText(tr("deal_held", {std::to_string(run.inv.getCount(dealSupplies_[i]))}));
     }
   }
+}
+
+void UIGameMain::showStoreCoins(std::int32_t from, std::int32_t to) {
+  engine::Node* coins = node(storeCoins);
+  if (coins == nullptr) return;
+  gameTime().tweens().killAll(coins->owner());
+  coins->setText(std::to_string(from));
+  if (from == to) return;
+  engine::Scene& shown = scene();
+  const engine::NodeId id = storeCoins;
+  const FloatProperty figure{{}, [&shown, id](float value) {
+                               if (engine::Node* n = shown.find(id)) {
+                                 n->setText(std::to_string(std::lround(value)));
+                               }
+                             }};
+  gameTime().tweens().play(tweenFromTo(coins->owner(), figure, static_cast<float>(from),
+                                       static_cast<float>(to), kCoinSeconds, Ease::outCubic));
 }
 
 void UIGameMain::onToggleValueChanged(bool value) {
@@ -236,6 +283,7 @@ void UIGameMain::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum
 
 void UIGameMain::sellCard(std::int32_t cardID, engine::NodeId button) {
   playButtonSound();
+  const std::int32_t before = pd().money;
   const Sale sale = castaway::sellCard(pd(), cardID);
   Reporter::ofGame().sold(sale);
   if (!sale.sold) {
@@ -248,6 +296,9 @@ void UIGameMain::sellCard(std::int32_t cardID, engine::NodeId button) {
           false);
   setSellCount(cardID);
   if (sale.held == 0) setShown(button, false);
+  // A deal that gives the card sold says what is held of it now.
+  fillDealCosts();
+  showStoreCoins(before, pd().money);
 }
 
 void UIGameMain::reportTradeAchievement(int num) {

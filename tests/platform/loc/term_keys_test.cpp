@@ -73,7 +73,7 @@ TEST(TermKeys, OnlyFormatTextsTakeArguments) {
   const std::vector<std::string> keys = allTermKeys();
   std::size_t formats = 0;
   for (const std::string& key : keys) formats += argumentCount(key) > 0;
-  EXPECT_EQ(formats, 15u);
+  EXPECT_EQ(formats, 16u);
 }
 
 }  // namespace

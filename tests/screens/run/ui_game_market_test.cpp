@@ -11,11 +11,13 @@
 #include "rules/card_data.h"
 #include "screens/run/game_screen_fixture.h"
 #include "services/ads/ad_mgr.h"
+#include "support/time/play_for.h"
 
 namespace castaway {
 namespace {
 
 using testing::GameScreenTest;
+using testing::playFor;
 
 class MarketTest : public GameScreenTest {
  protected:
@@ -66,9 +68,10 @@ TEST_P(DealColours, TheCostTakesTheMultipliersColourAndExactlyOneNone) {
   onlyDeal(CardData::FOOD, CardData::A, 9);
   const std::string plain = CardData::getInfo(CardData::A, true) + " x9";
   EXPECT_EQ(text("//2_9/card1/Text (1)"), c.open + plain + c.close);
-  // Opened, the market adds how many are held.
+  // Opened, the cost stays as it is; what is held shows under it.
   openMarket();
-  EXPECT_EQ(text("//2_9/card1/Text (1)"), c.open + plain + "\n(2)" + c.close);
+  EXPECT_EQ(text("//2_9/card1/Text (1)"), c.open + plain + c.close);
+  EXPECT_EQ(text("//2_9/giveHeld"), tr("deal_held", {"2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,7 +175,9 @@ TEST_F(MarketTest, TradingForWaterWhileHoldingNoneShowsItsSellButton) {
   EXPECT_EQ(run().inv.getCount(CardData::C), 2);
   EXPECT_TRUE(shown(sellButton(CardData::WATER)));
   EXPECT_EQ(text(sellCount(CardData::WATER)), "(1)");
-  EXPECT_EQ(text("//0_3/card1/Text (1)"), CardData::getInfo(CardData::C, true) + " x3\n(2)");
+  EXPECT_EQ(text("//0_3/card1/Text (1)"), CardData::getInfo(CardData::C, true) + " x3");
+  EXPECT_EQ(text("//0_3/giveHeld"), tr("deal_held", {"2"})) << "what is given, as held now";
+  EXPECT_EQ(text("//0_3/card1/count"), tr("deal_held", {"1"})) << "what is got, as held now";
   EXPECT_EQ(text("//tipsTxt"), tr("tip_trade", {CardData::getInfo(CardData::WATER, true)}));
   EXPECT_TRUE(shown("//tipsObj/bgfood"));
   // The button it showed sells the new card.
@@ -235,6 +240,72 @@ TEST_F(MarketTest, TheBusinessPreviewSwapsButtonsForTomorrowAndReopeningSwitches
     EXPECT_TRUE(shown(sellButton(card))) << card;
     EXPECT_FALSE(shown(sellRow(card) + "/card1/tomorrow")) << card;
   }
+}
+
+// Each deal says which side is given and which is got, with what the
+// castaway holds of both, from the moment the market opens.
+TEST_F(MarketTest, ADealSaysWhatIsGivenAndWhatIsGotWithWhatIsHeld) {
+  enter(RunKind::normal);
+  run().inv.Add(CardData::B, 4);
+  run().inv.Add(CardData::FOOD, 2);
+  onlyDeal(CardData::FOOD, CardData::B, 3);
+  openMarket();
+  EXPECT_EQ(text("//1_3/giveCaption"), tr("deal_give"));
+  EXPECT_EQ(text("//1_3/card1/Text (1)"), CardData::getInfo(CardData::B, true) + " x3");
+  EXPECT_EQ(text("//1_3/giveHeld"), tr("deal_held", {"4"}));
+  EXPECT_EQ(text("//1_3/getCaption"), tr("deal_get"));
+  EXPECT_EQ(text("//1_3/card1"),
+            "<color=#FBE637FF>" + CardData::getInfo(CardData::FOOD, false) + "</color>");
+  EXPECT_EQ(text("//1_3/card1/count"), tr("deal_held", {"2"}));
+  ASSERT_TRUE(tap("//1_3/buyBtn2 (1)"));
+  EXPECT_EQ(text("//1_3/giveHeld"), tr("deal_held", {"1"}));
+  EXPECT_EQ(text("//1_3/card1/count"), tr("deal_held", {"3"}));
+  ASSERT_TRUE(tap(sellButton(CardData::FOOD)));
+  EXPECT_EQ(text("//1_3/card1/count"), tr("deal_held", {"2"})) << "a sale, too, is seen";
+}
+
+// A sell row with nothing to sell is faint and offers no button; one held
+// again is drawn whole.
+TEST_F(MarketTest, ASellRowWithNothingToSellLooksEmpty) {
+  enter(RunKind::normal);
+  run().inv.Add(CardData::FOOD, 1);
+  run().inv.Add(CardData::C, 3);
+  onlyDeal(CardData::WATER, CardData::C, 3);
+  openMarket();
+  const auto opacity = [&](int card) { return scene.find(sellRow(card))->opacity(); };
+  EXPECT_FLOAT_EQ(opacity(CardData::FOOD), 1.0f);
+  EXPECT_LT(opacity(CardData::WATER), 0.5f);
+  EXPECT_FALSE(shown(sellButton(CardData::WATER)));
+  ASSERT_TRUE(tap(sellButton(CardData::FOOD)));
+  EXPECT_LT(opacity(CardData::FOOD), 0.5f) << "the last one sold";
+  ASSERT_TRUE(tap("//0_3/buyBtn2 (1)"));
+  EXPECT_FLOAT_EQ(opacity(CardData::WATER), 1.0f) << "a card got in a trade can be sold";
+}
+
+// The coins show inside the market, which covers the screen's counter, and
+// count up to a sale's new total.
+TEST_F(MarketTest, TheMarketsCoinsCountUpOnASale) {
+  enter(RunKind::normal);
+  run().inv.Add(CardData::FOOD, 1);
+  openMarket();
+  const int money = run().money;
+  const std::string coins = "//storeObj/frame/coins/coinsTxt";
+  EXPECT_EQ(text(coins), std::to_string(money));
+  const int price = run().tradeSys.getPrice(CardData::FOOD);
+  ASSERT_GT(price, 1);
+  ASSERT_TRUE(tap(sellButton(CardData::FOOD)));
+  EXPECT_EQ(text(coins), std::to_string(money)) << "it counts from the old total";
+  playFor(0.2);
+  const int midway = std::stoi(text(coins));
+  EXPECT_GT(midway, money);
+  EXPECT_LT(midway, money + price);
+  playFor(0.6);
+  EXPECT_EQ(text(coins), std::to_string(money + price));
+  // Opened again, it shows the total at once.
+  screen().closeObj(screen().storeObj);
+  run().money += 7;
+  openMarket();
+  EXPECT_EQ(text(coins), std::to_string(money + price + 7));
 }
 
 // Ten sales as a player makes them, then the game starts again on the same
