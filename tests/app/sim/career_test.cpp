@@ -5,6 +5,7 @@
 #include "app/sim/lib/ad_video.h"
 #include "app/sim/lib/career_batch.h"
 #include "app/sim/lib/career_player.h"
+#include "app/sim/lib/day_histogram.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
 #include "quiet_log.h"
@@ -14,6 +15,32 @@
 
 namespace castaway::sim {
 namespace {
+
+// A spread reads its quantiles as the runs report's day histogram does, and
+// two halves merged either way round give the same figures.
+TEST(Spread, QuantilesAsTheDayHistogramInAnyMergeOrder) {
+  Spread a, b;
+  DayHistogram days;
+  for (int i = 0; i < 101; ++i) {
+    const int value = (i * 37) % 50 + (i % 7 == 0 ? 400 : 0);
+    (i % 3 == 0 ? a : b).add(value);
+    days.add(value);
+  }
+  Spread ab = a, ba = b;
+  ab.merge(b);
+  ba.merge(a);
+  ab.settle();
+  ba.settle();
+  EXPECT_EQ(ab.count(), 101);
+  for (const double p : {0.0, 0.1, 0.25, 0.5, 0.9, 1.0}) {
+    EXPECT_DOUBLE_EQ(ab.quantile(p), days.quantile(p)) << p;
+    EXPECT_DOUBLE_EQ(ba.quantile(p), ab.quantile(p)) << p;
+  }
+  EXPECT_DOUBLE_EQ(ab.mean(), days.mean());
+  EXPECT_EQ(ab.atOrBelow(49), days.atOrBefore(49));
+  EXPECT_EQ(ab.max(), days.maxDay());
+  EXPECT_EQ(Spread{}.quantile(0.5), 0.0);
+}
 
 struct ShoppingCase {
   const char* name;
@@ -174,7 +201,7 @@ TEST(Career, SameReportWhateverTheJobs) {
   EXPECT_EQ(one.tally.careers, 9);
   EXPECT_EQ(one.tally.atRun.front(), 9);  // every career plays its first run
   EXPECT_GT(one.tally.won, 0);
-  EXPECT_LE(one.tally.runsToWin.maxDay(), 40);
+  EXPECT_LE(one.tally.runsToWin.max(), 40);
 }
 
 }  // namespace

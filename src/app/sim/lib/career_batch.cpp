@@ -42,6 +42,7 @@ CareerReport playCareers(const CareerOptions& o, const ProgressFn& progress) {
       },
       progress);
   for (const CareerTally& t : tallies) report.tally.merge(t);
+  report.tally.settle();
   return report;
 }
 

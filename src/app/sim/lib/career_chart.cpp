@@ -135,18 +135,17 @@ std::string careerChartSvg(const CareerReport& report) {
     gear[i] = num(xB(0)) + "," + num(yOf(gearArray(report.options.gear)[i], kTopLevel));
   }
   std::string won = num(xB(0)) + "," + num(yOf(0, 1.0));
-  std::int64_t wonBy = 0;
   for (int run = 1; run <= lastRun; ++run) {
     const auto k = static_cast<std::size_t>(run - 1);
-    wonBy += t.runsToWin.at(run);
     if (k >= t.atRun.size() || (run % stride != 0 && run != lastRun)) continue;
     balance +=
         " " + num(xA(run)) + "," + num(yOf(mean(t.balanceAtRunMilli[k], k) / 1000.0, balanceTop));
     for (std::size_t i = 0; i < kGearTracks; ++i) {
       gear[i] += " " + num(xB(run)) + "," + num(yOf(mean(t.gearAtRun[k][i], k), kTopLevel));
     }
-    const double share =
-        t.careers > 0 ? static_cast<double>(wonBy) / static_cast<double>(t.careers) : 0.0;
+    const double share = t.careers > 0 ? static_cast<double>(t.runsToWin.atOrBelow(run)) /
+                                             static_cast<double>(t.careers)
+                                       : 0.0;
     won += " " + num(xB(run)) + "," + num(yOf(share, 1.0));
   }
   svg += polyline(balance, "#16a085");

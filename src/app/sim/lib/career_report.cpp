@@ -31,14 +31,14 @@ std::string gearText(const GearLevels& g) {
   return s;
 }
 
-nlohmann::ordered_json spreadJson(const DayHistogram& h) {
+nlohmann::ordered_json spreadJson(const Spread& h) {
   return {{"median", rounded(h.median())},
           {"p10", rounded(h.quantile(0.1))},
           {"p90", rounded(h.quantile(0.9))},
           {"mean", rounded(h.mean())}};
 }
 
-std::string spreadText(const DayHistogram& h) {
+std::string spreadText(const Spread& h) {
   return "median " + format("%.1f", h.median()) + ", p10 " + format("%.1f", h.quantile(0.1)) +
          ", p90 " + format("%.1f", h.quantile(0.9)) + ", mean " + format("%.1f", h.mean());
 }

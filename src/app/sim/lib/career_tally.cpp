@@ -1,5 +1,6 @@
 #include "app/sim/lib/career_tally.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace castaway::sim {
@@ -12,12 +13,50 @@ std::int64_t milli(float fatesand) {
   return std::llround(static_cast<double>(fatesand) * 1000.0);
 }
 
+void Spread::add(std::int64_t value) {
+  values_.push_back(value);
+  sum_ += value;
+}
+
+void Spread::merge(const Spread& other) {
+  values_.insert(values_.end(), other.values_.begin(), other.values_.end());
+  sum_ += other.sum_;
+}
+
+void Spread::settle() {
+  std::sort(values_.begin(), values_.end());
+}
+
+double Spread::mean() const {
+  return values_.empty() ? 0.0 : static_cast<double>(sum_) / static_cast<double>(values_.size());
+}
+
+std::int64_t Spread::max() const {
+  return values_.empty() ? 0 : values_.back();
+}
+
+double Spread::quantile(double p) const {
+  if (values_.empty()) return 0.0;
+  p = std::clamp(p, 0.0, 1.0);
+  const double position = p * static_cast<double>(values_.size() - 1);
+  const auto below = static_cast<std::size_t>(std::floor(position));
+  const double fraction = position - static_cast<double>(below);
+  const auto low = static_cast<double>(values_[below]);
+  if (fraction == 0.0) return low;
+  const auto high = static_cast<double>(values_[below + 1]);
+  return low + (high - low) * fraction;
+}
+
+std::int64_t Spread::atOrBelow(std::int64_t value) const {
+  return std::upper_bound(values_.begin(), values_.end(), value) - values_.begin();
+}
+
 void CareerTally::add(const CareerResult& c) {
   ++careers;
   if (c.won) {
     ++won;
     runsToWin.add(c.runs);
-    daysToWin.add(static_cast<int>(std::min<std::int64_t>(c.daysPlayed, INT32_MAX)));
+    daysToWin.add(c.daysPlayed);
     calendarDaysToWin.add(c.calendarDays);
   }
   runs += c.runs;
@@ -79,6 +118,12 @@ void CareerTally::merge(const CareerTally& o) {
     balanceAtRunMilli[k] += o.balanceAtRunMilli[k];
     for (std::size_t i = 0; i < kGearTracks; ++i) gearAtRun[k][i] += o.gearAtRun[k][i];
   }
+}
+
+void CareerTally::settle() {
+  runsToWin.settle();
+  daysToWin.settle();
+  calendarDaysToWin.settle();
 }
 
 double CareerTally::perCareer(std::int64_t total) const {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/sim/lib/day_histogram.h"
 #include "app/sim/lib/gear_levels.h"
 
 namespace castaway::sim {
@@ -13,6 +12,33 @@ inline constexpr int kGearTracks = 6;  // ssr, food, water, medic, earn, daily
 
 // The levels in that order.
 std::array<int, kGearTracks> gearArray(const GearLevels& gear);
+
+// Whole numbers, one per career, and their spread. The values are kept
+// (their memory grows with the careers, not with how long one lasted) and
+// sorted by settle(), after which the quantiles are read; merged in any
+// order, they give the same figures.
+class Spread {
+ public:
+  void add(std::int64_t value);
+  void merge(const Spread& other);
+  void settle();
+
+  std::int64_t count() const { return static_cast<std::int64_t>(values_.size()); }
+  // 0 when empty.
+  double mean() const;
+  std::int64_t max() const;
+  // The p-quantile (p in 0..1) of the settled values by linear
+  // interpolation between the two nearest ranks (rank p·(n−1)), as the
+  // runs report reads its days. 0 when empty.
+  double quantile(double p) const;
+  double median() const { return quantile(0.5); }
+  // Values at or below `value`, of the settled values.
+  std::int64_t atOrBelow(std::int64_t value) const;
+
+ private:
+  std::vector<std::int64_t> values_;
+  std::int64_t sum_ = 0;
+};
 
 // What one career leaves for the report.
 struct CareerResult {
@@ -40,9 +66,9 @@ struct CareerTally {
   std::int64_t careers = 0;
   std::int64_t won = 0;
   // The careers won, by how long the first victory took.
-  DayHistogram runsToWin;
-  DayHistogram daysToWin;
-  DayHistogram calendarDaysToWin;
+  Spread runsToWin;
+  Spread daysToWin;
+  Spread calendarDaysToWin;
   std::int64_t runs = 0;
   std::int64_t daysPlayed = 0;
   std::int64_t resurrections = 0;
@@ -66,6 +92,8 @@ struct CareerTally {
   void add(const CareerResult& career);
   void addPoint(int run, float balance, const GearLevels& gear);
   void merge(const CareerTally& other);
+  // Sorts the spreads, once every tally is merged.
+  void settle();
 
   // Means over the careers (0 when there are none).
   double perCareer(std::int64_t total) const;

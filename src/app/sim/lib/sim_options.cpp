@@ -389,7 +389,7 @@ run is bought back by the resurrection policy. Reports the share of
 careers won and, for those, the runs, simulated days and calendar days
 until the first victory (median, p10, p90, mean), the fatesand earned and
 spent, and the gear at the end.
-  --careers N      careers to play, 1 to 10000000 (default 1000)
+  --careers N      careers to play, 1 to 1000000 (default 1000)
   --modes LIST     the modes played in turn, names as for runs separated by
                    commas, with normal or hard among them (default normal);
                    trade costs 2 fatesand and combo100 3
@@ -408,7 +408,7 @@ spent, and the gear at the end.
                    watched every calendar day, 0 to 1000 (default 0)
   --runs-per-day N the player's day: runs started each calendar day, 1 to
                    1000 (default 1); the daily bonus comes once a day
-  --max-runs N     a career not won after N runs stops, 1 to 1000000
+  --max-runs N     a career not won after N runs stops, 1 to 100000
                    (default 10000)
   --seed S         seed (default 1); every career has its own generator
                    derived from the seed and the career number, so the report
