@@ -1,10 +1,15 @@
 #include "app/sim/lib/sim_options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "app/sim/lib/strategy_registry.h"
 #include "app/sim/lib/talent_names.h"
+#include "profile/fatesand_gifts.h"
+#include "profile/gdata.h"
+#include "rules/mode_entry.h"
 
 namespace castaway::sim {
 
@@ -337,8 +342,33 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   return parsed;
 }
 
+namespace {
+
+// The help's figures come from the rules, so the text follows them.
+std::string withFigures(std::string text) {
+  const auto figure = [](float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return std::string(buffer);
+  };
+  const std::pair<std::string_view, std::string> figures[] = {
+      {"{trade fee}", figure(modeEntry(RunKind::trade).fee)},
+      {"{combo fee}", figure(modeEntry(RunKind::combo100).fee)},
+      {"{resurrection}", std::to_string(GData::RESURRECTION_MONEY)},
+      {"{video}", figure(VIDEO_FATESAND)},
+  };
+  for (const auto& [name, value] : figures) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
+      text.replace(at, name.size(), value);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string helpText() {
-  return R"(Usage: castaway-sim draws [FLAG]...
+  return withFigures(R"(Usage: castaway-sim draws [FLAG]...
   or:  castaway-sim runs [FLAG]...
   or:  castaway-sim career [FLAG]...
   or:  castaway-sim --help | --version
@@ -392,7 +422,7 @@ spent, and the gear at the end.
   --careers N      careers to play, 1 to 1000000 (default 1000)
   --modes LIST     the modes played in turn, names as for runs separated by
                    commas, with normal or hard among them (default normal);
-                   trade costs 2 fatesand and combo100 3
+                   trade costs {trade fee} fatesand and combo100 {combo fee}
   --strategy NAME  as for runs (default cautious)
   --gear LIST      fate gear levels at the start (default: none)
   --buy POLICY     none, cheapest (the cheapest next level of any track,
@@ -400,11 +430,12 @@ spent, and the gear at the end.
                    track to its top, then cheapest); default cheapest
   --keep F         fatesand the purchases leave in the balance, 0 to 1000000
                    (default 0)
-  --resurrect P    never, or affordable (a dead run is bought back for 60
-                   fatesand whenever the balance holds it); default never
+  --resurrect P    never, or affordable (a dead run is bought back for
+                   {resurrection} fatesand whenever the balance holds it);
+                   default never
   --first-aid-kit W  watch (the kit's video is watched whenever the kit is
                    offered) or skip; default watch
-  --fatesand-videos N  the fate gear screen's free videos (3 fatesand each)
+  --fatesand-videos N  the fate gear screen's free videos ({video} fatesand each)
                    watched every calendar day, 0 to 1000 (default 0)
   --runs-per-day N the player's day: runs started each calendar day, 1 to
                    1000 (default 1); the daily bonus comes once a day
@@ -433,7 +464,7 @@ SSR while crazy, 4 executed after the deadline.
 
 A progress line is written on standard error for long runs when it is a
 terminal and --json is not given. A bad flag or value exits with code 2.
-)";
+)");
 }
 
 }  // namespace castaway::sim
