@@ -35,15 +35,24 @@ Sale sellCard(PlayerData& run, std::int32_t card) {
   return sale;
 }
 
+MarketRefusal dealRefusalNow(const PlayerData& run, std::int32_t rank, std::int32_t supply,
+                             std::int32_t count) {
+  if (!CardData::isRank(rank) || !CardData::isSupply(supply) || count < 1) {
+    return MarketRefusal::notADeal;
+  }
+  return run.inv.getCount(rank) >= count ? MarketRefusal::none : MarketRefusal::tooFew;
+}
+
 Deal takeDeal(PlayerData& run, std::int32_t rank, std::int32_t supply, std::int32_t count) {
   Deal deal{false, MarketRefusal::none, rank, count, supply, 0, 0, run.dailyTradeCount};
   const auto held = [&] {
     deal.rankHeld = run.inv.getCount(rank);
     deal.supplyHeld = run.inv.getCount(supply);
   };
-  if (!CardData::isRank(rank) || !CardData::isSupply(supply) || count < 1) {
+  if (const MarketRefusal why = dealRefusalNow(run, rank, supply, count);
+      why == MarketRefusal::notADeal) {
     log::error("Market: no deal gives card id ", supply, " for ", count, " of card id ", rank);
-    deal.why = MarketRefusal::notADeal;
+    deal.why = why;
     held();
     return deal;
   }

@@ -50,6 +50,12 @@ struct Deal {
 // nothing nor trade for an SSR.
 Deal takeDeal(PlayerData& run, std::int32_t rank, std::int32_t supply, std::int32_t count);
 
+// Whether takeDeal would refuse that deal now, and why (none: it would
+// trade), changing nothing: the screen shows a deal the castaway cannot pay
+// as off before it is pressed.
+MarketRefusal dealRefusalNow(const PlayerData& run, std::int32_t rank, std::int32_t supply,
+                             std::int32_t count);
+
 // The market offers a refresh of its deals and prices for a rewarded video
 // on every VIDEO_REFRESH_EVERY-th day of a run.
 inline constexpr std::int32_t VIDEO_REFRESH_EVERY = 7;

@@ -135,6 +135,8 @@ TEST_P(Dealing, RankCardsForOneSupplyCardOrNothingChanges) {
   if (CardData::isCard(c.supply) && c.supplyHeld > 0) run.inv.Add(c.supply, c.supplyHeld);
   const std::int32_t money = run.money;
 
+  EXPECT_EQ(dealRefusalNow(run, c.rank, c.supply, c.count), c.why)
+      << "asked before it is taken, the answer is the deal's own";
   const Deal deal = takeDeal(run, c.rank, c.supply, c.count);
 
   EXPECT_EQ(deal.traded, c.traded);

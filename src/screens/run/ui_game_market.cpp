@@ -29,6 +29,10 @@ constexpr std::string_view kCount = "card1/count";
 constexpr std::string_view kButton = "buyBtn2 (1)";
 constexpr std::string_view kRefresh = "ADRefresh";
 constexpr std::string_view kGiveHeld = "giveHeld";
+// A deal's button: bright while the castaway can pay, grey (still pressed
+// for the reason) while he cannot.
+constexpr std::string_view kTradeOn = "btn_small";
+constexpr std::string_view kTradeOff = "btn_small_off";
 
 // A sell row with nothing to sell is drawn faint: it reads as empty, not as
 // an offer to press.
@@ -222,8 +226,14 @@ void UIGameMain::fillDealCosts() {
     if (engine::Node* given = rowChild(row, kGiveHeld)) {
       given->setText(tr("deal_held", {std::to_string(run.inv.getCount(deal->rank))}));
     }
-    if (engine::Node* got = rowChild(row, kCount); got != nullptr && i < dealSupplies_.size()) {
-      got->setText(tr("deal_held", {std::to_string(run.inv.getCount(dealSupplies_[i]))}));
+    const std::int32_t supply = i < dealSupplies_.size() ? dealSupplies_[i] : 0;
+    if (engine::Node* got = rowChild(row, kCount)) {
+      got->setText(tr("deal_held", {std::to_string(run.inv.getCount(supply))}));
+    }
+    if (engine::Node* button = rowChild(row, kButton)) {
+      const bool payable =
+          dealRefusalNow(run, deal->rank, supply, deal->count) == MarketRefusal::none;
+      button->setPicture(payable ? kTradeOn : kTradeOff);
     }
   }
 }

@@ -211,7 +211,8 @@ TEST_F(MarketTest, ADealAskingMoreThanHeldNamesTheShortCard) {
   run().inv.Add(CardData::R, 2);
   onlyDeal(CardData::FOOD, CardData::R, 3);
   openMarket();
-  ASSERT_TRUE(tap("//3_3/buyBtn2 (1)"));
+  EXPECT_EQ(scene.find("//3_3/buyBtn2 (1)")->image()->picture, "btn_small_off");
+  ASSERT_TRUE(tap("//3_3/buyBtn2 (1)")) << "looking off, it still says why";
   EXPECT_EQ(topAlert(), tr("tip_notenough", {CardData::getInfo(CardData::R, true)}));
   EXPECT_EQ(run().inv.getCount(CardData::R), 2);
   EXPECT_EQ(run().inv.getCount(CardData::FOOD), 0);
@@ -257,7 +258,10 @@ TEST_F(MarketTest, ADealSaysWhatIsGivenAndWhatIsGotWithWhatIsHeld) {
   EXPECT_EQ(text("//1_3/card1"),
             "<color=#FBE637FF>" + CardData::getInfo(CardData::FOOD, false) + "</color>");
   EXPECT_EQ(text("//1_3/card1/count"), tr("deal_held", {"2"}));
+  const engine::Node* trade = scene.find("//1_3/buyBtn2 (1)");
+  EXPECT_EQ(trade->image()->picture, "btn_small") << "four held, three asked";
   ASSERT_TRUE(tap("//1_3/buyBtn2 (1)"));
+  EXPECT_EQ(trade->image()->picture, "btn_small_off") << "one left of three";
   EXPECT_EQ(text("//1_3/giveHeld"), tr("deal_held", {"1"}));
   EXPECT_EQ(text("//1_3/card1/count"), tr("deal_held", {"3"}));
   ASSERT_TRUE(tap(sellButton(CardData::FOOD)));
