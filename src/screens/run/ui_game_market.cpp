@@ -261,6 +261,8 @@ void UIGameMain::onToggleValueChanged(bool value) {
     if (value) {
       if (engine::Node* button = rowChild(rowId, kButton)) button->setActive(false);
       if (engine::Node* next = rowChild(rowId, kTomorrow)) next->setActive(true);
+      // The preview sells nothing: every row is read whole, held or not.
+      showSellHeld(rowId, 1);
     } else {
       if (engine::Node* next = rowChild(rowId, kTomorrow)) next->setActive(false);
       bindSell(row, static_cast<std::int32_t>(row) + CardData::FOOD);

@@ -282,6 +282,12 @@ TEST_F(MarketTest, ASellRowWithNothingToSellLooksEmpty) {
   EXPECT_FALSE(shown(sellButton(CardData::WATER)));
   ASSERT_TRUE(tap(sellButton(CardData::FOOD)));
   EXPECT_LT(opacity(CardData::FOOD), 0.5f) << "the last one sold";
+  // Tomorrow's prices are read whole, held or not, and the rows fade back
+  // when the preview goes off.
+  screen().onToggleValueChanged(true);
+  EXPECT_FLOAT_EQ(opacity(CardData::FOOD), 1.0f);
+  screen().onToggleValueChanged(false);
+  EXPECT_LT(opacity(CardData::FOOD), 0.5f);
   ASSERT_TRUE(tap("//0_3/buyBtn2 (1)"));
   EXPECT_FLOAT_EQ(opacity(CardData::WATER), 1.0f) << "a card got in a trade can be sold";
 }
