@@ -2,12 +2,22 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/engine/picture_files.h"
+#include "platform/engine/picture_raster.h"
 
 namespace castaway::engine {
+
+namespace {
+
+bool sameDensity(float a, float b) {
+  return std::abs(a - b) <= 0.001f;
+}
+
+}  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string dir)
     : renderer_(renderer), dir_(std::move(dir)) {}
@@ -26,20 +36,27 @@ PictureCache::Entry PictureCache::load(std::string_view name, float density) con
   }
   entry.width = surface->w;
   entry.height = surface->h;
-  if (path.ends_with(".svg") && density > 1.0f) {
-    // Vector art is drawn again at the output's density so it stays sharp.
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-      SurfacePtr sharp{IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::lround(entry.width * density)),
-                                           static_cast<int>(std::lround(entry.height * density)))};
-      SDL_RWclose(rw);
-      if (sharp) surface = std::move(sharp);
+  entry.density = density;
+  entry.vector = path.ends_with(".svg");
+  if (entry.vector && !sameDensity(density, 1.0f)) {
+    // Vector art is drawn again at the output's density, so that it stays
+    // sharp and is drawn pixel for pixel, not scaled on every frame.
+    const auto pixels = [density](int units) {
+      return std::max(1, static_cast<int>(std::lround(static_cast<float>(units) * density)));
+    };
+    if (SurfacePtr sharp = drawVector(path, pixels(entry.width), pixels(entry.height))) {
+      surface = std::move(sharp);
     }
   }
+  const bool opaque = makeOpaque(surface.get(), entry.vector);
   entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!entry.texture) {
     log::warning("picture ", path, " could not become a texture: ", SDL_GetError());
   } else {
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    entry.pixelWidth = surface->w;
+    entry.pixelHeight = surface->h;
+    entry.opaque = opaque;
   }
   return entry;
 }
@@ -61,18 +78,37 @@ SDL_Texture* PictureCache::placeholder() {
   return placeholder_.get();
 }
 
-PictureCache::Picture PictureCache::get(std::string_view name, float density) {
+PictureCache::Entry& PictureCache::entry(std::string_view name, float density) {
   auto it = pictures_.find(name);
   if (it == pictures_.end()) it = pictures_.emplace(std::string(name), load(name, density)).first;
-  Entry& entry = it->second;
-  entry.lastUsed = frame_;
-  if (entry.texture) return {entry.texture.get(), entry.width, entry.height, false};
-  return {placeholder(), 4, 4, true};
+  return it->second;
 }
 
-std::size_t PictureCache::releaseUnused() {
-  return std::erase_if(pictures_,
-                       [this](const auto& item) { return item.second.lastUsed < frame_; });
+PictureCache::Picture PictureCache::pictureOf(Entry& entry) {
+  if (entry.texture) {
+    return {entry.texture.get(), entry.width, entry.height, entry.pixelWidth,
+            entry.pixelHeight,   false,       entry.opaque, &entry.sampling};
+  }
+  return {placeholder(), 4, 4, 4, 4, true, true, nullptr};
+}
+
+PictureCache::Picture PictureCache::get(std::string_view name, float density) {
+  Entry& found = entry(name, density);
+  found.lastUsed = frame_;
+  return pictureOf(found);
+}
+
+PictureCache::Picture PictureCache::peek(std::string_view name) {
+  const auto it = pictures_.find(name);
+  if (it == pictures_.end()) return {};
+  return pictureOf(it->second);
+}
+
+std::size_t PictureCache::releaseUnused(float density) {
+  return std::erase_if(pictures_, [this, density](const auto& item) {
+    const Entry& entry = item.second;
+    return entry.lastUsed < frame_ || (entry.vector && !sameDensity(entry.density, density));
+  });
 }
 
 std::size_t PictureCache::bytes() const {

@@ -69,12 +69,16 @@ void SceneRenderer::draw(const Scene& scene) {
                       static_cast<int>(std::ceil(canvas.h))};
   SDL_RenderSetClipRect(renderer_, &clip);
   clip_ = clip;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  fill(canvas, canvasColor, 1.0f);
   const Node& root = scene.root();
   nodesDrawn_ = 0;
-  cover_ = lastCover(root, root.placement(), 1.0f, true);
+  pixelsDrawn_ = 0;
+  cover_ = NodeId{};
+  occluders_.clear();
+  nextOccluder_ = 0;
+  survey(root, root.placement(), 1.0f, true);
   covered_ = static_cast<bool>(cover_);
+  // Under a cover the screen's own colour would only be painted over.
+  if (!covered_) fill(canvas, canvasColor, 1.0f);
   drawNode(root, root.placement(), 1.0f);
   SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -96,11 +100,16 @@ void SceneRenderer::drawNode(const Node& node, const Placement& placement, float
   }
   const Rect px = view_.toPixels(p.apply(local));
   if (covered_ && node.id() == cover_) covered_ = false;
+  // From here on only the occluders drawn after this node hide it.
+  if (nextOccluder_ < occluders_.size() && occluders_[nextOccluder_].id == node.id()) {
+    ++nextOccluder_;
+  }
   if (!covered_) {
     ++nodesDrawn_;
     // What lies wholly outside the canvas (a panel parked off screen, a
-    // toast slid away) costs no drawing and keeps no picture in use.
-    const bool inView = visible(px);
+    // toast slid away) or wholly under what is drawn later costs no
+    // drawing and keeps no picture in use.
+    const bool inView = visible(px) && !hidden(px);
     if (const ImageWidget* image = node.image(); image != nullptr && inView) {
       drawImage(node, *image, px, opacity);
     }
@@ -132,35 +141,95 @@ void SceneRenderer::drawNode(const Node& node, const Placement& placement, float
   }
 }
 
-NodeId SceneRenderer::lastCover(const Node& node, const Placement& placement, float opacity,
-                                bool mayCover) const {
-  // The same walk as drawNode: what it skips cannot cover.
-  if (!node.active() || node.isTemplate()) return {};
+void SceneRenderer::survey(const Node& node, const Placement& placement, float opacity,
+                           bool mayCover) {
+  // The same walk as drawNode: what it skips cannot hide anything.
+  if (!node.active() || node.isTemplate()) return;
   opacity *= node.opacity();
-  if (opacity <= 0.0f) return {};
+  if (opacity <= 0.0f) return;
   mayCover = mayCover && node.button() == nullptr;
-  NodeId found;
   const ImageWidget* image = node.image();
-  if (mayCover && opacity >= 1.0f && image != nullptr && image->picture.empty() &&
-      image->color.a == 255) {
+  if (mayCover && opacity >= 1.0f && image != nullptr && image->color.a == 255) {
+    Rect px = view_.toPixels(placement.apply(node.localRect()));
+    bool opaque = image->picture.empty();
+    if (!opaque) {
+      // A picture hides what is under it only where it is drawn and only if
+      // all of it is opaque (a sky, a full-screen photograph). One not
+      // loaded yet is not asked for here: it counts from its second frame.
+      const PictureCache::Picture picture = pictures_.peek(image->picture);
+      opaque = picture.texture != nullptr && picture.opaque && !picture.placeholder;
+      if (opaque) px = pictureRect(*image, picture, px);
+    }
+    const Rect output = view_.outputPixels();
     // Every pixel whose centre lies on the screen, give or take the
     // rounding of its own edges.
     constexpr float kSlack = 0.5f;
-    const Rect px = view_.toPixels(placement.apply(node.localRect()));
-    const Rect canvas = view_.outputPixels();
-    if (px.x <= canvas.x + kSlack && px.y <= canvas.y + kSlack &&
-        px.x + px.w >= canvas.x + canvas.w - kSlack &&
-        px.y + px.h >= canvas.y + canvas.h - kSlack) {
-      found = node.id();
+    if (opaque && px.x <= output.x + kSlack && px.y <= output.y + kSlack &&
+        px.x + px.w >= output.x + output.w - kSlack &&
+        px.y + px.h >= output.y + output.h - kSlack) {
+      // Drawing starts here: what came before it is never seen.
+      cover_ = node.id();
+      occluders_.clear();
+    } else if (opaque && occluders_.size() < kMaxOccluders) {
+      // The whole pixels it surely paints, however a renderer rounds its
+      // edges (a software one cuts fractions off, a GPU takes pixel centres).
+      const float left = std::ceil(px.x);
+      const float top = std::ceil(px.y);
+      const float right = std::min(std::floor(px.x + px.w), std::floor(px.x) + std::floor(px.w));
+      const float bottom = std::min(std::floor(px.y + px.h), std::floor(px.y) + std::floor(px.h));
+      if (right > left && bottom > top && right > output.x && bottom > output.y &&
+          left < output.x + output.w && top < output.y + output.h) {
+        occluders_.push_back({node.id(), Rect{left, top, right - left, bottom - top}});
+      }
     }
   }
   mayCover = mayCover && node.scroll() == nullptr;
   for (const Node* child : node.children()) {
-    const NodeId below = lastCover(*child, placement.then(node.childOrigin(*child), child->scale()),
-                                   opacity, mayCover);
-    if (below) found = below;
+    survey(*child, placement.then(node.childOrigin(*child), child->scale()), opacity, mayCover);
   }
-  return found;
+}
+
+Rect SceneRenderer::unhidden(Rect r) const {
+  // Cut off every band of the rectangle that an occluder drawn later
+  // covers from side to side; what is left is one rectangle.
+  for (bool cut = true; cut && r.w > 0.0f && r.h > 0.0f;) {
+    cut = false;
+    for (std::size_t i = nextOccluder_; i < occluders_.size(); ++i) {
+      const Rect& o = occluders_[i].px;
+      const bool acrossX = o.x <= r.x && o.x + o.w >= r.x + r.w;
+      const bool acrossY = o.y <= r.y && o.y + o.h >= r.y + r.h;
+      if (acrossX && o.y <= r.y && o.y + o.h > r.y) {
+        r.h = r.y + r.h - (o.y + o.h);
+        r.y = o.y + o.h;
+      } else if (acrossX && o.y + o.h >= r.y + r.h && o.y < r.y + r.h) {
+        r.h = o.y - r.y;
+      } else if (acrossY && o.x <= r.x && o.x + o.w > r.x) {
+        r.w = r.x + r.w - (o.x + o.w);
+        r.x = o.x + o.w;
+      } else if (acrossY && o.x + o.w >= r.x + r.w && o.x < r.x + r.w) {
+        r.w = o.x - r.x;
+      } else {
+        continue;
+      }
+      cut = true;
+      if (r.w <= 0.0f || r.h <= 0.0f) break;
+    }
+  }
+  return r;
+}
+
+Rect SceneRenderer::clipped(const Rect& r) const {
+  const float left = std::max(r.x, static_cast<float>(clip_.x));
+  const float top = std::max(r.y, static_cast<float>(clip_.y));
+  const float right = std::min(r.x + r.w, static_cast<float>(clip_.x + clip_.w));
+  const float bottom = std::min(r.y + r.h, static_cast<float>(clip_.y + clip_.h));
+  return Rect{left, top, right - left, bottom - top};
+}
+
+bool SceneRenderer::hidden(const Rect& px) const {
+  if (nextOccluder_ >= occluders_.size()) return false;
+  const Rect shown = unhidden(clipped(px));
+  return shown.w <= 0.0f || shown.h <= 0.0f;
 }
 
 bool SceneRenderer::visible(const Rect& px) const {
@@ -172,9 +241,50 @@ bool SceneRenderer::visible(const Rect& px) const {
 void SceneRenderer::fill(const Rect& px, Color color, float opacity) {
   const std::uint8_t a = alphaByte(color.a, opacity);
   if (a == 0) return;
+  // Drawn whole or not at all: a renderer rounds a rectangle's edges its
+  // own way, so a cut one could gain or lose a pixel at an edge.
+  if (hidden(px)) return;
+  // An opaque colour is written, not blended: the same pixels for less work.
+  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
   const SDL_FRect r = toSdl(px);
   SDL_RenderFillRectF(renderer_, &r);
+  countPixels(clipped(px));
+}
+
+void SceneRenderer::countPixels(const Rect& shown) {
+  if (shown.w > 0.0f && shown.h > 0.0f) {
+    pixelsDrawn_ += static_cast<std::uint64_t>(std::lround(shown.w * shown.h));
+  }
+}
+
+Rect SceneRenderer::pictureRect(const ImageWidget& image, const PictureCache::Picture& picture,
+                                const Rect& px) {
+  if (picture.placeholder) return px;
+  Rect at = px;
+  if (image.preserveAspect && picture.width > 0 && picture.height > 0 && px.w > 0 && px.h > 0) {
+    const float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
+    if (px.w / px.h > aspect) {
+      at.w = px.h * aspect;
+      at.x = px.x + (px.w - at.w) * 0.5f;
+    } else {
+      at.h = px.w / aspect;
+      at.y = px.y + (px.h - at.h) * 0.5f;
+    }
+  }
+  if (image.crop) return at;
+  // A picture shown within a pixel of its own size (an SVG drawn at the
+  // output's density) is copied pixel for pixel, on whole pixels: no
+  // renderer scales it, and it stays sharp.
+  const auto near = [](float shown, int own) {
+    return std::abs(shown - static_cast<float>(own)) < 1.5f;
+  };
+  if (near(at.w, picture.pixelWidth) && near(at.h, picture.pixelHeight)) {
+    const float w = static_cast<float>(picture.pixelWidth);
+    const float h = static_cast<float>(picture.pixelHeight);
+    at = Rect{std::round(at.x + (at.w - w) * 0.5f), std::round(at.y + (at.h - h) * 0.5f), w, h};
+  }
+  return at;
 }
 
 void SceneRenderer::drawImage(const Node&, const ImageWidget& image, const Rect& px,
@@ -185,35 +295,59 @@ void SceneRenderer::drawImage(const Node&, const ImageWidget& image, const Rect&
   }
   const PictureCache::Picture picture = pictures_.get(image.picture, view_.scale);
   if (picture.texture == nullptr) return;
-  Rect at = px;
-  if (picture.placeholder) {
-    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(picture.texture, alphaByte(255, opacity));
-  } else {
+  std::uint8_t alpha = alphaByte(255, opacity);
+  if (!picture.placeholder) {
     SDL_SetTextureColorMod(picture.texture, image.color.r, image.color.g, image.color.b);
-    SDL_SetTextureAlphaMod(picture.texture, alphaByte(image.color.a, opacity));
-    if (image.preserveAspect && picture.width > 0 && picture.height > 0 && px.w > 0 && px.h > 0) {
-      const float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
-      if (px.w / px.h > aspect) {
-        at.w = px.h * aspect;
-        at.x = px.x + (px.w - at.w) * 0.5f;
-      } else {
-        at.h = px.w / aspect;
-        at.y = px.y + (px.h - at.h) * 0.5f;
-      }
-    }
+    alpha = alphaByte(image.color.a, opacity);
+  } else {
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
   }
+  SDL_SetTextureAlphaMod(picture.texture, alpha);
+  // An opaque picture at full opacity is copied, not blended.
+  SDL_SetTextureBlendMode(
+      picture.texture, picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const Rect at = pictureRect(image, picture, px);
   const SDL_FRect r = toSdl(at);
   if (image.crop && !picture.placeholder) {
     // The middle of the picture in the rectangle's proportions, the rest cut off.
-    int tw = 0;
-    int th = 0;
-    SDL_QueryTexture(picture.texture, nullptr, nullptr, &tw, &th);
-    const SDL_Rect src = cropSource(tw, th, px.w, px.h);
+    const SDL_Rect src = cropSource(picture.pixelWidth, picture.pixelHeight, px.w, px.h);
+    sample(picture, false);
     SDL_RenderCopyF(renderer_, picture.texture, &src, &r);
+    countPixels(clipped(at));
     return;
   }
+  if (at.w == static_cast<float>(picture.pixelWidth) &&
+      at.h == static_cast<float>(picture.pixelHeight)) {
+    // Copied pixel for pixel: only the part that is seen, outside the
+    // clip and outside what later opaque nodes hide.
+    const Rect shown = unhidden(clipped(at));
+    if (shown.w <= 0.0f || shown.h <= 0.0f) return;
+    const SDL_Rect src{static_cast<int>(shown.x - at.x), static_cast<int>(shown.y - at.y),
+                       static_cast<int>(shown.w), static_cast<int>(shown.h)};
+    const SDL_FRect dst = toSdl(shown);
+    // Texel centres on pixel centres: nearest sampling gives the pixels a
+    // filter would, for less work.
+    sample(picture, true);
+    SDL_RenderCopyF(renderer_, picture.texture, &src, &dst);
+    countPixels(shown);
+    return;
+  }
+  sample(picture, false);
   SDL_RenderCopyF(renderer_, picture.texture, nullptr, &r);
+  countPixels(clipped(at));
+}
+
+void SceneRenderer::sample(const PictureCache::Picture& picture, bool nearest) {
+  PictureCache::Sampling* sampling = picture.sampling;
+  if (sampling == nullptr) return;
+  if (sampling->nearest != nearest) {
+    // Renderers queue their draws and read a texture's filter when they
+    // run them: one already queued this frame must run with its own.
+    if (sampling->frame == frame_) SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(picture.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    sampling->nearest = nearest;
+  }
+  sampling->frame = frame_;
 }
 
 void SceneRenderer::drawBar(const ValueBar& bar, const Rect& px, float opacity) {
@@ -253,12 +387,15 @@ void SceneRenderer::drawText(const Node& node, const TextWidget& text, const Rec
   float y = px.y;
   if (text.valign == VAlign::middle) y = px.y + (px.h - h) * 0.5f;
   if (text.valign == VAlign::bottom) y = px.y + px.h - h;
-  // A label off the canvas is not drawn, and goes when things rest.
-  if (!visible(Rect{x, y, w, h})) return;
+  // A label off the canvas or under what is drawn later is not drawn, and
+  // goes when things rest.
+  const Rect at{x, y, w, h};
+  if (!visible(at) || hidden(at)) return;
   memo.lastFrame = frame_;
   SDL_SetTextureAlphaMod(rendered->texture.get(), alphaByte(255, opacity));
-  const SDL_FRect r{x, y, w, h};
+  const SDL_FRect r = toSdl(at);
   SDL_RenderCopyF(renderer_, rendered->texture.get(), nullptr, &r);
+  countPixels(clipped(at));
 }
 
 SDL_Texture* SceneRenderer::dot() {
@@ -301,6 +438,7 @@ void SceneRenderer::drawParticles(const ParticleEffect& fx, const Placement& pla
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, alphaByte(c.a, opacity));
     SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+    countPixels(clipped(Rect{r.x, r.y, r.w, r.h}));
   }
 }
 
@@ -310,7 +448,7 @@ void SceneRenderer::forgetTexts() {
 }
 
 std::size_t SceneRenderer::releaseUnused() {
-  return pictures_.releaseUnused() + texts_.releaseUnused() +
+  return pictures_.releaseUnused(view_.scale) + texts_.releaseUnused() +
          std::erase_if(remembered_,
                        [this](const auto& item) { return item.second.lastFrame < frame_; });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/canvas_view.h"
 #include "platform/engine/picture_cache.h"
@@ -32,12 +33,19 @@ SDL_Rect cropSource(int textureWidth, int textureHeight, float width, float heig
 // parent, later siblings over earlier ones), clipped to the output and the
 // children of a scroll view to the view.
 //
-// What lies under a cover is not drawn: a shown node at full opacity whose
-// face is a plain colour without transparency (an image with no picture)
-// and which covers the whole screen hides everything drawn before it, so
-// drawing starts with the last such node (the night's fade over the game
-// screen, a full-screen panel over the one under it). Nodes inside a scroll
-// view or under a button (a held button shrinks) never count as covers.
+// What is hidden is not drawn. A shown node at full opacity whose face is a
+// plain colour without transparency or an opaque picture (every pixel
+// opaque) is an occluder: it hides what is drawn before it where it lies.
+// An occluder over the whole screen is a cover: drawing starts with the
+// last one (the night's fade over the game screen, a full-screen panel over
+// the one under it, the ending's sky over its backdrop). Of what is drawn
+// after the cover, a node that later occluders hide wholly is not drawn,
+// and a picture copied pixel for pixel loses the bands that a
+// later occluder hides from side to side (the ending's sky is drawn down to
+// its sea, not under it). Nodes inside a scroll view or under a button (a
+// held button shrinks) are never occluders. Opaque colours and pictures at
+// full opacity are written over what is under them instead of blended with
+// it, which gives the same pixels for less work.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, std::string fontPath, std::string picturesDir);
@@ -46,6 +54,11 @@ class SceneRenderer {
   void draw(const Scene& scene);
   // Nodes whose widgets the last frame drew (a node under a cover is not).
   std::size_t nodesDrawn() const { return nodesDrawn_; }
+  // The output pixels the last frame's fills and copies painted (counted
+  // once per operation, so a pixel painted twice counts twice), after
+  // clipping and after what later opaque nodes hide: divided by the
+  // output's pixels, how many times over the frame painted the screen.
+  std::uint64_t pixelsDrawn() const { return pixelsDrawn_; }
   // Where the canvas sits in the current output (the screen of the scene
   // drawn last).
   CanvasView view() const;
@@ -75,9 +88,23 @@ class SceneRenderer {
 
   void drawNode(const Node& node, const Placement& placement, float opacity);
   // The last cover in drawing order under `node`, or none.
-  NodeId lastCover(const Node& node, const Placement& placement, float opacity,
-                   bool mayCover) const;
+  // Finds the last cover and the occluders after it (below).
+  void survey(const Node& node, const Placement& placement, float opacity, bool mayCover);
+  // The part of a rectangle (in pixels) left after cutting off what the
+  // occluders drawn after the current node hide; empty when nothing is left.
+  Rect unhidden(Rect r) const;
+  // The rectangle cut to the current clip.
+  Rect clipped(const Rect& r) const;
+  // Whether the occluders drawn later hide all of the rectangle that lies
+  // inside the clip.
+  bool hidden(const Rect& px) const;
+  void countPixels(const Rect& shown);
+  // Sets how the picture's texture is filtered for the draw to come.
+  void sample(const PictureCache::Picture& picture, bool nearest);
   void drawImage(const Node& node, const ImageWidget& image, const Rect& px, float opacity);
+  // Where a picture is drawn for an image laid out at `px`.
+  static Rect pictureRect(const ImageWidget& image, const PictureCache::Picture& picture,
+                          const Rect& px);
   void drawBar(const ValueBar& bar, const Rect& px, float opacity);
   void drawText(const Node& node, const TextWidget& text, const Rect& px, Vec2 scale,
                 float opacity);
@@ -95,10 +122,22 @@ class SceneRenderer {
   Rect screen_ = CanvasShape{}.screen;
   CanvasView view_;
   SDL_Rect clip_{};  // where drawing is clipped now: the canvas, or a scroll view inside it
+  // An opaque node after the cover, and the whole pixels it surely paints.
+  struct Occluder {
+    NodeId id;
+    Rect px;
+  };
+  static constexpr std::size_t kMaxOccluders = 32;
+
   NodeId held_;
   NodeId cover_;          // drawing starts at this node; none: at the root
   bool covered_ = false;  // still before the cover in this frame
+  // The frame's occluders in drawing order; those from nextOccluder_ on are
+  // drawn after the node being drawn, so they may hide it.
+  std::vector<Occluder> occluders_;
+  std::size_t nextOccluder_ = 0;
   std::size_t nodesDrawn_ = 0;
+  std::uint64_t pixelsDrawn_ = 0;
   std::unordered_map<NodeId, Remembered> remembered_;
   std::uint64_t frame_ = 0;
   TexturePtr dot_;

@@ -20,6 +20,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/context/game_context.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_renderer.h"
 #include "profile/gdata.h"
 #include "profile/total_time.h"
 #include "screens/run/ui_mgr.h"
@@ -473,6 +474,49 @@ TEST_F(GameAppTest, EveryScreenOpenedAndClosedGivesBackWhatItHeld) {
   EXPECT_LE(back.bytes(), fresh.bytes() + 64 * 1024)
       << "pictures " << fresh.pictures << " -> " << back.pictures << ", labels " << fresh.labels
       << " -> " << back.labels;
+}
+
+// The ending's shots, drawn on the software renderer: each frame paints the
+// screen about once (the sky down to its sea, the sea, the figures), not
+// the layers one over another (screen colour, backdrop, whole sky, sea).
+TEST_F(GameAppTest, TheEndingsShotsPaintTheScreenLittleMoreThanOnceAFrame) {
+  GameApp app(withMode(RunMode::offscreen), out, err);
+  ASSERT_TRUE(app.start()) << err.str();
+  ASSERT_TRUE(app.waitForMainScene());
+  engine::Engine& engine = app.engine();
+  ASSERT_FALSE(app.runner().runScript("wait-idle\nshow WinPanel\n").has_value());
+  // The clip's own time starts when the ending is made and shows.
+  const auto showing = [&] {
+    const engine::Node* ending = engine.scene().find("//edAnimation");
+    return ending != nullptr && ending->active();
+  };
+  for (int i = 0; i < 200 && !showing(); ++i) {
+    ASSERT_FALSE(app.runner().runScript("wait 0.05").has_value());
+  }
+  ASSERT_TRUE(showing());
+  const engine::CanvasView view = engine.renderer()->view();
+  const double screen = static_cast<double>(view.width) * view.height;
+  struct Shot {
+    const char* name;
+    double from;  // seconds into the clip: after the curtain and the sky's fade
+    double to;
+  } shots[] = {{"the island", 6.5, 11}, {"the boat", 13, 19}, {"home", 21, 27}};
+  double at = 0.0;
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    ASSERT_FALSE(app.runner().runScript("wait " + std::to_string(shot.from - at)).has_value());
+    std::uint64_t painted = 0;
+    int frames = 0;
+    const int listener = engine.addFrameListener([&](double) {
+      painted += engine.renderer()->pixelsDrawn();
+      ++frames;
+    });
+    ASSERT_FALSE(app.runner().runScript("wait " + std::to_string(shot.to - shot.from)).has_value());
+    engine.removeFrameListener(listener);
+    at = shot.to;
+    ASSERT_GT(frames, 100);
+    EXPECT_LT(static_cast<double>(painted) / frames / screen, 1.5);
+  }
 }
 
 }  // namespace

@@ -269,6 +269,107 @@ TEST_F(OffscreenTest, ACroppedPictureShowsItsMiddleUnstretched) {
   EXPECT_EQ(cropSource(40, 20, 80, 20).y, 5);
 }
 
+// Opaque pictures hide what lies under them: one over the whole screen is
+// a cover; one that is not stops what it hides from being drawn, and a
+// picture under it is drawn only down to its edge. A picture that is not
+// wholly opaque hides nothing. What the screen shows is the same.
+TEST_F(OffscreenTest, OpaquePicturesHideWhatLiesUnderThem) {
+  ASSERT_TRUE(started);
+  const auto art = [&](const char* name, int w, int h, const char* shapes) {
+    std::ofstream(assets / "pictures" / name)
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "'>"
+        << shapes << "</svg>";
+  };
+  art("sky.svg", 450, 800, "<rect width='450' height='800' fill='#203040'/>");
+  art("hazy.svg", 450, 800, "<rect y='4' width='450' height='796' fill='#203040'/>");
+  art("sea.svg", 450, 300, "<rect width='450' height='300' fill='#00ff80'/>");
+  art("moon.svg", 60, 60, "<circle cx='30' cy='30' r='30' fill='#ffffff'/>");
+  struct Case {
+    const char* sky;
+    bool opaque;
+  } cases[] = {{"sky", true}, {"hazy", false}};
+  SceneRenderer& renderer = *engine->renderer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sky);
+    box("under", {0, 0}, {100, 100}).addImage().color = Color{255, 0, 0, 255};
+    box("sky", {0, 0}, {450, 800}).addImage().picture = c.sky;
+    box("moon", {100, 250}, {60, 60}).addImage().picture = "moon";
+    box("fish", {0, -300}, {40, 20}).addImage().color = Color{255, 255, 0, 255};
+    box("sea", {0, -250}, {450, 300}).addImage().picture = "sea";
+    shot();  // the first frame loads the pictures, and learns which are opaque
+    const SurfacePtr s = shot();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(at(*s, 0, 300), 0x203040u);
+    EXPECT_EQ(at(*s, 0, 0), 0x203040u) << "what lies under the sky is not seen";
+    EXPECT_EQ(at(*s, 100, 250), 0xFFFFFFu);
+    EXPECT_EQ(at(*s, 0, -300), 0x00FF80u) << "the fish swims under the sea";
+    EXPECT_EQ(at(*s, 0, -101), 0x00FF80u);
+    EXPECT_EQ(at(*s, 0, -99), 0x203040u);
+    if (c.opaque) {
+      // The sky, the sea and the moon, nothing twice but the moon's square.
+      EXPECT_EQ(renderer.pixelsDrawn(), 450u * 800u + 60u * 60u);
+      EXPECT_EQ(renderer.nodesDrawn(), 4u) << "drawing starts at the sky";
+    } else {
+      // The screen's colour and the box under the sky are drawn too; the
+      // sea still hides the fish and the sky's lower part.
+      EXPECT_EQ(renderer.pixelsDrawn(), 2u * 450u * 800u + 100u * 100u + 60u * 60u);
+      EXPECT_EQ(renderer.nodesDrawn(), 6u);
+    }
+    for (const char* name : {"under", "sky", "moon", "fish", "sea"}) {
+      engine->scene().destroy(*engine->scene().find(name));
+    }
+  }
+}
+
+// A picture laid out within a pixel of its own size is copied pixel for
+// pixel, not squeezed; drawn scaled in the same frame, the same texture is
+// still filtered smoothly there.
+TEST_F(OffscreenTest, APictureAtItsOwnSizeIsCopiedPixelForPixel) {
+  ASSERT_TRUE(started);
+  SurfacePtr halves{SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888)};
+  SDL_FillRect(halves.get(), nullptr, 0xFF00FF00u);
+  SDL_Rect right{20, 0, 20, 20};
+  SDL_FillRect(halves.get(), &right, 0xFFFF0000u);
+  IMG_SavePNG(halves.get(), (assets / "pictures" / "halves.png").c_str());
+  // Scaled four times first, then at its own size but for 0.4 of a unit.
+  box("large", {0, 200}, {160, 80}).addImage().picture = "halves";
+  box("own", {0.3f, 0}, {39.6f, 20}).addImage().picture = "halves";
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    const SurfacePtr s = shot();
+    ASSERT_NE(s, nullptr);
+    int mixed = 0;
+    for (int x = -30; x < 30; ++x) {
+      const Uint32 p = at(*s, x, 0);
+      if (p != 0x00FF00u && p != 0xFF0000u && p != kBackground) ++mixed;
+    }
+    EXPECT_EQ(mixed, 0) << "the copy at its own size is exact";
+    int green = 0;
+    for (int x = -30; x < 30; ++x) green += at(*s, x, 0) == 0x00FF00u ? 1 : 0;
+    EXPECT_EQ(green, 20);
+    int smooth = 0;
+    for (int x = -10; x < 10; ++x) {
+      const Uint32 p = at(*s, x, 200);
+      if (p != 0x00FF00u && p != 0xFF0000u) ++smooth;
+    }
+    EXPECT_GT(smooth, 0) << "the scaled copy is filtered";
+  }
+}
+
+// Vector pictures are drawn at the output's density; after a resize, the
+// release at rest lets those of the old density go, to be drawn again.
+TEST_F(OffscreenTest, VectorPicturesOfAnotherDensityGoAtRest) {
+  ASSERT_TRUE(started);
+  PictureCache& pictures = engine->renderer()->pictures();
+  pictures.beginFrame();
+  EXPECT_EQ(pictures.get("sun.svg", 2.0f).pixelWidth, 60);
+  EXPECT_EQ(pictures.get("leaf", 2.0f).pixelWidth, 40);
+  EXPECT_EQ(pictures.releaseUnused(2.0f), 0u);
+  EXPECT_EQ(pictures.releaseUnused(1.0f), 1u) << "the SVG goes, the PNG stays";
+  EXPECT_EQ(pictures.peek("sun.svg").texture, nullptr);
+  EXPECT_NE(pictures.peek("leaf").texture, nullptr);
+}
+
 TEST_F(OffscreenTest, ClipsToTheScreen) {
   ASSERT_TRUE(started);
   // A panel slid off to y 805 is not seen at all.
