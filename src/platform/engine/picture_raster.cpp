@@ -10,11 +10,19 @@ namespace castaway::engine {
 SurfacePtr drawVector(const std::string& path, int width, int height) {
   SurfacePtr own{IMG_Load(path.c_str())};
   if (!own || own->w <= 0 || own->h <= 0 || width <= 0 || height <= 0) return nullptr;
-  // SDL_image scales by the smaller of the two ratios and leaves the other
-  // side's last pixels part covered; ask for a size whose smaller ratio is
-  // the larger of ours, then keep what was asked for.
-  const float scale = std::max(static_cast<float>(width) / static_cast<float>(own->w),
-                               static_cast<float>(height) / static_cast<float>(own->h));
+  // SDL_image scales alike both ways, by the smaller of the two ratios,
+  // and leaves the other side's last pixels part covered. Art that fills
+  // itself to the border should cover them: scale by the larger ratio and
+  // cut off what it draws past the size asked for, as long as that is less
+  // than a pixel. Where it would be more (wide art whose short side rounded
+  // up: 360 x 72 at 0.8 is 288 x 58, and 290 x 58 by the larger ratio),
+  // cutting would take the art's own edge away, so the smaller ratio stays.
+  const float wide = static_cast<float>(width) / static_cast<float>(own->w);
+  const float tall = static_cast<float>(height) / static_cast<float>(own->h);
+  const float larger = std::max(wide, tall);
+  const float past = std::max(static_cast<float>(own->w) * larger - static_cast<float>(width),
+                              static_cast<float>(own->h) * larger - static_cast<float>(height));
+  const float scale = past < 1.0f ? larger : std::min(wide, tall);
   const auto reach = [scale](int units, int wanted) {
     return std::max(wanted,
                     static_cast<int>(std::ceil(static_cast<float>(units) * scale - 0.001f)));

@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "platform/engine/sdl_handles.h"
 
@@ -64,6 +66,46 @@ TEST_F(VectorArt, ArtFilledToItsBorderCoversItsBorderPixelsAtAnySize) {
     EXPECT_EQ(seeThrough(*drawn), 0);
   }
   EXPECT_EQ(drawVector((dir / "none.svg").string(), 10, 10), nullptr);
+}
+
+// Wide or tall art with an outline keeps its outline on every side at
+// any density: what is cut off to cover the border pixels is never more
+// than a pixel of the art (360 x 72 at 0.8 is 288 x 58, where scaling by
+// the taller side's ratio would draw 290 wide and lose the right edge).
+TEST_F(VectorArt, OutlinedArtKeepsEveryEdgeAtAnyDensity) {
+  const std::string plank = svg("plank.svg",
+                                "<svg xmlns='http://www.w3.org/2000/svg' width='360' height='72'>"
+                                "<rect width='360' height='72' fill='#102030'/>"
+                                "<rect x='4' y='4' width='352' height='64' fill='#F0E0A0'/></svg>");
+  const std::string post = svg("post.svg",
+                               "<svg xmlns='http://www.w3.org/2000/svg' width='72' height='360'>"
+                               "<rect width='72' height='360' fill='#102030'/>"
+                               "<rect x='4' y='4' width='64' height='352' fill='#F0E0A0'/></svg>");
+  const auto red = [](const SDL_Surface& s, int x, int y) {
+    const Uint32 pixel = static_cast<const Uint32*>(s.pixels)[y * (s.pitch / 4) + x];
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    SDL_GetRGB(pixel, s.format, &r, &g, &b);
+    return static_cast<int>(r);
+  };
+  for (const float density : {0.8f, 0.8667f, 0.9f, 1.2f, 1.35f, 2.4f}) {
+    for (const auto& [path, w, h] : {std::tuple{plank, 360, 72}, std::tuple{post, 72, 360}}) {
+      const int width = static_cast<int>(std::lround(static_cast<float>(w) * density));
+      const int height = static_cast<int>(std::lround(static_cast<float>(h) * density));
+      SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+      const SurfacePtr drawn = drawVector(path, width, height);
+      ASSERT_NE(drawn, nullptr);
+      ASSERT_EQ(drawn->w, width);
+      ASSERT_EQ(drawn->h, height);
+      // The outline (red 0x10) on all four sides, the face (0xF0) inside.
+      EXPECT_LT(red(*drawn, 0, height / 2), 0x30);
+      EXPECT_LT(red(*drawn, width / 2, 0), 0x30);
+      EXPECT_LT(red(*drawn, width - 2, height / 2), 0x30) << "the right edge";
+      EXPECT_LT(red(*drawn, width / 2, height - 2), 0x30) << "the bottom edge";
+      EXPECT_GT(red(*drawn, width / 2, height / 2), 0xE0);
+    }
+  }
 }
 
 // Which pictures count as opaque: exactly opaque ones, and vector art whose
