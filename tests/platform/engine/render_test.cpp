@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,12 +35,13 @@ class LogCapture {
 };
 
 // An offscreen engine at the canvas's own size (one pixel per unit), with
-// its own assets folder holding a PNG and an SVG picture.
+// its own assets folder holding a PNG and an SVG picture (named after the
+// process as well, so two test runs on one machine keep out of each other's).
 class OffscreenTest : public ::testing::Test {
  protected:
   OffscreenTest()
       : assets(fs::temp_directory_path() /
-               ("castaway_render_" +
+               ("castaway_render_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
     fs::create_directories(assets / "pictures");
     fs::create_directories(assets / "layouts");
