@@ -32,12 +32,14 @@ function(castaway_web_page target)
 
   # The packed assets change whenever a file under assets/ does.
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files} ${font})
+  set(openal_pace ${PROJECT_SOURCE_DIR}/src/app/web/openal_pace.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files} ${font} ${openal_pace})
 
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${font}@/assets/fonts/castaway.ttf"
+    "SHELL:--post-js ${openal_pace}"
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web

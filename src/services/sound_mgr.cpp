@@ -183,16 +183,16 @@ Owner SoundMgr::bgmOwner() const {
   return bgmSource ? Owner::of(bgmSource) : Owner();
 }
 
-TweenHandle SoundMgr::fadeBgm(float to, double seconds) {
+TweenHandle SoundMgr::fadeBgm(float to, double seconds, Ease ease) {
   if (!ready("fadeBgm")) return {};
   TweenRunner& tweens = gameTime().tweens();
   tweens.killAll(bgmOwner());
   if (bgmSource->volume() == 0.0f) {
-    musicFadeIn_ = FadeIn{to, seconds};
+    musicFadeIn_ = FadeIn{to, seconds, ease};
   } else {
     musicFadeIn_.reset();
   }
-  return tweens.play(fadeVolume(bgmOwner(), bgmVolume(), to, seconds));
+  return tweens.play(fadeVolume(bgmOwner(), bgmVolume(), to, seconds, ease));
 }
 
 void SoundMgr::soundStarted() {
@@ -200,7 +200,13 @@ void SoundMgr::soundStarted() {
   const FadeIn fade = *musicFadeIn_;
   log::info("sound: the music's fade-in plays again now that sound can be heard");
   SetBgmVolume(0.0f);
-  fadeBgm(fade.to, fade.seconds);
+  fadeBgm(fade.to, fade.seconds, fade.ease);
+}
+
+void SoundMgr::soundStarting() {
+  if (!ready("soundStarting") || !musicFadeIn_ || !bgmSource->isPlaying()) return;
+  gameTime().tweens().killAll(bgmOwner());
+  SetBgmVolume(0.0f);
 }
 
 void SoundMgr::playTitleMusic() {

@@ -95,8 +95,9 @@ class SoundMgr {
   std::size_t musicKnown() const { return music_.size(); }
 
   // Fades the music volume to `to` over `seconds` of game time, replacing
-  // a fade still running. An empty handle before init().
-  TweenHandle fadeBgm(float to, double seconds);
+  // a fade still running. A fade that starts from silence is remembered as
+  // the music's fade-in (soundStarted). An empty handle before init().
+  TweenHandle fadeBgm(float to, double seconds, Ease ease = Ease::linear);
   // The music volume as a tween property, with the owner a tween of it
   // needs (for sequences built by the screens).
   FloatProperty bgmVolume() const;
@@ -111,6 +112,11 @@ class SoundMgr {
   // playing (the title's) is played again from silence, so it is heard; a
   // music that began without one is left as it is.
   void soundStarted();
+  // The device is about to begin to sound (a browser page resumes its
+  // audio on the first touch, and soundStarted follows once it sounds): a
+  // music whose fade-in was not heard yet is held silent meanwhile, so the
+  // moment in between plays none of it at its full volume.
+  void soundStarting();
 
   std::shared_ptr<audio::AudioPlayer> bgmSource;
   std::vector<std::shared_ptr<audio::AudioPlayer>> eftPlayers;
@@ -135,6 +141,7 @@ class SoundMgr {
   struct FadeIn {
     float to;
     double seconds;
+    Ease ease;
   };
   std::optional<FadeIn> musicFadeIn_;
 };

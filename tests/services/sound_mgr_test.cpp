@@ -346,6 +346,27 @@ TEST_F(SoundMgrTest, SoundStartingLateReplaysOnlyAFadeFromSilence) {
   EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.0f);
 }
 
+// A browser page asks for its sound to start on the first touch and hears
+// it a moment later: the music waiting for its fade-in keeps silent in
+// between, then fades in from silence.
+TEST_F(SoundMgrTest, SoundComingOnHoldsTheUnheardFadeInSilentUntilItSounds) {
+  sound->playTitleMusic();
+  playFor(3.0);
+  sound->soundStarting();
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.0f);
+  playFor(0.4);
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.0f) << "still waiting to be heard";
+  sound->soundStarted();
+  playFor(0.25);
+  EXPECT_NEAR(sound->bgm()->volume(), 0.4f, 1e-4f);
+  playFor(0.25);
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 0.8f);
+
+  sound->playBgm(sfx::FOCUS_ON_THIS, true, 1.0f);  // new music, no fade: left as it is
+  sound->soundStarting();
+  EXPECT_FLOAT_EQ(sound->bgm()->volume(), 1.0f);
+}
+
 TEST_F(SoundMgrTest, MusicFadesRunOverTime) {
   struct Case {
     const char* what;

@@ -6,6 +6,7 @@ import * as figures from './figures.mjs';
 import * as offlineCopy from './offline_copy.mjs';
 import { playCase } from './play.mjs';
 import * as secondTab from './second_tab.mjs';
+import * as sound from './sound.mjs';
 import * as wholeGame from './whole_game.mjs';
 
 const long = process.env.CASTAWAY_LONG_TESTS === '1';
@@ -18,6 +19,7 @@ export const CASES = [
   },
   // The small phone, pressed with a mouse as a desktop browser would.
   { name: 'play-360x640', run: playCase({ width: 360, height: 640, mouse: true, prefix: '360-', shots: ['game'] }) },
+  { name: 'sound', run: sound.run },
   { name: 'kill', run: killCase({ rounds: long ? 100 : 10 }) },
   { name: 'second-tab', run: secondTab.run },
   { name: 'whole-game', run: wholeGame.run },

@@ -126,6 +126,17 @@ export class Tab {
     await this.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...at });
   }
 
+  // The page hidden or shown as when the phone shows another app or tab:
+  // its visibility as the page reads it, and the event. (A headless tab
+  // stays visible on its own.)
+  async setHidden(hidden) {
+    await this.eval(hidden
+      ? `Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+         Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+         document.dispatchEvent(new Event('visibilitychange'))`
+      : `delete document.hidden; delete document.visibilityState; document.dispatchEvent(new Event('visibilitychange'))`);
+  }
+
   async offline(on) {
     await this.send('Network.emulateNetworkConditions', {
       offline: on,

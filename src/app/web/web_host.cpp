@@ -59,6 +59,10 @@ void WebHost::back() {
   app_.engine().sendKey("AC Back");
 }
 
+void WebHost::audioStarting() {
+  if (SoundMgr* sound = SoundMgr::instance()) sound->soundStarting();
+}
+
 void WebHost::audioStarted() {
   log::info("web: sound can be heard now");
   if (SoundMgr* sound = SoundMgr::instance()) sound->soundStarted();

@@ -47,7 +47,9 @@ class WebHost {
   void pageShown();
   // The phone's back gesture: the back key.
   void back();
-  // The page's audio began to sound (after the player's first gesture).
+  // The page is about to resume its audio (the player's first gesture),
+  // and then its audio began to sound.
+  void audioStarting();
   void audioStarted();
   // The safe area of a notch or rounded corners, in CSS pixels, as the page
   // reads it from env(safe-area-inset-*) on start and on every resize.

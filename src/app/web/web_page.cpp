@@ -110,6 +110,10 @@ EMSCRIPTEN_KEEPALIVE void castaway_web_back() {
   if (host()) host()->back();
 }
 
+EMSCRIPTEN_KEEPALIVE void castaway_web_audio_starting() {
+  if (host()) host()->audioStarting();
+}
+
 EMSCRIPTEN_KEEPALIVE void castaway_web_audio_started() {
   if (host()) host()->audioStarted();
 }

@@ -255,10 +255,10 @@ void PanelMotion::runNow(const Bound& b, int movement, const std::vector<Target>
     case Kind::musicVolume:
       if (music) {
         if (step.from) sound->SetBgmVolume(step.from->x);
-        // Like every fade of the music, it replaces the one before.
-        gameTime().tweens().killAll(sound->bgmOwner());
-        gameTime().tweens().play(
-            fadeVolume(sound->bgmOwner(), sound->bgmVolume(), step.to->x, step.seconds, step.ease));
+        // Like every fade of the music, it replaces the one before; one
+        // from silence is the music's fade-in, played again should the
+        // sound only begin to be heard later (a browser's first touch).
+        sound->fadeBgm(step.to->x, step.seconds, step.ease);
       }
       return;
     case Kind::stopMusic:

@@ -60,6 +60,7 @@ TEST(WebHost, APageFramesThroughTheLogosThenWaitsOnTheIdleTitle) {
   host.back();
   host.pageHidden();
   host.pageShown();
+  host.audioStarting();
   host.audioStarted();
   host.setSafeArea(47.0f, 0.0f, 34.0f, 0.0f);  // a notch and a home indicator
   EXPECT_EQ(host.app().engine().safeAreaInsets(), (engine::SafeInsets{47.0f, 0.0f, 34.0f, 0.0f}));

@@ -590,6 +590,22 @@ TEST_F(TitleTest, TheSettingsSwitchEveryShownTextAtOnceAndAreKeptForTheNextStart
   EXPECT_EQ(PlayerSettings::instance().language(), "Japanese") << "kept in the profile";
 }
 
+// A browser page sounds only after the player's first touch: the title
+// music's fade-in (its layout's movement) then plays again from silence.
+TEST_F(TitleTest, TheTitleMusicsFadeInPlaysAgainWhenSoundStartsLate) {
+  launch();
+  SoundMgr& sound = *SoundMgr::instance();
+  playFor(3.0);
+  ASSERT_TRUE(sound.bgm()->isPlaying());
+  ASSERT_FLOAT_EQ(sound.bgm()->volume(), 0.8f);
+  sound.soundStarted();
+  EXPECT_FLOAT_EQ(sound.bgm()->volume(), 0.0f) << "from silence";
+  playFor(0.25);
+  EXPECT_NEAR(sound.bgm()->volume(), 0.4f, 1e-4f) << "halfway through the fade";
+  playFor(0.5);
+  EXPECT_FLOAT_EQ(sound.bgm()->volume(), 0.8f);
+}
+
 TEST_F(TitleTest, TheVolumesSetTheirPlayersLevelsAndMuteStillSilencesBoth) {
   launch();
   title().openSettings();

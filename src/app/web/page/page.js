@@ -77,19 +77,31 @@
     window.AudioContext = Remembered;
     if (window.webkitAudioContext) window.webkitAudioContext = Remembered;
   }
+  // The first time, the game hears that its sound is about to start (the
+  // music waiting for its fade-in keeps silent until the sound is heard),
+  // then that it started. A hidden page's audio is suspended, so an open
+  // tab in the background neither sounds nor mixes anything.
   let audioStarted = false;
   function resumeAudio() {
+    if (document.hidden) return;
     const waiting = audioContexts.filter((c) => c.state === 'suspended');
     if (waiting.length === 0) {
       if (!audioStarted && audioContexts.length > 0) audioReady();
       return;
     }
+    if (!audioStarted && Module._castaway_web_audio_starting) Module._castaway_web_audio_starting();
     Promise.all(waiting.map((c) => c.resume())).then(audioReady, (e) => console.warn('audio:', e));
+  }
+  function suspendAudio() {
+    for (const context of audioContexts) {
+      if (context.state === 'running') context.suspend().catch((e) => console.warn('audio:', e));
+    }
   }
   function audioReady() {
     if (audioStarted || !audioContexts.some((c) => c.state === 'running')) return;
     audioStarted = true;
     if (Module._castaway_web_audio_started) Module._castaway_web_audio_started();
+    if (document.hidden) suspendAudio(); // hidden while it was coming on
     loop.wake();
   }
   for (const type of ['pointerup', 'touchend', 'click', 'keydown', 'mousedown']) {
@@ -296,7 +308,12 @@
   function visibility(hidden) {
     if (!loop.running) return;
     Module._castaway_web_page_hidden(hidden ? 1 : 0);
-    if (!hidden) loop.wake();
+    if (hidden) {
+      suspendAudio();
+    } else {
+      if (audioStarted) resumeAudio();
+      loop.wake();
+    }
   }
   document.addEventListener('visibilitychange', () => visibility(document.hidden));
   window.addEventListener('pagehide', () => {
