@@ -249,7 +249,11 @@
 
   // --- The loop: frames only while the game needs them. ---
   // castaway_web_frame runs one pass and says how long it may wait: 0 for
-  // the next animation frame, a time for a timer, Infinity until input.
+  // the next animation frame, a time for a timer, Infinity until input. A
+  // timer's pass runs in the timer itself: most of them only refill the
+  // music's stream, and an animation frame would wake the browser's whole
+  // frame pipeline for nothing; one that starts something moving asks for
+  // the next frame.
   const loop = {
     running: false,
     frameAsked: false,
@@ -281,7 +285,7 @@
         const ms = Math.min(Math.max(wait * 1000, 1), 2147483647);
         this.timer = setTimeout(() => {
           this.timer = 0;
-          this.wake();
+          if (this.running && !this.frameAsked) this.tick();
         }, ms);
       }
     },
