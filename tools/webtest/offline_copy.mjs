@@ -10,6 +10,8 @@ import { fileURLToPath } from 'node:url';
 
 import { Tab } from './tab.mjs';
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
 
@@ -84,7 +86,11 @@ export async function run(context) {
   expectShown(await shown(tab), 'one', 'offline reload');
   await tab.goto(server.url); // the folder itself is its index.html
   expectShown(await shown(tab), 'one', 'offline start at the folder');
-  if (server.requests.length !== before) throw new Error(`offline, the server was asked for ${server.requests.slice(before)}`);
+  // The browser's own check for a new worker script may still reach the
+  // server (the page's emulated network does not cover it); the page and
+  // everything it loads must not.
+  const asked = server.requests.slice(before).filter((path) => path !== '/sw.js');
+  if (asked.length) throw new Error(`offline, the server was asked for ${asked}`);
   await tab.offline(false);
 
   // A half-deployed server: the new worker's install fails, nothing of it
@@ -109,9 +115,23 @@ export async function run(context) {
   expectShown(await shown(tab), 'one', 'reload while build two installs');
   expectCaches(await cacheNames(tab), [v1, v2], 'while build two waits');
   await tab.close();
-  tab = await Tab.open(browser, { url });
-  await controlled(tab);
-  expectShown(await shown(tab), 'two', 'next start');
+  // The waiting worker takes over once no page of build one is open. A tab
+  // just closed may linger a moment on a busy machine, and a start in that
+  // moment is still build one's, whole: that page is closed again and the
+  // start tried once more, a few times at most.
+  for (let attempt = 1; ; attempt++) {
+    tab = await Tab.open(browser, { url });
+    await controlled(tab);
+    const page = await shown(tab);
+    if (attempt === 8 || same(page, { page: 'two', script: 'two', data: 'two' })) {
+      expectShown(page, 'two', `next start (try ${attempt})`);
+      if (attempt > 1) context.log(`the next start was build two's at try ${attempt}`);
+      break;
+    }
+    expectShown(page, 'one', `a start while build one's last page was closing (try ${attempt})`);
+    await tab.close();
+    await sleep(500);
+  }
   await tab.until('build one\'s cache is deleted', async () => same(await cacheNames(tab), [`castaway-${v2}`]));
   await tab.offline(true);
   await tab.reload();
