@@ -11,15 +11,24 @@ namespace castaway::engine {
 TTF_Font* FontSet::at(int pixelSize) {
   if (failed_ || path_.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
-  auto it = fonts_.find(pixelSize);
-  if (it != fonts_.end()) return it->second.get();
-  FontPtr font{TTF_OpenFontIndex(path_.c_str(), pixelSize, 0)};
-  if (!font) {
-    failed_ = true;
-    log::error("font: cannot open ", path_, ": ", TTF_GetError(), "; texts are not drawn");
-    return nullptr;
+  if (!font_) {
+    font_.reset(TTF_OpenFontIndex(path_.c_str(), pixelSize, 0));
+    if (!font_) {
+      failed_ = true;
+      log::error("font: cannot open ", path_, ": ", TTF_GetError(), "; texts are not drawn");
+      return nullptr;
+    }
+    size_ = pixelSize;
   }
-  return fonts_.emplace(pixelSize, std::move(font)).first->second.get();
+  if (size_ != pixelSize) {
+    if (TTF_SetFontSize(font_.get(), pixelSize) != 0) {
+      log::warning("font: cannot draw ", path_, " at ", pixelSize, " px: ", TTF_GetError());
+      size_ = 0;
+      return nullptr;
+    }
+    size_ = pixelSize;
+  }
+  return font_.get();
 }
 
 std::size_t TextKeyHash::operator()(const TextKey& key) const {

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,6 +15,11 @@ namespace castaway::engine {
 
 // One font file at the pixel sizes asked for. A file that does not open is
 // logged once; texts are then not drawn.
+//
+// The file is opened once and its size set to each size asked for: every
+// open face holds the font's tables (about 300 KB for the CJK font), so a
+// face per size cost megabytes on a screen with many sizes. The font `at`
+// returns is at that size until `at` is asked for another one.
 class FontSet {
  public:
   explicit FontSet(std::string path) : path_(std::move(path)) {}
@@ -24,7 +28,8 @@ class FontSet {
 
  private:
   std::string path_;
-  std::map<int, FontPtr> fonts_;
+  FontPtr font_;
+  int size_ = 0;  // the face's size now
   bool failed_ = false;
 };
 

@@ -72,6 +72,31 @@ class TextFitCheckTest : public FontTest {
   std::map<std::string, std::string> terms;
 };
 
+// One face serves every size: a size asked for again measures as it did
+// the first time, whatever was asked for in between.
+TEST_F(FontTest, TheFontSetGivesEachSizeItsOwnMeasureFromOneFace) {
+  FontSet fonts(font);
+  const auto widthAt = [&](int pixelSize) {
+    TTF_Font* face = fonts.at(pixelSize);
+    int w = 0;
+    int h = 0;
+    EXPECT_NE(face, nullptr);
+    if (face != nullptr) TTF_SizeUTF8(face, "Castaway 漂流", &w, &h);
+    return std::pair{w, h};
+  };
+  std::map<int, std::pair<int, int>> first;
+  for (const int size : {16, 48, 24, 64}) first[size] = widthAt(size);
+  EXPECT_GT(first[48].first, 2 * first[16].first);
+  EXPECT_GT(first[48].second, 2 * first[16].second);
+  for (const int size : {64, 16, 48, 16, 24, 64, 48}) {
+    EXPECT_EQ(widthAt(size), first[size]) << size << " px";
+  }
+  TTF_Font* face = fonts.at(16);
+  EXPECT_EQ(fonts.at(48), face) << "one face, sized for each call";
+  FontSet none((fs::path(font).parent_path() / "no-such-font.ttf").string());
+  EXPECT_EQ(none.at(16), nullptr);
+}
+
 TEST_F(TextFitCheckTest, NamesEachLabelTooWideOrTooTallByHowMuch) {
   label("fits", {300, 40}, "Day 1");
   label("tooWide", {60, 40}, "A long line that does not wrap", false);
