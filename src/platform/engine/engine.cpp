@@ -74,6 +74,13 @@ bool Engine::start(std::string* why) {
   if (options_.mode == RunMode::headless) return true;
   if (sdl_) return true;
   if (options_.mode == RunMode::offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+#ifdef __GLIBC__
+  // Pictures and their decoding buffers are large blocks that come and go
+  // with the screens: a fixed threshold keeps them in blocks of their own,
+  // handed back whole when freed, where glibc's sliding one would move them
+  // into the heap after the first such block is freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // A phone's back button comes as the key "AC Back" for the screens to
   // close their dialogs with, instead of closing the game.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
