@@ -406,7 +406,12 @@ CommandResult ScriptRunner::run(const ScriptCommand& command) {
       return scroll(command.path, command.distance);
     case ScriptOp::mark:
       // A point for whoever watches the run from outside (the benchmarks).
-      out_ << "mark " << command.argument << " frames " << engine_.framesDrawn() << std::endl;
+      {
+        const engine::HeldResources held = engine_.heldResources();
+        out_ << "mark " << command.argument << " frames " << engine_.framesDrawn() << " pictures "
+             << held.pictures << " " << held.pictureBytes << " labels " << held.labels << " "
+             << held.labelBytes << std::endl;
+      }
       return CommandResult::ok();
   }
   return CommandResult::fail("unknown command");
