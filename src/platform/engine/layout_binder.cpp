@@ -100,6 +100,11 @@ NodeId LayoutBinder::node(std::string_view where, Need need) {
   return found->id();
 }
 
+BoundNode LayoutBinder::bound(std::string_view where, Need need) {
+  const NodeId id = node(where, need);
+  return root_ != nullptr ? BoundNode(root_->scene(), id) : BoundNode();
+}
+
 std::vector<NodeId> LayoutBinder::nodes(std::span<const std::string_view> where, Need need) {
   std::vector<NodeId> out;
   for (const std::string_view w : where) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/bound_node.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/node.h"
 
@@ -34,7 +35,8 @@ struct HandlerCall {
 // "newGameBtn" calls the controller's "newGameBtn").
 //
 // Anything missing is an error naming the layout file and the path; a
-// controller treats a binder that is not ok() as a start-up failure.
+// controller treats a binder that is not ok() as a start-up failure. The
+// nodes it binds as BoundNode handles are the controller's to use directly.
 // Templates are left alone: whoever copies one binds the copy.
 class LayoutBinder {
  public:
@@ -49,6 +51,12 @@ class LayoutBinder {
   NodeId node(std::string_view where, Need need = Need::node);
   void bind(NodeId& field, std::string_view where, Need need = Need::node) {
     field = node(where, need);
+  }
+  // The same as a handle the controller uses without checking it (its
+  // stand-in when the layout lacks the node, which is an error here).
+  BoundNode bound(std::string_view where, Need need = Need::node);
+  void bind(BoundNode& field, std::string_view where, Need need = Need::node) {
+    field = bound(where, need);
   }
   // Several nodes in order (talent labels, logos); a missing one is an error
   // and is left out.

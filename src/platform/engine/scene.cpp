@@ -6,7 +6,9 @@
 
 namespace castaway::engine {
 
-Scene::Scene() {
+Scene::Scene() : Scene(0) {}
+
+Scene::Scene(std::uint32_t idBase) : lastId_(idBase) {
   auto root = std::make_unique<Node>(*this, nextId(), "canvas");
   root->size_ = shape_.frame;
   root_ = root.get();

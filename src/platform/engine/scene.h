@@ -19,6 +19,10 @@ namespace castaway::engine {
 class Scene {
  public:
   Scene();
+  // A scene whose ids all lie above `idBase`, so that none of its nodes can
+  // be taken for a node of an ordinary scene by its id (the stand-in of
+  // unbound handles, bound_node.h).
+  explicit Scene(std::uint32_t idBase);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

@@ -21,8 +21,7 @@ std::string achievementIconPicture(std::string_view id) {
   return "achv_" + std::string(id);
 }
 
-AchievementItem::AchievementItem(engine::Scene& scene, engine::NodeId row)
-    : scene_(scene), row_(row) {}
+AchievementItem::AchievementItem(engine::Scene& scene, engine::NodeId row) : row_(scene, row) {}
 
 void AchievementItem::bind(engine::LayoutBinder& binder, std::string_view rowPath) {
   const auto part = [&](std::string_view name) {
@@ -38,7 +37,7 @@ void AchievementItem::bind(engine::LayoutBinder& binder, std::string_view rowPat
 void AchievementItem::updateData(const AchievementData& data, std::string_view id) {
   achiData_ = data;
   achievementID_ = std::string(id);
-  if (engine::Node* icon = scene_.find(achiIcon)) icon->setPicture(achievementIconPicture(id));
+  achiIcon->setPicture(achievementIconPicture(id));
   if (achiData_.cur == 0) {
     setState(E_STATE::LOCK);
     return;
@@ -50,15 +49,13 @@ void AchievementItem::updateData(const AchievementData& data, std::string_view i
 void AchievementItem::setState(E_STATE next) {
   state = next;
   const bool unlocked = state == E_STATE::UNLOCK;
-  setShown(achiIcon, unlocked || state == E_STATE::RECEIVED);
-  setShown(btnBonus, unlocked);
-  setShown(btnBonusX3, unlocked);
+  achiIcon->setActive(unlocked || state == E_STATE::RECEIVED);
+  btnBonus->setActive(unlocked);
+  btnBonusX3->setActive(unlocked);
   const bool inProgress = state == E_STATE::PROGRESS;
-  setShown(progressTxt, inProgress);
+  progressTxt->setActive(inProgress);
   if (inProgress) {
-    if (engine::Node* text = scene_.find(progressTxt)) {
-      text->setText(std::to_string(achiData_.cur) + "/" + std::to_string(achiData_.target));
-    }
+    progressTxt->setText(std::to_string(achiData_.cur) + "/" + std::to_string(achiData_.target));
   }
 }
 
@@ -85,10 +82,6 @@ void AchievementItem::collect(int rewardOffset) {
   // which has just marked the reward collected.
   const AchievementData* now = registry.dumpData().find(achievementID_);
   updateData(now != nullptr ? *now : achiData_, achievementID_);
-}
-
-void AchievementItem::setShown(engine::NodeId id, bool shown) const {
-  if (engine::Node* node = scene_.find(id)) node->setActive(shown);
 }
 
 }  // namespace castaway

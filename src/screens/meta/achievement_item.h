@@ -41,25 +41,22 @@ class AchievementItem {
   // The video paid out: the reward at its tier + 3.
   void getBonusX3();
 
-  engine::NodeId row() const { return row_; }
+  const engine::BoundNode& row() const { return row_; }
   const AchievementData& achiData() const { return achiData_; }
   const std::string& achievementID() const { return achievementID_; }
 
-  engine::NodeId achiIcon;
-  engine::NodeId achiName;  // the name text, which the list fills
-  engine::NodeId progressTxt;
-  engine::NodeId btnBonus;
-  engine::NodeId btnBonusX3;
+  engine::BoundNode achiIcon;
+  engine::BoundNode achiName;  // the name text, which the list fills
+  engine::BoundNode progressTxt;
+  engine::BoundNode btnBonus;
+  engine::BoundNode btnBonusX3;
   E_STATE state = E_STATE::LOCK;
 
  private:
   // Asks the registry for the reward with `rewardOffset` (0 plain, 3
   // tripled), then shows the row again as the registry now holds it.
   void collect(int rewardOffset);
-  void setShown(engine::NodeId id, bool shown) const;
-
-  engine::Scene& scene_;
-  engine::NodeId row_;
+  engine::BoundNode row_;
   AchievementData achiData_;
   std::string achievementID_;
 };

@@ -5,12 +5,11 @@
 
 namespace castaway {
 
-AchievementTip::AchievementTip(engine::Scene& scene, engine::NodeId badge)
-    : scene_(scene), badge_(badge) {}
+AchievementTip::AchievementTip(engine::Scene& scene, engine::NodeId badge) : badge_(scene, badge) {}
 
 void AchievementTip::start() {
   if (listening_) return;
-  if (engine::Node* node = scene_.find(badge_)) node->setActive(false);
+  badge_->setActive(false);
   reevaluate();
   listening_.emplace(
       this, [this](const std::string&) { reevaluate(); }, [this](int) { reevaluate(); });
@@ -19,7 +18,7 @@ void AchievementTip::start() {
 void AchievementTip::reevaluate() {
   const bool waiting = AchievementMgr::instance().getCountBonus() >= 1;
   log::info(waiting ? "bonus flag show" : "bonus flag hide");
-  if (engine::Node* node = scene_.find(badge_)) node->setActive(waiting);
+  badge_->setActive(waiting);
 }
 
 }  // namespace castaway

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/engine/bound_node.h"
 #include "platform/engine/scene.h"
 #include "screens/meta/achievement_listening.h"
 
@@ -29,8 +30,7 @@ class AchievementTip {
   engine::NodeId badge() const { return badge_; }
 
  private:
-  engine::Scene& scene_;
-  engine::NodeId badge_;
+  engine::BoundNode badge_;
   std::optional<AchievementListening> listening_;
 };
 

@@ -33,6 +33,13 @@ void SettingsPanel::bind(engine::LayoutBinder& binder) {
   binder.bind(effectsSlider, "settingsPanel/body/effectsVolume", engine::Need::slider);
   binder.bind(reduceMotionToggle, "settingsPanel/body/reduceMotion", engine::Need::toggle);
   binder.bind(vibrateToggle, "settingsPanel/body/vibrate", engine::Need::toggle);
+  // The language toggles: the body's toggles whose props name a language.
+  languageToggles.clear();
+  for (const engine::Node* child : binder.bound("settingsPanel/body")->children()) {
+    if (child->toggle() != nullptr && !languageOf(*child).empty()) {
+      languageToggles.emplace_back(scene_, child->id());
+    }
+  }
   binder.handler("chooseLanguage", [this](const engine::HandlerCall& call) {
     const engine::Node* toggle = scene_.find(call.sender);
     if (call.value && toggle != nullptr) chooseLanguage(languageOf(*toggle));
@@ -49,26 +56,13 @@ void SettingsPanel::bind(engine::LayoutBinder& binder) {
 void SettingsPanel::refresh() {
   const PlayerSettings& settings = PlayerSettings::instance();
   const std::string_view current = game().localization().language();
-  if (const engine::Node* panel = scene_.find(settingsPanel)) {
-    if (engine::Node* body = panel->find("body")) {
-      for (engine::Node* child : body->children()) {
-        if (child->toggle() == nullptr || languageOf(*child).empty()) continue;
-        engine::setToggleValue(*child, languageOf(*child) == current, false);
-      }
-    }
+  for (const engine::BoundNode& toggle : languageToggles) {
+    engine::setToggleValue(*toggle, languageOf(*toggle) == current, false);
   }
-  if (engine::Node* music = scene_.find(musicSlider)) {
-    engine::setSliderValue(*music, settings.musicVolume(), false);
-  }
-  if (engine::Node* effects = scene_.find(effectsSlider)) {
-    engine::setSliderValue(*effects, settings.effectsVolume(), false);
-  }
-  if (engine::Node* motion = scene_.find(reduceMotionToggle)) {
-    engine::setToggleValue(*motion, settings.reduceMotion(), false);
-  }
-  if (engine::Node* buzz = scene_.find(vibrateToggle)) {
-    engine::setToggleValue(*buzz, settings.vibrate(), false);
-  }
+  engine::setSliderValue(*musicSlider, settings.musicVolume(), false);
+  engine::setSliderValue(*effectsSlider, settings.effectsVolume(), false);
+  engine::setToggleValue(*reduceMotionToggle, settings.reduceMotion(), false);
+  engine::setToggleValue(*vibrateToggle, settings.vibrate(), false);
 }
 
 void SettingsPanel::chooseLanguage(std::string_view language) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/layout_binder.h"
 #include "platform/engine/scene.h"
@@ -36,11 +37,13 @@ class SettingsPanel {
   // Switches the game's language and translates every text in the scene.
   static bool switchLanguage(engine::Scene& scene, std::string_view language);
 
-  engine::NodeId settingsPanel;
-  engine::NodeId musicSlider;
-  engine::NodeId effectsSlider;
-  engine::NodeId reduceMotionToggle;
-  engine::NodeId vibrateToggle;
+  engine::BoundNode settingsPanel;
+  engine::BoundNode musicSlider;
+  engine::BoundNode effectsSlider;
+  engine::BoundNode reduceMotionToggle;
+  engine::BoundNode vibrateToggle;
+  // One toggle per language, bound once from the panel's body.
+  std::vector<engine::BoundNode> languageToggles;
 
  private:
   engine::Scene& scene_;

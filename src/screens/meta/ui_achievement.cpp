@@ -61,20 +61,18 @@ void UIAchievement::bind(engine::LayoutBinder& binder) {
   binder.bind(tipTxt, "toastObj/tipTxt", engine::Need::text);
   binder.bind(listObj, "listObj");
   binder.bind(listContent, "listContent");
-  if (const engine::Node* list = scene_.find(listObj)) listScale_ = list->scale();
+  listScale_ = listObj->scale();
 
-  // Every child of the list's content is a row.
-  if (const engine::Node* content = scene_.find(listContent)) {
-    for (const engine::Node* rowNode : content->children()) {
-      std::string path = rowNode->name();
-      for (const engine::Node* up = content; up != nullptr && up != binder.root();
-           up = up->parent()) {
-        path = up->name() + "/" + path;
-      }
-      auto row = std::make_unique<AchievementItem>(scene_, rowNode->id());
-      row->bind(binder, path);
-      items_.push_back(std::move(row));
+  // Every child of the list's content is a row ("item1" …), bound once.
+  for (const engine::Node* rowNode : listContent->children()) {
+    std::string path = rowNode->name();
+    for (const engine::Node* up = &*listContent; up != nullptr && up != binder.root();
+         up = up->parent()) {
+      path = up->name() + "/" + path;
     }
+    auto row = std::make_unique<AchievementItem>(scene_, rowNode->id());
+    row->bind(binder, path);
+    items_.push_back(std::move(row));
   }
 
   binder.handler("close", [this] { close(); });
@@ -96,31 +94,24 @@ void UIAchievement::start() {
 }
 
 void UIAchievement::showUI() {
-  engine::Node* list = scene_.find(listObj);
-  if (list == nullptr) return;
-  list->setActive(true);
+  listObj->setActive(true);
   initUI();
   playEffect(sfx::BTN);
   // Back to the layout's scale, also when the last pop-in was cut short.
   pop_.kill();
-  pop_ = gameTime().tweens().play(scaleFrom(list->owner(), engine::scaleOf(scene_, listObj),
+  pop_ = gameTime().tweens().play(scaleFrom(listObj->owner(), engine::scaleOf(scene_, listObj),
                                             {kListPopFrom, kListPopFrom}, listScale_, kListPop,
                                             Ease::outBack));
 }
 
 void UIAchievement::initUI() {
-  const engine::Node* content = scene_.find(listContent);
-  if (content == nullptr) return;
-  int counter = 1;
+  std::size_t counter = 1;
   for (const AchievementData& record : AchievementMgr::instance().dumpData().entries()) {
     const std::string& id = record.achievementKey;
-    const engine::Node* rowNode = content->find("item" + std::to_string(counter));
-    AchievementItem* row = rowNode != nullptr ? itemOf(rowNode->id()) : nullptr;
-    if (row != nullptr) {
+    // A registry may hold more achievements than the list has rows.
+    if (AchievementItem* row = item(counter)) {
       row->updateData(record, id);
-      if (engine::Node* name = scene_.find(row->achiName)) {
-        name->setText(tr(terms::achievementNameKey(id)));
-      }
+      row->achiName->setText(tr(terms::achievementNameKey(id)));
     } else {
       log::warning(counter);
       log::warning("not found :", id);
@@ -131,10 +122,8 @@ void UIAchievement::initUI() {
 
 void UIAchievement::close() {
   pop_.kill();
-  if (engine::Node* list = scene_.find(listObj)) {
-    list->setActive(false);
-    list->setScale(listScale_);
-  }
+  listObj->setActive(false);
+  listObj->setScale(listScale_);
   playEffect(sfx::BTN);
 }
 
@@ -147,9 +136,8 @@ void UIAchievement::tip(std::string_view text, bool playSound) {
 }
 
 void UIAchievement::showToast(const std::string& text, bool playSound) {
-  if (engine::Node* label = scene_.find(tipTxt)) label->setText(text);
-  engine::Node* toast = scene_.find(toastObj);
-  if (toast == nullptr) return;
+  tipTxt->setText(text);
+  const engine::BoundNode toast = toastObj;
   toast->setActive(true);
   if (playSound) playEffect(sfx::ACHIEVEMENT_TIP);
 
@@ -201,10 +189,11 @@ void UIAchievement::getAchievementBonus(Message& msg) {
 }
 
 AchievementItem* UIAchievement::item(std::size_t number) const {
-  const engine::Node* content = scene_.find(listContent);
-  const engine::Node* rowNode =
-      content != nullptr ? content->find("item" + std::to_string(number)) : nullptr;
-  return rowNode != nullptr ? itemOf(rowNode->id()) : nullptr;
+  const std::string name = "item" + std::to_string(number);
+  for (const auto& row : items_) {
+    if (row->row()->name() == name) return row.get();
+  }
+  return nullptr;
 }
 
 AchievementItem* UIAchievement::itemOf(engine::NodeId node) const {

@@ -81,10 +81,10 @@ class UIAchievement {
   const std::deque<std::string>& queuedToasts() const { return toastList; }
   bool toastPlaying() const { return seq.isPlaying(); }
 
-  engine::NodeId toastObj;
-  engine::NodeId tipTxt;
-  engine::NodeId listObj;
-  engine::NodeId listContent;
+  engine::BoundNode toastObj;
+  engine::BoundNode tipTxt;
+  engine::BoundNode listObj;
+  engine::BoundNode listContent;
   // The row that waits for a tripled-reward video; null otherwise.
   AchievementItem* curItem = nullptr;
 

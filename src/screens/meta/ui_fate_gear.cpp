@@ -118,8 +118,7 @@ void UIFateGear::hide() {
 
 UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root)
     : scene_(&scene),
-      root_(root.id()),
-      rootGuard_(root.owner()),
+      root_(scene, root.id()),
       center_(&MsgCenter::instance()),
       ads_(&ADMgr::instance().dispatcher),
       motion_(scene, root.id(), lifetime_.owner(), operations_) {
@@ -132,7 +131,7 @@ UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root)
   binder.bind(pt, "pt", engine::Need::particles);
   binder.bind(freeBtn, "freeBtn", engine::Need::button);
   for (const GearRow& row : kGearRows) {
-    toggles_.push_back(binder.node(row.key, engine::Need::toggle));
+    toggles_.push_back(binder.bound(row.key, engine::Need::toggle));
   }
   binder.handler("onToggleSelected", [this](const engine::HandlerCall& call) {
     onToggleSelected(call.sender, call.value);
@@ -152,10 +151,9 @@ UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root)
     log::error("layout: ", errors_.back().text());
   }
   // The gear selected at first is the toggle the layout turns on.
-  for (const engine::NodeId id : toggles_) {
-    const engine::Node* toggle = node(id);
-    if (toggle != nullptr && toggle->toggle()->value) {
-      selectToggle = id;
+  for (const engine::BoundNode& toggle : toggles_) {
+    if (toggle.bound() && toggle->toggle()->value) {
+      selectToggle = toggle;
       break;
     }
   }
@@ -170,28 +168,18 @@ UIFateGear::~UIFateGear() {
 }
 
 bool UIFateGear::madeIn(const engine::Scene& scene) const {
-  return rootGuard_.alive() && scene_ == &scene;
-}
-
-engine::Node* UIFateGear::node(engine::NodeId id) const {
-  // Once the window's nodes are gone, so may be their scene.
-  return rootGuard_.alive() ? scene_->find(id) : nullptr;
-}
-
-void UIFateGear::setShown(engine::NodeId id, bool shown) const {
-  if (engine::Node* n = node(id)) n->setActive(shown);
+  return root_.bound() && scene_ == &scene;
 }
 
 bool UIFateGear::shown() const {
-  const engine::Node* root = node(root_);
-  return root != nullptr && root->activeInHierarchy();
+  return root_->activeInHierarchy();
 }
 
 void UIFateGear::show() {
-  engine::Node* root = node(root_);
-  if (root == nullptr) return;
-  root->setScale({1.0f, 1.0f});
-  root->setPosition(kPlace);
+  // A window whose scene is gone shows nothing until it is made anew.
+  if (!root_.bound()) return;
+  root_->setScale({1.0f, 1.0f});
+  root_->setPosition(kPlace);
   // Every showing: the gear sound, the music dips, videos pay out here.
   playEffect(sfx::GEAR);
   motion_.play("open");
@@ -212,7 +200,7 @@ void UIFateGear::creationSteps() {
   // A video that was ready before the window was made sends no notice.
   ADMgr& ads = ADMgr::instance();
   AdService* service = ads.service();
-  setShown(freeBtn, service != nullptr && service->isAutoVideoReady(ads.PID_ALL_IN_ONE()));
+  freeBtn->setActive(service != nullptr && service->isAutoVideoReady(ads.PID_ALL_IN_ONE()));
 }
 
 void UIFateGear::listenForVideos(bool listen) {
@@ -236,14 +224,12 @@ void UIFateGear::close() {
 }
 
 void UIFateGear::updateView() {
-  if (engine::Node* text = node(moneyTxt)) text->setText(GData::fixMoney());
+  moneyTxt->setText(GData::fixMoney());
 }
 
 const GearRow* UIFateGear::selectedRow() const {
-  const engine::Node* toggle = node(selectToggle);
-  if (toggle == nullptr) return nullptr;
-  for (const GearRow& row : kGearRows) {
-    if (row.key == toggle->name()) return &row;
+  for (std::size_t i = 0; i < toggles_.size(); ++i) {
+    if (toggles_[i].bound() && toggles_[i].id() == selectToggle) return &kGearRows[i];
   }
   return nullptr;
 }
@@ -253,21 +239,17 @@ void UIFateGear::updateView2() {
   if (row == nullptr || fateData_ == nullptr) return;
   const FateGearData::Track& track = fateData_->*(row->track);
   updateItem(track.prices, track.values, track.level);
-  if (engine::Node* text = node(desTxt)) text->setText(tr(row->description));
+  desTxt->setText(tr(row->description));
 }
 
 void UIFateGear::updateItem(std::span<const int> prices, std::span<const int> values, int level) {
   const int top = static_cast<int>(values.size()) - 1;
-  if (engine::Node* text = node(LvTxt)) {
-    text->setText("LV " + std::to_string(level) + "/" + std::to_string(top));
-  }
+  LvTxt->setText("LV " + std::to_string(level) + "/" + std::to_string(top));
   const bool more =
       level >= 0 && level < top && static_cast<std::size_t>(level) + 1 < prices.size();
-  if (engine::Node* text = node(needMoneyTxt)) {
-    text->setText(more ? std::to_string(prices[static_cast<std::size_t>(level) + 1])
-                       : std::string(kTopLevelPrice));
-  }
-  setShown(lvUpBtn, more);
+  needMoneyTxt->setText(more ? std::to_string(prices[static_cast<std::size_t>(level) + 1])
+                             : std::string(kTopLevelPrice));
+  lvUpBtn->setActive(more);
 }
 
 void UIFateGear::onToggleSelected(engine::NodeId toggle, bool on) {
@@ -292,7 +274,7 @@ void UIFateGear::handleLvUp() {
     return;
   }
   playEffect(sfx::LEVER);
-  if (engine::Node* effect = node(pt)) engine::playParticles(*effect);
+  engine::playParticles(*pt);
   updateView2();
   runEffect(*row, track.value() - before);
   Reporter::ofGame().gearLevelBought();
@@ -331,7 +313,7 @@ void UIFateGear::showFreeBtn(Message& msg) {
                  "free button stays as it is");
     return;
   }
-  setShown(freeBtn, (*flags)[0] || (*flags)[1]);
+  freeBtn->setActive((*flags)[0] || (*flags)[1]);
 }
 
 void UIFateGear::onFatesandChange(Message&) {

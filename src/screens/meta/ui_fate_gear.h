@@ -83,14 +83,14 @@ class UIFateGear {
   // The new profile's daily bonus, 1 s after the window was made.
   void dailyBonus();
 
-  engine::NodeId moneyTxt;
-  engine::NodeId desTxt;
-  engine::NodeId LvTxt;
-  engine::NodeId needMoneyTxt;
-  engine::NodeId lvUpBtn;
-  engine::NodeId selectToggle;
-  engine::NodeId pt;
-  engine::NodeId freeBtn;
+  engine::BoundNode moneyTxt;
+  engine::BoundNode desTxt;
+  engine::BoundNode LvTxt;
+  engine::BoundNode needMoneyTxt;
+  engine::BoundNode lvUpBtn;
+  engine::NodeId selectToggle;  // one of the gears' toggles
+  engine::BoundNode pt;
+  engine::BoundNode freeBtn;
 
  private:
   // Places the window and shows it: the steps of every showing, then, the
@@ -99,8 +99,6 @@ class UIFateGear {
   void creationSteps();
   void hideSilently();
   bool madeIn(const engine::Scene& scene) const;
-  engine::Node* node(engine::NodeId id) const;
-  void setShown(engine::NodeId id, bool shown) const;
 
   // The level line and price of one track.
   void updateItem(std::span<const int> prices, std::span<const int> values, int level);
@@ -117,8 +115,8 @@ class UIFateGear {
   void listenForVideos(bool listen);
 
   engine::Scene* scene_;
-  engine::NodeId root_;
-  Owner rootGuard_;
+  // The window's root; gone, with every handle below it, when its scene goes.
+  engine::BoundNode root_;
   Alert titleAlert_;
   FateGearData* fateData_ = nullptr;
   // The dispatchers listened to, reached once: the window may outlive the
@@ -126,7 +124,8 @@ class UIFateGear {
   MsgDispatcher* center_;
   MsgDispatcher* ads_;
   bool created_ = false;
-  std::vector<engine::NodeId> toggles_;
+  // The gears' toggles, bound once, in the order of the gears' table.
+  std::vector<engine::BoundNode> toggles_;
   std::vector<engine::LayoutIssue> errors_;
   Lifetime lifetime_;
   PanelOperations operations_;

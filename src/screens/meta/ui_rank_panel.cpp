@@ -31,22 +31,18 @@ void UIRankPanel::bind(engine::LayoutBinder& binder) {
 }
 
 void UIRankPanel::refresh() {
-  setFigure(deadCount, std::to_string(GData::deadCount()));
-  setFigure(drawCount, std::to_string(GData::drawCount()));
-  setFigure(ssrCount, std::to_string(GData::ssrCount()));
-  setFigure(chance, records::ssrShare(GData::ssrCount(), GData::drawCount()));
-  setFigure(maxDay, std::to_string(GData::maxDays()));
+  deadCount->setText(std::to_string(GData::deadCount()));
+  drawCount->setText(std::to_string(GData::drawCount()));
+  ssrCount->setText(std::to_string(GData::ssrCount()));
+  chance->setText(records::ssrShare(GData::ssrCount(), GData::drawCount()));
+  maxDay->setText(std::to_string(GData::maxDays()));
   // The time of this session counts too, not only what the last
   // checkpoint took in.
-  setFigure(playTime, TotalTime::format(TotalTime::instance().playedSeconds(), true));
-  setFigure(minDay, std::to_string(GData::minDaysBeat()));
-  setFigure(tradeMaxMoney, std::to_string(GData::tradeModeMaxMoney()));
-  setFigure(surviveDay, std::to_string(GData::surviveModeMaxDay()));
-  setFigure(combo100, records::combo100(GData::combo100ModeMaxCount()));
-}
-
-void UIRankPanel::setFigure(engine::NodeId id, const std::string& text) const {
-  if (engine::Node* figure = node(id)) figure->setText(text);
+  playTime->setText(TotalTime::format(TotalTime::instance().playedSeconds(), true));
+  minDay->setText(std::to_string(GData::minDaysBeat()));
+  tradeMaxMoney->setText(std::to_string(GData::tradeModeMaxMoney()));
+  surviveDay->setText(std::to_string(GData::surviveModeMaxDay()));
+  combo100->setText(records::combo100(GData::combo100ModeMaxCount()));
 }
 
 void UIRankPanel::backToTitle() {

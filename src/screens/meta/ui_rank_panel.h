@@ -18,23 +18,22 @@ class UIRankPanel : public UIPanel {
   void backToTitle();
 
   // The ten figures, in the order they are filled.
-  engine::NodeId deadCount;
-  engine::NodeId drawCount;
-  engine::NodeId ssrCount;
-  engine::NodeId chance;
-  engine::NodeId maxDay;
-  engine::NodeId playTime;
-  engine::NodeId minDay;
-  engine::NodeId tradeMaxMoney;
-  engine::NodeId surviveDay;
-  engine::NodeId combo100;
+  engine::BoundNode deadCount;
+  engine::BoundNode drawCount;
+  engine::BoundNode ssrCount;
+  engine::BoundNode chance;
+  engine::BoundNode maxDay;
+  engine::BoundNode playTime;
+  engine::BoundNode minDay;
+  engine::BoundNode tradeMaxMoney;
+  engine::BoundNode surviveDay;
+  engine::BoundNode combo100;
 
  protected:
   // initData: fills the ten figures.
   void refresh() override;
 
  private:
-  void setFigure(engine::NodeId id, const std::string& text) const;
 };
 
 }  // namespace castaway

@@ -118,20 +118,20 @@ void UITitlePanel::bind(engine::LayoutBinder& binder) {
   for (const auto& [path, kind] :
        {std::pair{"challengePanel/body/enterTradeMode/price", RunKind::trade},
         std::pair{"challengePanel/body/enterCombo100Mode/price", RunKind::combo100}}) {
-    if (engine::Node* price = node(binder.node(path, engine::Need::text))) {
-      price->setText(shortNumber(modeEntry(kind).fee));
-    }
+    binder.bound(path, engine::Need::text)->setText(shortNumber(modeEntry(kind).fee));
   }
 
-  newGame_ = binder.node("newGameBtn", engine::Need::button);
-  if (const engine::Node* newGame = node(newGame_)) newGameY_ = newGame->position().y;
-  if (const engine::Node* cont = node(continueBtnObj)) continueY_ = cont->position().y;
+  binder.bind(newGame_, "newGameBtn", engine::Need::button);
+  newGameY_ = newGame_->position().y;
+  continueY_ = continueBtnObj->position().y;
+  // A button the layout lacks takes no place in the row.
   constexpr std::array<std::string_view, 4> kRow = {"showRankPanel", "showAchievementUI",
                                                     "fateGearBtn", "showCredits"};
-  row_ = binder.nodes(kRow, engine::Need::button);
-  if (row_.size() >= 2 && node(row_[0]) != nullptr && node(row_[1]) != nullptr) {
-    rowSpacing_ = node(row_[1])->position().x - node(row_[0])->position().x;
+  row_.clear();
+  for (const engine::NodeId id : binder.nodes(kRow, engine::Need::button)) {
+    row_.emplace_back(scene(), id);
   }
+  if (row_.size() >= 2) rowSpacing_ = row_[1]->position().x - row_[0]->position().x;
 
   settings_ = std::make_unique<SettingsPanel>(scene());
   settings_->bind(binder);
@@ -169,32 +169,25 @@ void UITitlePanel::bind(engine::LayoutBinder& binder) {
 }
 
 void UITitlePanel::refresh() {
-  setShown(continueBtnObj, PlayerData::hasSaveData());
+  continueBtnObj->setActive(PlayerData::hasSaveData());
   refreshFateGearBtn();
   const bool won = GData::hasGameWin();
-  setShown(edBtn, won);
-  setShown(challengeBtn, won);
+  edBtn->setActive(won);
+  challengeBtn->setActive(won);
   if (GData::hasHardModeWin()) {
-    if (engine::Node* back = node(bg); back != nullptr && back->image() != nullptr) {
-      back->setPicture("nopersonBg");
-      back->image()->preserveAspect = false;
-    }
+    bg->setPicture("nopersonBg");
+    bg->image()->preserveAspect = false;
   }
   arrangeButtons();
   if (started()) tellLoadFailures();
 }
 
 void UITitlePanel::arrangeButtons() {
-  const engine::Node* cont = node(continueBtnObj);
-  if (engine::Node* newGame = node(newGame_); newGame != nullptr && cont != nullptr) {
-    const float y = cont->active() ? newGameY_ : continueY_;
-    newGame->setPosition({newGame->position().x, y});
-  }
+  const float y = continueBtnObj->active() ? newGameY_ : continueY_;
+  newGame_->setPosition({newGame_->position().x, y});
   std::vector<engine::Node*> shown;
-  for (const engine::NodeId id : row_) {
-    if (engine::Node* button = node(id); button != nullptr && button->active()) {
-      shown.push_back(button);
-    }
+  for (const engine::BoundNode& button : row_) {
+    if (button->active()) shown.push_back(&*button);
   }
   if (shown.empty()) return;
   const float first = -rowSpacing_ * static_cast<float>(shown.size() - 1) * 0.5f;
@@ -214,14 +207,14 @@ void UITitlePanel::start() {
   if (!GData::newUser()) {
     gameTime().timers().schedule(owner(), "dailyBonus", kDailyBonusDelay, [this] { dailyBonus(); });
     Reporter::ofGame().returningPlayer(GData::deadCount(), GData::maxDays());
-    setShown(moreGames, true);
+    moreGames->setActive(true);
   }
   // 4. to 8.
   refreshFateGearBtn();
   showMuteFaces();
   playMusic();
-  setShown(leaderboardBtn, false);
-  if (engine::Node* label = node(versionTxt)) label->setText("v" + std::string(GData::version));
+  leaderboardBtn->setActive(false);
+  versionTxt->setText("v" + std::string(GData::version));
   // 9. Its answer is only logged.
   checkAppServices();
   if (engine::Engine* engine = game().find<engine::Engine>()) {
@@ -237,7 +230,7 @@ void UITitlePanel::start() {
   AchievementMgr::instance();
   FateGearData::fateData();
   for (const auto& [file, name] : kRunFiles) PlayerData::checkRunFile(file);
-  setShown(continueBtnObj, PlayerData::hasSaveData());
+  continueBtnObj->setActive(PlayerData::hasSaveData());
   arrangeButtons();
   tellLoadFailures();
   // Saves that cannot reach the device: told the same way, once.
@@ -251,15 +244,15 @@ void UITitlePanel::playMusic() {
 }
 
 void UITitlePanel::refreshFateGearBtn() {
-  setShown(fateGearBtn, !GData::newUser() || GData::isOpenFateGear());
+  fateGearBtn->setActive(!GData::newUser() || GData::isOpenFateGear());
   arrangeButtons();
 }
 
 void UITitlePanel::showMuteFaces() {
   const SoundMgr* sound = SoundMgr::instance();
   const bool muted = sound != nullptr && sound->isMute();
-  setShown(muteOn, muted);
-  setShown(muteOff, !muted);
+  muteOn->setActive(muted);
+  muteOff->setActive(!muted);
 }
 
 engine::NodeId UITitlePanel::alert(std::string_view info, std::function<void()> act) {
@@ -338,7 +331,7 @@ void UITitlePanel::continueBtn() {
 void UITitlePanel::enterHardMode() {
   enterMode(RunKind::hard);
   if (hasSavedRun(RunKind::hard)) {
-    setShown(hardModeConfirmDialog, true);  // silent: the choice sounds
+    hardModeConfirmDialog->setActive(true);  // silent: the choice sounds
     return;
   }
   beginAndShow(RunKind::hard);
@@ -346,14 +339,14 @@ void UITitlePanel::enterHardMode() {
 }
 
 void UITitlePanel::hardModeNewGame() {
-  setShown(hardModeConfirmDialog, false);
+  hardModeConfirmDialog->setActive(false);
   writeModeFields(RunKind::hard);
   beginAndShow(RunKind::hard);
   playButtonSound();
 }
 
 void UITitlePanel::hardModeContinue() {
-  setShown(hardModeConfirmDialog, false);
+  hardModeConfirmDialog->setActive(false);
   resume(RunKind::hard);
   playButtonSound();
 }
@@ -361,7 +354,7 @@ void UITitlePanel::hardModeContinue() {
 void UITitlePanel::enterSurviveMode() {
   enterMode(RunKind::survive);
   if (hasSavedRun(RunKind::survive)) {
-    setShown(surviveModeConfirmDialog, true);
+    surviveModeConfirmDialog->setActive(true);
   } else {
     beginAndShow(RunKind::survive);
   }
@@ -369,12 +362,12 @@ void UITitlePanel::enterSurviveMode() {
 }
 
 void UITitlePanel::surviveModeNewGame() {
-  setShown(surviveModeConfirmDialog, false);
+  surviveModeConfirmDialog->setActive(false);
   beginAndShow(RunKind::survive);
 }
 
 void UITitlePanel::surviveModeContinue() {
-  setShown(surviveModeConfirmDialog, false);
+  surviveModeConfirmDialog->setActive(false);
   resume(RunKind::survive);
 }
 
@@ -385,7 +378,7 @@ void UITitlePanel::enterPaidMode(RunKind kind) {
     return;
   }
   enterMode(kind);
-  setShown(challengePanel, false);
+  challengePanel->setActive(false);
   beginAndShow(kind);  // the trade stock before the game screen reads it
   Reporter::ofGame().entered(kind);
   playButtonSound();
@@ -435,12 +428,10 @@ void UITitlePanel::toggleSFX() {
   showMuteFaces();
 }
 
-void UITitlePanel::popIn(engine::NodeId panel) {
-  engine::Node* shown = node(panel);
-  if (shown == nullptr) return;
-  shown->setActive(true);
+void UITitlePanel::popIn(const engine::BoundNode& panel) {
+  panel->setActive(true);
   // The backdrop stays; its body pops in from half its size.
-  engine::Node* body = shown->child(0) != nullptr ? shown->child(0) : shown;
+  engine::Node* body = panel->child(0) != nullptr ? panel->child(0) : &*panel;
   engine::scaleIn(scene(), body->id(), {kPopFrom, kPopFrom}, {1.0f, 1.0f}, kPopSeconds,
                   Ease::outBack);
 }
@@ -451,9 +442,7 @@ void UITitlePanel::showCredits() {
 }
 
 void UITitlePanel::showChallenge() {
-  if (engine::Node* balance = node(balanceTxt)) {
-    balance->setText(tr("challenge_balance", {GData::fixMoney()}));
-  }
+  balanceTxt->setText(tr("challenge_balance", {GData::fixMoney()}));
   popIn(challengePanel);
   playButtonSound();
 }
@@ -476,9 +465,9 @@ bool UITitlePanel::back() {
     gear->close();  // as its own close button: the music comes back with the click
     return true;
   }
-  for (const engine::NodeId panel : {surviveModeConfirmDialog, hardModeConfirmDialog, settingsPanel,
-                                     creditsPanel, challengePanel}) {
-    if (const engine::Node* open = node(panel); open != nullptr && open->activeInHierarchy()) {
+  for (const engine::BoundNode& panel : {surviveModeConfirmDialog, hardModeConfirmDialog,
+                                         settingsPanel, creditsPanel, challengePanel}) {
+    if (panel->activeInHierarchy()) {
       closePanel(panel);
       return true;
     }
@@ -487,7 +476,12 @@ bool UITitlePanel::back() {
 }
 
 void UITitlePanel::closePanel(engine::NodeId panel) {
-  setShown(panel, false);
+  // The layout's argument (any node of the title), or a sub-panel of back().
+  if (engine::Node* shown = node(panel)) {
+    shown->setActive(false);
+  } else {
+    log::warning("Title: closePanel was given no panel to hide");
+  }
 }
 
 void UITitlePanel::playEd() {
@@ -517,20 +511,20 @@ void UITitlePanel::gotoURL() {
 }
 
 void UITitlePanel::login() {
-  setShown(waitObj, true);
-  setShown(loginBtn, false);
+  waitObj->setActive(true);
+  loginBtn->setActive(false);
   // The service may answer after the title is gone; then nothing happens.
   const Owner alive = owner();
   TapSDKWrap::intc().Login(
       [this, alive] {
         if (!alive.alive()) return;
-        setShown(waitObj, false);
-        setShown(btnGroup, true);
+        waitObj->setActive(false);
+        btnGroup->setActive(true);
       },
       [this, alive] {
         if (!alive.alive()) return;
-        setShown(loginBtn, true);
-        setShown(waitObj, false);
+        loginBtn->setActive(true);
+        waitObj->setActive(false);
       });
 }
 
@@ -539,11 +533,10 @@ void UITitlePanel::resizeTitle() {
 }
 
 void UITitlePanel::delayResize() {
-  engine::Node* picture = node(titleImg);
   engine::Engine* engine = game().find<engine::Engine>();
-  if (picture == nullptr || picture->image() == nullptr || engine == nullptr) return;
+  if (engine == nullptr) return;
   Vec2 size;
-  if (engine->nativeSize(picture->image()->picture, size)) picture->setSize(size);
+  if (engine->nativeSize(titleImg->image()->picture, size)) titleImg->setSize(size);
 }
 
 void UITitlePanel::dailyBonus() {

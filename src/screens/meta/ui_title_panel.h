@@ -93,29 +93,29 @@ class UITitlePanel : public UIPanel {
   void tellLoadFailures();
 
   // The widgets of the title (set by bind).
-  engine::NodeId fateGearBtn;
-  engine::NodeId continueBtnObj;
-  engine::NodeId titleImg;
-  engine::NodeId fategearLayer;
-  engine::NodeId fateGearPrb;
+  engine::BoundNode fateGearBtn;
+  engine::BoundNode continueBtnObj;
+  engine::BoundNode titleImg;
+  engine::BoundNode fategearLayer;
+  engine::BoundNode fateGearPrb;
   engine::NodeId fateObj;  // the fate gear screen, once made
-  engine::NodeId muteOn;
-  engine::NodeId muteOff;
-  engine::NodeId creditsPanel;
-  engine::NodeId edBtn;
-  engine::NodeId moreGames;
-  engine::NodeId challengePanel;
-  engine::NodeId challengeBtn;
-  engine::NodeId leaderboardBtn;
-  engine::NodeId surviveModeConfirmDialog;
-  engine::NodeId hardModeConfirmDialog;
-  engine::NodeId loginBtn;
-  engine::NodeId btnGroup;
-  engine::NodeId waitObj;
-  engine::NodeId versionTxt;
-  engine::NodeId bg;
-  engine::NodeId balanceTxt;
-  engine::NodeId settingsPanel;
+  engine::BoundNode muteOn;
+  engine::BoundNode muteOff;
+  engine::BoundNode creditsPanel;
+  engine::BoundNode edBtn;
+  engine::BoundNode moreGames;
+  engine::BoundNode challengePanel;
+  engine::BoundNode challengeBtn;
+  engine::BoundNode leaderboardBtn;
+  engine::BoundNode surviveModeConfirmDialog;
+  engine::BoundNode hardModeConfirmDialog;
+  engine::BoundNode loginBtn;
+  engine::BoundNode btnGroup;
+  engine::BoundNode waitObj;
+  engine::BoundNode versionTxt;
+  engine::BoundNode bg;
+  engine::BoundNode balanceTxt;
+  engine::BoundNode settingsPanel;
 
   SettingsPanel* settings() const { return settings_.get(); }
 
@@ -153,17 +153,17 @@ class UITitlePanel : public UIPanel {
   // achievement; the button sound either way.
   void enterPaidMode(RunKind kind);
   // Shows a sub-panel with its pop-in.
-  void popIn(engine::NodeId panel);
+  void popIn(const engine::BoundNode& panel);
   void openAddress(std::string_view what, std::string_view address);
 
   std::unique_ptr<SettingsPanel> settings_;
   std::size_t toldFailures_ = 0;
   // The bottom row's buttons in order, and where the layout puts the main ones.
-  std::vector<engine::NodeId> row_;
+  std::vector<engine::BoundNode> row_;
   float rowSpacing_ = 0.0f;
   float newGameY_ = 0.0f;
   float continueY_ = 0.0f;
-  engine::NodeId newGame_;
+  engine::BoundNode newGame_;
 };
 
 }  // namespace castaway

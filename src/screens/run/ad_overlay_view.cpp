@@ -15,7 +15,7 @@ AdOverlayView::AdOverlayView(engine::Scene& scene, const engine::LayoutLoad& lay
     : scene_(scene) {
   errors_ = layout.errors;
   if (layout.root == nullptr) return;
-  root_ = layout.root->id();
+  root_ = engine::BoundNode(scene, layout.root->id());
   engine::LayoutBinder binder(layout);
   binder.bind(videoPanel, "videoPanel");
   binder.bind(countdownTxt, "countdownTxt", engine::Need::text);
@@ -46,46 +46,42 @@ void AdOverlayView::attach(SimulatedAdService* service) {
   if (service_ != nullptr) service_->setOverlay(this);
 }
 
-void AdOverlayView::setShown(engine::NodeId id, bool shown) {
-  if (engine::Node* node = scene_.find(id)) node->setActive(shown);
-}
-
 void AdOverlayView::raise() {
-  if (engine::Node* root = scene_.find(root_)) scene_.setSiblingIndex(*root, SIZE_MAX);
+  // Without its layout there is nothing to raise, and the stand-in is no
+  // node of this scene.
+  if (root_.bound()) scene_.setSiblingIndex(*root_, SIZE_MAX);
 }
 
 void AdOverlayView::showVideo(std::string_view scenarioId, double seconds) {
   log::info("Ad overlay: sponsored video for \"", scenarioId, "\"");
   raise();
-  if (engine::Node* panel = scene_.find(videoPanel)) panel->setActive(true);
+  videoPanel->setActive(true);
   updateCountdown(seconds);
 }
 
 void AdOverlayView::updateCountdown(double secondsLeft) {
-  engine::Node* label = scene_.find(countdownTxt);
-  if (label == nullptr) return;
   const bool over = !(secondsLeft > 0.0);
-  setShown(countdownLabel, !over);
+  countdownLabel->setActive(!over);
   if (over) {
-    label->setText(game().localization().get("ad_reward"));
+    countdownTxt->setText(game().localization().get("ad_reward"));
     return;
   }
   // Whole seconds left, rounded up: "1" until the very end.
   const auto whole = static_cast<std::int64_t>(std::ceil(std::min(secondsLeft, 1e9)));
-  label->setText(std::to_string(whole));
+  countdownTxt->setText(std::to_string(whole));
 }
 
 void AdOverlayView::hideVideo() {
-  if (engine::Node* panel = scene_.find(videoPanel)) panel->setActive(false);
+  videoPanel->setActive(false);
 }
 
 void AdOverlayView::showConsent() {
   raise();
-  if (engine::Node* dialog = scene_.find(consentDialog)) dialog->setActive(true);
+  consentDialog->setActive(true);
 }
 
 void AdOverlayView::hideConsent() {
-  if (engine::Node* dialog = scene_.find(consentDialog)) dialog->setActive(false);
+  consentDialog->setActive(false);
 }
 
 }  // namespace castaway

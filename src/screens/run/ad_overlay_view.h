@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/engine/bound_node.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
 #include "services/ads/simulated_ad_service.h"
@@ -37,17 +38,16 @@ class AdOverlayView final : public AdOverlay {
   bool ok() const { return errors_.empty(); }
   const std::vector<engine::LayoutIssue>& errors() const { return errors_; }
 
-  engine::NodeId videoPanel;
-  engine::NodeId countdownTxt;    // whole seconds left, then the reward notice
-  engine::NodeId countdownLabel;  // "seconds until your reward"
-  engine::NodeId consentDialog;
+  engine::BoundNode videoPanel;
+  engine::BoundNode countdownTxt;    // whole seconds left, then the reward notice
+  engine::BoundNode countdownLabel;  // "seconds until your reward"
+  engine::BoundNode consentDialog;
 
  private:
   void raise();
-  void setShown(engine::NodeId id, bool shown);
 
   engine::Scene& scene_;
-  engine::NodeId root_;
+  engine::BoundNode root_;
   SimulatedAdService* service_ = nullptr;
   std::vector<engine::LayoutIssue> errors_;
 };

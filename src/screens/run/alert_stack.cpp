@@ -78,75 +78,72 @@ void AlertStack::check(engine::NodeId source, std::string_view name,
 
 engine::NodeId AlertStack::alert(const I_UIPanel* host, std::string_view info,
                                  std::function<void()> act) {
-  const engine::NodeId id = make(kAlert, alertPrb_, host, info);
-  const engine::Node* box = scene_.find(id);
+  Box* box = make(kAlert, alertPrb_, host, info);
   if (box == nullptr) return {};
-  const engine::Node* ok = box->find("content/ok");
-  const engine::NodeId okId = ok != nullptr ? ok->id() : engine::NodeId{};
-  onPress(id, okId, std::move(act));
-  boxes_.back().escape = okId;
-  return id;
+  box->escape = part(*box->node, "content/ok");
+  onPress(*box, box->escape, std::move(act));
+  return box->node;
 }
 
 engine::NodeId AlertStack::ask(const I_UIPanel* host, std::string_view question, AlertAnswer yes,
                                AlertAnswer no) {
-  const engine::NodeId id = make(kQuestion, questionPrb_, host, question);
-  const engine::Node* box = scene_.find(id);
+  Box* box = make(kQuestion, questionPrb_, host, question);
   if (box == nullptr) return {};
-  engine::NodeId noId;
-  for (auto& [path, answer] : {std::pair<std::string_view, AlertAnswer*>{"content/yes", &yes},
-                               std::pair<std::string_view, AlertAnswer*>{"content/no", &no}}) {
-    engine::Node* button = box->find(path);
-    if (button == nullptr) continue;
-    if (!answer->label.empty()) {
-      if (engine::Node* label = button->find("label")) label->setText(answer->label);
-    }
-    onPress(id, button->id(), std::move(answer->act));
-    if (path == "content/no") noId = button->id();
+  const engine::BoundNode yesButton = part(*box->node, "content/yes");
+  box->escape = part(*box->node, "content/no");
+  for (auto& [button, answer] : {std::pair{yesButton, &yes}, std::pair{box->escape, &no}}) {
+    if (!answer->label.empty()) part(*button, "label")->setText(answer->label);
+    onPress(*box, button, std::move(answer->act));
   }
-  boxes_.back().escape = noId;
-  return id;
+  return box->node;
 }
 
-engine::NodeId AlertStack::make(std::string_view which, engine::NodeId source,
-                                const I_UIPanel* host, std::string_view info) {
+engine::BoundNode AlertStack::part(const engine::Node& box, std::string_view path) const {
+  // The template was checked for it: only a broken layout leaves the stand-in.
+  const engine::Node* found = box.find(path);
+  return {scene_, found != nullptr ? found->id() : engine::NodeId{}};
+}
+
+AlertStack::Box* AlertStack::make(std::string_view which, engine::NodeId source,
+                                  const I_UIPanel* host, std::string_view info) {
   engine::Node* layer = scene_.find(layer_);
   const engine::Node* prb = scene_.find(source);
   if (layer == nullptr || prb == nullptr) {
     log::error("alerts: no ", which, " to show \"", info, "\"");
-    return {};
+    return nullptr;
   }
   engine::Node& copy = scene_.instantiate(*prb, *layer);
   copy.setScale({1.0f, 1.0f});
   copy.setPosition({0.0f, 0.0f});
   copy.setSize({0.0f, 0.0f});
   copy.setStretch(engine::Stretch::screen);
-  if (engine::Node* text = copy.find("content/info")) text->setText(info);
-  Box box{copy.id(), host, {}, std::make_unique<Motion>(scene_, copy.id(), operations_)};
+  part(copy, "content/info")->setText(info);
+  Box box{{scene_, copy.id()}, host, {}, std::make_unique<Motion>(scene_, copy.id(), operations_)};
   copy.setActive(shows(box));
   PanelMotion& motion = box.motion->motion;
   motion.load(file_);
   if (motion.hasMovement(kOpen)) motion.play(kOpen);
   boxes_.push_back(std::move(box));
   if (copy.active()) claimKeys();
-  return copy.id();
+  return &boxes_.back();
 }
 
-void AlertStack::onPress(engine::NodeId box, engine::NodeId button, std::function<void()> act) {
-  engine::Node* n = scene_.find(button);
-  if (n == nullptr || n->button() == nullptr) return;
+void AlertStack::onPress(const Box& box, const engine::BoundNode& button,
+                         std::function<void()> act) {
+  engine::ClickList& clicks = button->button()->clicks;
   // An answer pressed clicks as any button does, before what it runs; one
   // given by a back key is as silent as every other close by key.
-  n->button()->clicks.add([this] {
+  clicks.add([this] {
     if (answeringByKey_) return;
     if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(sfx::BTN);
   });
-  if (act) n->button()->clicks.add(std::move(act));
+  if (act) clicks.add(std::move(act));
   // After the action, which may have closed the box already (a screen that
   // closes takes its boxes with it) or ended the whole main scene.
   const Owner alive = lifetime_.owner();
-  n->button()->clicks.add([this, alive, box] {
-    if (alive.alive()) close(box);
+  const engine::NodeId id = box.node;
+  clicks.add([this, alive, id] {
+    if (alive.alive()) close(id);
   });
 }
 
@@ -156,14 +153,14 @@ bool AlertStack::shows(const Box& box) const {
 
 std::vector<engine::NodeId> AlertStack::open() const {
   std::vector<engine::NodeId> out;
-  for (const Box& box : boxes_) out.push_back(box.id);
+  for (const Box& box : boxes_) out.push_back(box.node);
   return out;
 }
 
 std::vector<engine::NodeId> AlertStack::openOf(const I_UIPanel* host) const {
   std::vector<engine::NodeId> out;
   for (const Box& box : boxes_) {
-    if (box.host == host) out.push_back(box.id);
+    if (box.host == host) out.push_back(box.node);
   }
   return out;
 }
@@ -180,11 +177,10 @@ bool AlertStack::answerTop() {
 }
 
 bool AlertStack::covered(const Box& box) const {
-  const engine::Node* button = scene_.find(box.escape);
-  if (button == nullptr) return false;
-  const engine::Rect rect = button->canvasRect();
+  if (!box.escape.bound()) return false;
+  const engine::Rect rect = box.escape->canvasRect();
   const Vec2 centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
-  return engine::hitTest(scene_.root(), centre) != button;
+  return engine::hitTest(scene_.root(), centre) != &*box.escape;
 }
 
 bool AlertStack::answerTopOf(const I_UIPanel* host) {
@@ -195,11 +191,11 @@ bool AlertStack::answerTopOf(const I_UIPanel* host) {
 }
 
 bool AlertStack::answer(const Box& box) {
-  const engine::NodeId id = box.id;
+  const engine::NodeId id = box.node;
   // The answer may end the whole main scene, and this stack with it.
   const Owner alive = lifetime_.owner();
   answeringByKey_ = true;
-  const bool pressed = box.escape && engine::press(scene_, box.escape);
+  const bool pressed = box.escape.bound() && engine::press(scene_, box.escape);
   if (!alive.alive()) return true;
   answeringByKey_ = false;
   if (!pressed) {
@@ -211,7 +207,7 @@ bool AlertStack::answer(const Box& box) {
 
 void AlertStack::close(engine::NodeId box) {
   scene_.destroy(box);
-  std::erase_if(boxes_, [box](const Box& b) { return b.id == box; });
+  std::erase_if(boxes_, [box](const Box& b) { return b.node.id() == box; });
   claimKeys();
 }
 
@@ -224,9 +220,7 @@ void AlertStack::dismiss(const I_UIPanel* host) {
 
 void AlertStack::setCurrent(const I_UIPanel* host) {
   current_ = host;
-  for (const Box& box : boxes_) {
-    if (engine::Node* n = scene_.find(box.id)) n->setActive(shows(box));
-  }
+  for (const Box& box : boxes_) box.node->setActive(shows(box));
   claimKeys();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/bound_node.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
 #include "platform/time/owner.h"
@@ -99,16 +100,20 @@ class AlertStack {
     PanelMotion motion;
   };
   struct Box {
-    engine::NodeId id;
+    engine::BoundNode node;
     const I_UIPanel* host;
     // The button Escape presses: the OK, or a question's second answer.
-    engine::NodeId escape;
+    engine::BoundNode escape;
     std::unique_ptr<Motion> motion;
   };
 
-  engine::NodeId make(std::string_view which, engine::NodeId source, const I_UIPanel* host,
-                      std::string_view info);
-  void onPress(engine::NodeId box, engine::NodeId button, std::function<void()> act);
+  // A copy of the template `source`, shown when its host is current; null
+  // (logged) when the layout has no such template.
+  Box* make(std::string_view which, engine::NodeId source, const I_UIPanel* host,
+            std::string_view info);
+  // A part of a box, by its path in the template.
+  engine::BoundNode part(const engine::Node& box, std::string_view path) const;
+  void onPress(const Box& box, const engine::BoundNode& button, std::function<void()> act);
   bool shows(const Box& box) const;
   bool covered(const Box& box) const;
   bool answer(const Box& box);

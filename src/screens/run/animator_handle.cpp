@@ -23,27 +23,19 @@
 
 namespace castaway {
 
-AnimatorHandle::AnimatorHandle(UIGameMain& screen, engine::Scene& scene)
-    : screen_(screen), scene_(scene) {}
+AnimatorHandle::AnimatorHandle(UIGameMain& screen) : screen_(screen) {}
 
 void AnimatorHandle::bind(engine::LayoutBinder& binder) {
   using engine::Need;
+  binder.bind(ssrCounter, "animator/nightInfo/ssrCounter");
   binder.bind(ssrCountTxt, "animator/nightInfo/ssrCounter/ssrCountTxt", Need::text);
   binder.bind(deadlineTxt, "animator/nightInfo/dayCounter/deadlineTxt", Need::text);
-  binder.node("animator/nightInfo/dayCounter/deadline", Need::text);
+  binder.bind(deadlineLabel, "animator/nightInfo/dayCounter/deadline", Need::text);
   binder.bind(tipTxt, "animator/nightInfo/tipTxt", Need::text);
 }
 
 AnimationController* AnimatorHandle::fade() const {
   return screen_.nightAnimator();
-}
-
-void AnimatorHandle::setText(engine::NodeId id, std::string_view text) const {
-  if (engine::Node* n = scene_.find(id)) n->setText(text);
-}
-
-void AnimatorHandle::setShown(engine::Node* node, bool shown) const {
-  if (node != nullptr) node->setActive(shown);
 }
 
 void AnimatorHandle::musicBack() {
@@ -54,37 +46,30 @@ void AnimatorHandle::musicBack() {
 
 void AnimatorHandle::updateInfo() {
   const PlayerData& run = screen_.pd();
-  engine::Node* ssrText = scene_.find(ssrCountTxt);
-  engine::Node* ssrCounter = ssrText != nullptr ? ssrText->parent() : nullptr;
-  const engine::Node* dayText = scene_.find(deadlineTxt);
-  engine::Node* dayLabel = dayText != nullptr && dayText->parent() != nullptr
-                               ? dayText->parent()->find("deadline")
-                               : nullptr;
-  engine::Node* tip = scene_.find(tipTxt);
   const std::string ssrLeft = std::to_string(GData::WIN_COUNT - run.inv.getCount(CardData::SSR));
 
   switch (GData::gameMode()) {
     case eGameMode::trade:
-      setShown(ssrCounter, false);
-      setText(ssrCountTxt, ssrLeft);
-      setShown(dayLabel, true);
-      setText(deadlineTxt, std::to_string(GData::TRADE_MAXDAY - run.days));
-      setShown(tip, false);
+      ssrCounter->setActive(false);
+      ssrCountTxt->setText(ssrLeft);
+      deadlineLabel->setActive(true);
+      deadlineTxt->setText(std::to_string(GData::TRADE_MAXDAY - run.days));
+      tipTxt->setActive(false);
       break;
     case eGameMode::survive:
       // No goal and no deadline: the day that dawns, alone.
-      setShown(ssrCounter, false);
-      setShown(dayLabel, false);
-      setText(deadlineTxt, std::to_string(run.days + 1));
-      setShown(tip, false);
+      ssrCounter->setActive(false);
+      deadlineLabel->setActive(false);
+      deadlineTxt->setText(std::to_string(run.days + 1));
+      tipTxt->setActive(false);
       break;
     default:
-      setShown(ssrCounter, true);
-      setText(ssrCountTxt, ssrLeft);
-      setShown(dayLabel, true);
-      setText(deadlineTxt, std::to_string(GData::limitDay() - run.days));
-      setShown(tip, true);
-      setText(tipTxt, tr(terms::nightTipKey(run.days)));
+      ssrCounter->setActive(true);
+      ssrCountTxt->setText(ssrLeft);
+      deadlineLabel->setActive(true);
+      deadlineTxt->setText(std::to_string(GData::limitDay() - run.days));
+      tipTxt->setActive(true);
+      tipTxt->setText(tr(terms::nightTipKey(run.days)));
       break;
   }
 }

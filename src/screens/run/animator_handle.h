@@ -29,7 +29,7 @@ class AnimatorHandle {
   static constexpr float kMorningVolume = 0.8f;
   static constexpr double kMorningFadeSeconds = 0.5;
 
-  AnimatorHandle(UIGameMain& screen, engine::Scene& scene);
+  explicit AnimatorHandle(UIGameMain& screen);
   AnimatorHandle(const AnimatorHandle&) = delete;
   AnimatorHandle& operator=(const AnimatorHandle&) = delete;
 
@@ -48,11 +48,13 @@ class AnimatorHandle {
   // trade run's day cards and, after its twentieth day, its result.
   void bonusMoneyDialog();
 
-  // The overlay's texts; each's parent holds what shows with it: the SSR
-  // counter, and the "deadline" label beside the day counter.
-  engine::NodeId ssrCountTxt;
-  engine::NodeId tipTxt;
-  engine::NodeId deadlineTxt;
+  // The overlay's texts and what shows with them: the SSR counter that
+  // holds ssrCountTxt, and the "deadline" label beside the day counter.
+  engine::BoundNode ssrCounter;
+  engine::BoundNode ssrCountTxt;
+  engine::BoundNode tipTxt;
+  engine::BoundNode deadlineLabel;
+  engine::BoundNode deadlineTxt;
   // What nextDay left for bonusMoneyDialog: the morning's money (0 in trade
   // and combo100 modes), or -1 when the castaway died.
   std::int32_t bonusMoney = 0;
@@ -61,13 +63,10 @@ class AnimatorHandle {
   // The bonus alert's OK while a sickness waits in the screen's msgDc.
   void sicknessReport();
   void tradeMorning();
-  void setText(engine::NodeId id, std::string_view text) const;
-  void setShown(engine::Node* node, bool shown) const;
   AnimationController* fade() const;
   static void musicBack();
 
   UIGameMain& screen_;
-  engine::Scene& scene_;
 };
 
 }  // namespace castaway

@@ -63,12 +63,8 @@ void EdAnimatorHandle::bind(engine::LayoutBinder& binder) {
   binder.handler("ratingGame", [this] { ratingGame(); });
 }
 
-void EdAnimatorHandle::setShown(engine::NodeId id, bool shown) const {
-  if (engine::Node* node = scene_.find(id)) node->setActive(shown);
-}
-
 void EdAnimatorHandle::showSkipBtn() {
-  setShown(skipBtn, true);
+  skipBtn->setActive(true);
 }
 
 void EdAnimatorHandle::stopAnima() {
@@ -76,12 +72,12 @@ void EdAnimatorHandle::stopAnima() {
 }
 
 void EdAnimatorHandle::showConfirm() {
-  setShown(confirmObj, true);
+  confirmObj->setActive(true);
 }
 
 void EdAnimatorHandle::closeConfirm() {
   if (SoundMgr* sound = SoundMgr::instance()) sound->stopBgm({});
-  setShown(confirmObj, false);
+  confirmObj->setActive(false);
   if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kTitle);
 }
 
@@ -91,8 +87,8 @@ void EdAnimatorHandle::ratingGame() {
 }
 
 void EdAnimatorHandle::reset() {
-  setShown(skipBtn, false);
-  setShown(confirmObj, false);
+  skipBtn->setActive(false);
+  confirmObj->setActive(false);
 }
 
 }  // namespace castaway

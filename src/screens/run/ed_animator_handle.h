@@ -46,16 +46,15 @@ class EdAnimatorHandle {
   // Hides the skip button and the dialog again, for a new showing.
   void reset();
 
-  engine::NodeId root() const { return root_; }
+  // The animation's root: made with the handle, used directly.
+  engine::BoundNode root() const { return {scene_, root_}; }
   // The animation's controller, kept by the ending panel.
   const std::shared_ptr<AnimationController>& animator() const { return animator_; }
 
-  engine::NodeId confirmObj;
-  engine::NodeId skipBtn;
+  engine::BoundNode confirmObj;
+  engine::BoundNode skipBtn;
 
  private:
-  void setShown(engine::NodeId id, bool shown) const;
-
   engine::Scene& scene_;
   engine::NodeId root_;
   std::shared_ptr<AnimationController> animator_;

@@ -38,18 +38,16 @@ void UIGameMain::showTip(std::string_view tipInfo, double duration, bool isFood)
   Scheduler& timers = gameTime().timers();
   // 1: a second tip restarts the hiding delay from its own duration.
   timers.cancel(owner(), kDelayHideTips);
-  engine::Node* banner = node(tipsObj);
-  if (banner == nullptr) return;
   // 2.
-  if (engine::Node* food = banner->find("bgfood")) food->setActive(isFood);
-  if (engine::Node* card = banner->find("bgC")) card->setActive(!isFood);
+  tipsFoodBg->setActive(isFood);
+  tipsCardBg->setActive(!isFood);
   // 3: shown, then it slides down 50 units into place (the layout's "tipIn").
-  banner->setActive(true);
-  setText(tipsTxt, tipInfo);
-  banner->setPosition(kTipRest);
+  tipsObj->setActive(true);
+  tipsTxt->setText(tipInfo);
+  tipsObj->setPosition(kTipRest);
   playMovement("tipIn");
   // 4.
-  timers.schedule(owner(), kDelayHideTips, duration, [this] { setShown(tipsObj, false); });
+  timers.schedule(owner(), kDelayHideTips, duration, [this] { tipsObj->setActive(false); });
 }
 
 void UIGameMain::showObj(engine::NodeId obj) {

@@ -33,10 +33,10 @@ void UIGameMain::showDanger() {
   const PlayerData& run = pd();
   // A dead castaway is past warning.
   const Danger danger = run.isDie ? Danger{} : dangerOf(run);
-  pulse(kHpAlarm, hpBar, danger.hp);
-  pulse(kWaterAlarm, waterBar, danger.water);
+  pulse(kHpAlarm, hpAlarm, danger.hp);
+  pulse(kWaterAlarm, waterAlarm, danger.water);
   // A crazed mind pulses too: its next SSR kills.
-  pulse(kMindAlarm, mindBar, danger.mind || danger.ssrFatal);
+  pulse(kMindAlarm, mindAlarm, danger.mind || danger.ssrFatal);
   if (!danger.ssrFatal) return;
   PlayerSettings& settings = PlayerSettings::instance();
   if (!settings.dangerWarningDue()) return;
@@ -44,10 +44,8 @@ void UIGameMain::showDanger() {
   alert(tr("tip_danger_ssr"));
 }
 
-void UIGameMain::pulse(std::string_view alarm, engine::NodeId bar, bool on) {
-  if (engine::Node* n = node(bar)) {
-    if (engine::Node* glow = n->find("alarm")) glow->setActive(on);
-  }
+void UIGameMain::pulse(std::string_view alarm, const engine::BoundNode& glow, bool on) {
+  glow->setActive(on);
   AnimationController* clip = UIPanel::animator(alarm);
   if (clip == nullptr) return;
   // A pulse under way goes on in its rhythm; only a change restarts it.
@@ -56,20 +54,25 @@ void UIGameMain::pulse(std::string_view alarm, engine::NodeId bar, bool on) {
 }
 
 void UIGameMain::stopPulses() {
-  pulse(kHpAlarm, hpBar, false);
-  pulse(kWaterAlarm, waterBar, false);
-  pulse(kMindAlarm, mindBar, false);
+  pulse(kHpAlarm, hpAlarm, false);
+  pulse(kWaterAlarm, waterAlarm, false);
+  pulse(kMindAlarm, mindAlarm, false);
 }
 
 bool UIGameMain::pulsing(engine::NodeId bar) const {
-  const engine::Node* n = node(bar);
-  const engine::Node* glow = n != nullptr ? n->find("alarm") : nullptr;
-  return glow != nullptr && glow->activeInHierarchy();
+  const struct {
+    const engine::BoundNode& bar;
+    const engine::BoundNode& glow;
+  } kBars[] = {{hpBar, hpAlarm}, {waterBar, waterAlarm}, {mindBar, mindAlarm}};
+  for (const auto& [each, glow] : kBars) {
+    if (each.id() == bar) return glow->activeInHierarchy();
+  }
+  return false;
 }
 
 void UIGameMain::showNeedChange(const NeedChange& change) {
   const struct {
-    engine::NodeId figure;
+    const engine::BoundNode& figure;
     std::int32_t amount;
     std::string_view movement;
   } kNeeds[] = {{hpDelta, change.hp, "needDelta/hp"},
@@ -77,7 +80,7 @@ void UIGameMain::showNeedChange(const NeedChange& change) {
                 {mindDelta, change.mind, "needDelta/mind"}};
   for (const auto& need : kNeeds) {
     if (need.amount == 0) continue;
-    setText(need.figure, needFigure(need.amount));
+    need.figure->setText(needFigure(need.amount));
     playMovement(need.movement);
   }
 }

@@ -17,18 +17,16 @@ namespace castaway {
 
 void UIGameMain::checkFirstAidKit() {
   if (!firstAidKitDue(pd())) return;
-  const engine::Node* kit = node(btnFAK);
   // An offer already standing is not made again.
-  if (kit != nullptr && kit->active()) return;
-  setShown(btnFAK, true);
+  if (btnFAK->active()) return;
+  btnFAK->setActive(true);
   kitToAnnounce_ = true;
 }
 
 void UIGameMain::announceFirstAidKit() {
   if (!kitToAnnounce_) return;
   kitToAnnounce_ = false;
-  const engine::Node* kit = node(btnFAK);
-  if (kit == nullptr || !kit->active()) return;  // granted or gone meanwhile
+  if (!btnFAK->active()) return;  // granted or gone meanwhile
   playMovement("fakOffer");
 }
 
@@ -48,7 +46,7 @@ void UIGameMain::adEvtCallback(Message& msg) {
 }
 
 void UIGameMain::firstAidKitReward() {
-  setShown(btnFAK, false);
+  btnFAK->setActive(false);
   const FirstAidKit kit = grantFirstAidKit(pd());
   // The cards by their plain names, one line each.
   std::string text;

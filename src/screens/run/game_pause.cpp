@@ -28,9 +28,8 @@ void UIGameMain::openMenu() {
 bool UIGameMain::menuMayOpen() const {
   const UIMgr* screens = UIMgr::instance();
   if (screens == nullptr || screens->curPanel != this) return false;
-  if (const engine::Node* night = node(animator); night != nullptr && night->activeInHierarchy()) {
-    return false;  // the night plays on, and saves at its own moment
-  }
+  // The night plays on, and saves at its own moment.
+  if (animator->activeInHierarchy()) return false;
   const PlayerData& run = pd();
   // A dead castaway's run is closed by the game over, never saved; the fatal
   // SSR's 3 s end in it.

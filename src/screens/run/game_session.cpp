@@ -37,9 +37,7 @@ bool UIGameMain::onKey(std::string_view key) {
   const UIMgr* screens = UIMgr::instance();
   if (screens == nullptr || screens->curPanel != this) return false;
   // The night's fade covers the screen: nothing to press until it lifts.
-  if (const engine::Node* night = node(animator); night != nullptr && night->activeInHierarchy()) {
-    return false;
-  }
+  if (animator->activeInHierarchy()) return false;
   if (key == "Escape" || key == "AC Back") {
     if (closeTopDialog()) return true;
     if (!menuMayOpen()) return false;
@@ -57,7 +55,7 @@ bool UIGameMain::onKey(std::string_view key) {
   // A key does what its button does, and only while the button can be pressed.
   struct Shortcut {
     std::string_view key;
-    engine::NodeId button;
+    const engine::BoundNode& button;
     void (UIGameMain::*action)();
   };
   const std::array<Shortcut, 6> shortcuts = {{

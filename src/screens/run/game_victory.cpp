@@ -15,7 +15,7 @@
 namespace castaway {
 
 void UIGameMain::delayHideSSRTips() {
-  setShown(tipsSSRObj, false);
+  tipsSSRObj->setActive(false);
   // A fatal draw made meanwhile has its own check; this one only rescues.
   if (checkAfterSsr(pd()) == SsrCheck::victory) gameWin();
 }

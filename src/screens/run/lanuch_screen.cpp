@@ -33,7 +33,7 @@ LanuchScreen::LanuchScreen(engine::Scene& scene, const engine::LayoutLoad& layou
     : scene_(scene), loadScene_(std::move(loadScene)) {
   errors_ = layout.errors;
   if (layout.root != nullptr) {
-    root_ = layout.root->id();
+    root_ = engine::BoundNode(scene, layout.root->id());
     readSettings(*layout.root, layout.file);
   }
 }
@@ -75,7 +75,7 @@ void LanuchScreen::readSettings(const engine::Node& root, const std::string& fil
         error(file, root, "the logo " + name.dump() + " is not a node of the layout");
         continue;
       }
-      logos.push_back(logo->id());
+      logos.emplace_back(scene_, logo->id());
     }
   }
 }
@@ -83,12 +83,8 @@ void LanuchScreen::readSettings(const engine::Node& root, const std::string& fil
 void LanuchScreen::start(std::string_view language) {
   Localization& texts = game().localization();
   if (texts.setLanguage(language)) log::info("Launch: language ", language);
-  if (engine::Node* root = scene_.find(root_)) {
-    engine::translateTexts(*root, [&texts](std::string_view key) { return texts.get(key); });
-  }
-  for (const engine::NodeId logo : logos) {
-    if (engine::Node* node = scene_.find(logo)) node->setActive(false);
-  }
+  engine::translateTexts(*root_, [&texts](std::string_view key) { return texts.get(key); });
+  for (const engine::BoundNode& logo : logos) logo->setActive(false);
   logoIndex = 0;
   gameTime().timers().repeating(lifetime_.owner(), kLogoStep, kFirstLogo, kLogoInterval,
                                 [this] { logoStep(); });
@@ -97,15 +93,9 @@ void LanuchScreen::start(std::string_view language) {
 void LanuchScreen::logoStep() {
   const int count = static_cast<int>(logos.size());
   if (logoIndex < count) {
-    if (engine::Node* logo = scene_.find(logos[static_cast<std::size_t>(logoIndex)])) {
-      logo->setActive(true);
-      log::info("Launch: logo ", logoIndex + 1, " of ", count, " shows");
-    }
-    if (logoIndex >= 1) {
-      if (engine::Node* before = scene_.find(logos[static_cast<std::size_t>(logoIndex - 1)])) {
-        before->setActive(false);
-      }
-    }
+    logos[static_cast<std::size_t>(logoIndex)]->setActive(true);
+    log::info("Launch: logo ", logoIndex + 1, " of ", count, " shows");
+    if (logoIndex >= 1) logos[static_cast<std::size_t>(logoIndex - 1)]->setActive(false);
     ++logoIndex;
   }
   if (logoIndex >= count) {

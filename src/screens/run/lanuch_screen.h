@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/bound_node.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/system_services.h"
@@ -55,7 +56,7 @@ class LanuchScreen {
 
   float waitTime = kDefaultWaitTime;
   std::string mainScene = "main";
-  std::vector<engine::NodeId> logos;
+  std::vector<engine::BoundNode> logos;
   int logoIndex = 0;
 
   // Problems with the layout's settings or logos, naming the file and path.
@@ -66,7 +67,7 @@ class LanuchScreen {
   void error(const std::string& file, const engine::Node& at, std::string message);
 
   engine::Scene& scene_;
-  engine::NodeId root_;
+  engine::BoundNode root_;
   LoadScene loadScene_;
   std::vector<engine::LayoutIssue> errors_;
   Lifetime lifetime_;

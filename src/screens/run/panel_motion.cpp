@@ -134,7 +134,7 @@ void PanelMotion::bindMovement(Movement movement, const std::string& file,
         good = false;
         continue;
       }
-      b.node = node->id();
+      b.node = engine::BoundNode(scene_, node->id());
     }
     if (step.kind == Kind::play) {
       const auto it = std::find_if(animators_.begin(), animators_.end(),
@@ -237,7 +237,7 @@ void PanelMotion::runNow(const Bound& b, int movement, const std::vector<Target>
   switch (step.kind) {
     case Kind::show:
     case Kind::hide:
-      if (engine::Node* node = scene_.find(b.node)) node->setActive(step.kind == Kind::show);
+      b.node->setActive(step.kind == Kind::show);
       return;
     case Kind::move:
     case Kind::scale:

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/bound_node.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
 #include "platform/time/animation_controller.h"
@@ -50,7 +51,7 @@ class PanelMotion {
  private:
   struct Bound {
     MovementStep step;
-    engine::NodeId node;                            // for steps with a path
+    engine::BoundNode node;                         // for steps with a path
     std::shared_ptr<AnimationController> animator;  // for play
   };
   struct BoundMovement {

@@ -88,21 +88,24 @@ void UIGameMain::bind(engine::LayoutBinder& binder) {
   binder.bind(moneyTxt, "moneyTxt", Need::text);
   binder.bind(daysTxt, "daysTxt", Need::text);
   binder.bind(healtTxt, "healtTxt", Need::text);
-  static constexpr std::array<std::string_view, 4> kTalents = {"genius1", "genius2", "genius3",
-                                                               "genius4"};
-  geniusTxtAry = binder.nodes(kTalents, Need::text);
+  geniusTxtAry.clear();
+  for (const char* n : {"1", "2", "3", "4"}) {
+    geniusTxtAry.push_back(
+        TalentSlot::bind(binder, std::string("geniusBtn") + n, std::string("genius") + n));
+  }
   binder.bind(invObj, "invObj");
+  invRows.clear();
   for (int id = 0; id < CardData::CARD_COUNT; ++id) {
-    binder.node("invObj/t" + std::to_string(id), Need::text);
+    invRows.push_back(binder.bound("invObj/t" + std::to_string(id), Need::text));
   }
   binder.bind(animator, "animator");
   binder.bind(comicMovie, "comicMovie");
   binder.bind(tipsObj, "tipsObj");
   binder.bind(tipsTxt, "tipsTxt", Need::text);
-  binder.node("bgC");
-  binder.node("bgfood");
+  binder.bind(tipsCardBg, "bgC");
+  binder.bind(tipsFoodBg, "bgfood");
   binder.bind(tipsSSRObj, "tipsSSRObj");
-  binder.node("tipsSSRObj/SSRTip/fatesand/num", Need::text);
+  binder.bind(ssrFatesandTxt, "tipsSSRObj/SSRTip/fatesand/num", Need::text);
   bindMarket(binder);
   binder.bind(mindStateTxt, "mindStateTxt", Need::text);
   binder.bind(actDraw, "actDraw", Need::button);
@@ -120,10 +123,10 @@ void UIGameMain::bind(engine::LayoutBinder& binder) {
   binder.bind(hpDelta, "hpDelta", Need::text);
   binder.bind(waterDelta, "waterDelta", Need::text);
   binder.bind(mindDelta, "mindDelta", Need::text);
-  for (const std::string_view bar : {"hpBar", "waterBar", "mindBar"}) {
-    binder.node(std::string(bar) + "/alarm", Need::image);
-  }
-  binder.node("actDraw/danger", Need::image);
+  binder.bind(hpAlarm, "hpBar/alarm", Need::image);
+  binder.bind(waterAlarm, "waterBar/alarm", Need::image);
+  binder.bind(mindAlarm, "mindBar/alarm", Need::image);
+  binder.bind(drawDanger, "actDraw/danger", Need::image);
 
   binder.handler("drawCard", [this] { drawCard(); });
   binder.handler("eatFood", [this] { eatFood(); });
@@ -142,7 +145,7 @@ void UIGameMain::bind(engine::LayoutBinder& binder) {
   coach_->bind(binder);
 
   // The night's overlay: its texts, and the operations its clip calls.
-  night_ = std::make_unique<AnimatorHandle>(*this, scene());
+  night_ = std::make_unique<AnimatorHandle>(*this);
   night_->bind(binder);
   operation("updateInfo", [this] { night_->updateInfo(); });
   operation("nextDay", [this] { night_->nextDay(); });
@@ -160,7 +163,7 @@ std::vector<std::string> UIGameMain::movementsNeeded() const {
 
 void UIGameMain::open() {
   UIPanel::open();
-  if (engine::Node* effect = node(newRecordPt)) engine::hideParticles(*effect);
+  engine::hideParticles(*newRecordPt);
   addKeys();
 }
 
@@ -169,15 +172,15 @@ void UIGameMain::close() {
     run->dispatcher().removeListener(PlayerData::SICK,
                                      Function::bind(this, &UIGameMain::tipDisease));
   }
-  if (engine::Node* effect = node(newRecordPt)) engine::hideParticles(*effect);
+  engine::hideParticles(*newRecordPt);
   if (AlertStack* stack = alerts()) stack->dismiss(this);
   Scheduler& timers = gameTime().timers();
   // The mode alerts belong to the screen just left.
   timers.cancel(owner(), kTipSsrChance);
   timers.cancel(owner(), kTradeModeTip);
   timers.cancel(owner(), kDelayHideTips);
-  setShown(tipsSSRObj, false);
-  setShown(tipsObj, false);
+  tipsSSRObj->setActive(false);
+  tipsObj->setActive(false);
   if (auto* engine = game().find<engine::Engine>()) engine->removeKeyHandlers(owner());
   coach_->hide();
   // Hidden pulses stand still as the comic does.
@@ -202,9 +205,9 @@ void UIGameMain::refresh() {
   initGenius();
   updatePlayerState();
   refreshStore();
-  setShown(storeObj, false);
+  storeObj->setActive(false);
   // 5: the tomorrow's-price preview for a merchant only.
-  setShown(bussinessBtn, run.genius.isBussinessMan);
+  bussinessBtn->setActive(run.genius.isBussinessMan);
   // 6.
   msgDc.clear();
   // 7: buttons and banners by mode.
@@ -219,7 +222,7 @@ void UIGameMain::refresh() {
     timers.schedule(owner(), kTradeModeTip, kModeTipDelay, [this] { alert(tr("tip_trademode")); });
   }
   // 9.
-  setShown(btnFAK, false);
+  btnFAK->setActive(false);
   // What the mode offers, as it stands now.
   showReadiness();
   // A new profile's normal runs teach, until it has seen the coach marks.
@@ -259,9 +262,9 @@ void UIGameMain::setModeButtons() {
   for (const ModeLook& l : kLooks) {
     if (l.mode == gMode) look = &l;
   }
-  setShown(modeTip, !look->banner.empty());
-  if (!look->banner.empty()) setText(modeTip, tr(look->banner));
-  setShown(gameTip, look->gameTip);
+  modeTip->setActive(!look->banner.empty());
+  if (!look->banner.empty()) modeTip->setText(tr(look->banner));
+  gameTip->setActive(look->gameTip);
   const ActionSet& actions = actionsOf(gMode);
   setAction(actDraw, actions.draw);
   setAction(actEat, actions.eat);
@@ -272,20 +275,14 @@ void UIGameMain::setModeButtons() {
   setAction(actNextDay, actions.nextDay);
 }
 
-void UIGameMain::setAction(engine::NodeId button, bool on) {
-  engine::Node* n = node(button);
-  if (n == nullptr) return;
-  n->setPressable(on);
-  if (n->image() != nullptr) n->setPicture(on ? kPictureOn : kPictureOff);
+void UIGameMain::setAction(const engine::BoundNode& button, bool on) {
+  button->setPressable(on);
+  // An action without a picture of its own (a plain layout) keeps its look.
+  if (button->image() != nullptr) button->setPicture(on ? kPictureOn : kPictureOff);
 }
 
-bool UIGameMain::pressable(engine::NodeId button) const {
-  const engine::Node* n = node(button);
-  return n != nullptr && n->button() != nullptr && n->button()->pressable && n->activeInHierarchy();
-}
-
-void UIGameMain::setText(engine::NodeId id, std::string_view text) const {
-  if (engine::Node* n = node(id)) n->setText(text);
+bool UIGameMain::pressable(const engine::BoundNode& button) {
+  return button->button()->pressable && button->activeInHierarchy();
 }
 
 void UIGameMain::initGenius() {
@@ -295,19 +292,21 @@ void UIGameMain::initGenius() {
                  geniusTxtAry.size());
   }
   for (std::size_t i = 0; i < geniusTxtAry.size(); ++i) {
-    engine::Node* label = node(geniusTxtAry[i]);
-    if (label == nullptr) continue;
+    const TalentSlot& slot = geniusTxtAry[i];
     // A run at construction values has no talents: its labels' buttons hide.
     const bool has = i < talents.size();
-    if (engine::Node* button = label->parent()) button->setActive(has);
+    slot.button->setActive(has);
     if (!has) continue;
-    label->setName(talents[i]);
-    label->setText(tr(GeniusDc::getGeniusLabelKey(talents[i])));
+    slot.label->setName(talents[i]);
+    slot.label->setText(tr(GeniusDc::getGeniusLabelKey(talents[i])));
   }
 }
 
 void UIGameMain::showGeniusDes(engine::NodeId label) {
-  if (const engine::Node* n = node(label)) alert(tr(GeniusDc::getGeniusInfoKey(n->name())));
+  // The label is the button's argument in the layout: the slot's own label.
+  for (const TalentSlot& slot : geniusTxtAry) {
+    if (slot.label.id() == label) alert(tr(GeniusDc::getGeniusInfoKey(slot.label->name())));
+  }
   playButtonSound();
 }
 
@@ -320,14 +319,12 @@ void UIGameMain::openAchievementPanel() {
   list->show();
 }
 
-void UIGameMain::setBar(engine::NodeId bar, std::int32_t value) {
-  engine::Node* n = node(bar);
-  if (n == nullptr || n->bar() == nullptr) return;
+void UIGameMain::setBar(const engine::BoundNode& bar, std::int32_t value) {
   const auto target = static_cast<float>(value);
   // A move still on its way gives way to the new value, even when the bar
   // shows that value now (it was only passing through).
-  gameTime().tweens().killAll(n->owner());
-  if (n->bar()->value == target) return;
+  gameTime().tweens().killAll(bar->owner());
+  if (bar->bar()->value == target) return;
   engine::barTo(scene(), bar, target, kBarSeconds);
 }
 
@@ -341,17 +338,17 @@ void UIGameMain::updatePlayerState() {
   setBar(hpBar, run.hp);
   setBar(waterBar, run.water);
   setBar(mindBar, run.mind);
-  setText(daysTxt, std::to_string(run.days));
-  setText(moneyTxt, std::to_string(run.money));
+  daysTxt->setText(std::to_string(run.days));
+  moneyTxt->setText(std::to_string(run.money));
   if (run.disease != PlayerData::eDisease::normal) {
     setMusicPitch(kSickPitch);
-    setText(healtTxt, "<color=#ff0000>" + tr(PlayerData::diseaseName(run.disease)) + "</color>");
+    healtTxt->setText("<color=#ff0000>" + tr(PlayerData::diseaseName(run.disease)) + "</color>");
   } else {
     setMusicPitch(1.0f);
-    setText(healtTxt, tr("normal"));
+    healtTxt->setText(tr("normal"));
   }
   updateInventory();
-  setText(mindStateTxt, tr(PlayerData::mindStateName(run.mindState)));
+  mindStateTxt->setText(tr(PlayerData::mindStateName(run.mindState)));
   showReadiness();
   showDanger();
 }
@@ -361,7 +358,7 @@ void UIGameMain::showReadiness() {
   // yet still takes the press that says why. One the mode leaves out, or
   // the dead castaway's, is not pressable and looks off already.
   const struct {
-    engine::NodeId button;
+    const engine::BoundNode& button;
     Action action;
   } kActions[] = {{actDraw, Action::draw},
                   {actEat, Action::eat},
@@ -370,29 +367,23 @@ void UIGameMain::showReadiness() {
                   {actMedic, Action::treat}};
   const bool drawKills = ssrWouldKill(pd()) && !pd().isDie;
   for (const auto& [button, action] : kActions) {
-    engine::Node* n = node(button);
-    if (n == nullptr || n->button() == nullptr) continue;
-    const bool offered = n->button()->pressable;
+    const bool offered = button->button()->pressable;
     // The draw warns of a fatal SSR, paid for or not, while it is offered.
-    if (action == Action::draw) {
-      if (engine::Node* mark = n->find("danger")) mark->setActive(offered && drawKills);
-    }
+    if (action == Action::draw) drawDanger->setActive(offered && drawKills);
     if (!offered) continue;
     const bool ready = refusalNow(pd(), action) == Refusal::none;
     std::string_view face = ready ? kPictureOn : kPictureOff;
     if (ready && action == Action::draw && drawKills) face = kPictureDanger;
-    if (n->image() != nullptr) n->setPicture(face);
+    if (button->image() != nullptr) button->setPicture(face);
   }
 }
 
 void UIGameMain::updateInventory() {
   const PlayerData& run = pd();
-  const engine::Node* inv = node(invObj);
-  if (inv == nullptr) return;
-  for (int id = 0; id < CardData::CARD_COUNT; ++id) {
-    if (engine::Node* row = inv->find("t" + std::to_string(id))) {
-      row->setText(CardData::getInfo(id, true) + " x" + std::to_string(run.inv.getCount(id)));
-    }
+  for (std::size_t id = 0; id < invRows.size(); ++id) {
+    const auto card = static_cast<std::int32_t>(id);
+    invRows[id]->setText(CardData::getInfo(card, true) + " x" +
+                         std::to_string(run.inv.getCount(card)));
   }
 }
 
@@ -424,7 +415,7 @@ void UIGameMain::drawCard() {
       // castaway acts no more meanwhile: another draw would pay fatesand and
       // put the death off again, a meal would feed a dead run.
       showSsrNotice(std::nullopt);
-      for (const engine::NodeId action :
+      for (const engine::BoundNode& action :
            {actDraw, actEat, actDrink, actMedic, actCalm, actTrade, actNextDay}) {
         setAction(action, false);
       }
@@ -466,11 +457,11 @@ void UIGameMain::showDrawnCard(const DrawOutcome& draw) {
     gameTime().timers().schedule(owner(), kDelayHideSSRTips, kSsrSeconds,
                                  [this] { delayHideSSRTips(); });
     gameTime().timers().cancel(owner(), kDelayHideTips);
-    setShown(tipsObj, false);
+    tipsObj->setActive(false);
     if (sound != nullptr) sound->playEft(sfx::SSR);
     return;
   }
-  setShown(tipsSSRObj, false);
+  tipsSSRObj->setActive(false);
   std::string tip = tr("get") + CardData::getInfo(card, true);
   if (run.genius.isGambler) {
     tip += "\n(" + run.chanceAry[static_cast<std::size_t>(card)] + ")";
@@ -480,13 +471,7 @@ void UIGameMain::showDrawnCard(const DrawOutcome& draw) {
 }
 
 void UIGameMain::showSsrNotice(std::optional<float> fatesand) {
-  if (fatesand) {
-    if (engine::Node* n = node(tipsSSRObj)) {
-      if (engine::Node* num = n->find("SSRTip/fatesand/num")) {
-        num->setText("+" + shortest(*fatesand));
-      }
-    }
-  }
+  if (fatesand) ssrFatesandTxt->setText("+" + shortest(*fatesand));
   playMovement("ssrIn");
 }
 
@@ -571,9 +556,7 @@ void UIGameMain::nextDay() {
 }
 
 bool UIGameMain::nightMayStart() const {
-  if (const engine::Node* night = node(animator); night != nullptr && night->activeInHierarchy()) {
-    return false;  // a night is under way
-  }
+  if (animator->activeInHierarchy()) return false;  // a night is under way
   // The fatal draw's castaway is dead, and a run that holds its hundredth
   // SSR is won in a moment: a night now would run on a closed run, write
   // it back to its file and end it a second time.
@@ -593,10 +576,8 @@ void UIGameMain::tipDisease(Message& msg) {
 }
 
 void UIGameMain::showNewRecord() {
-  if (engine::Node* effect = node(newRecordPt)) {
-    effect->setActive(true);
-    engine::playParticles(*effect);
-  }
+  newRecordPt->setActive(true);
+  engine::playParticles(*newRecordPt);
 }
 
 }  // namespace castaway

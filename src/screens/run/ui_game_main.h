@@ -15,6 +15,7 @@
 #include "profile/message.h"
 #include "rules/draw_outcome.h"
 #include "rules/need_change.h"
+#include "screens/run/game_rows.h"
 #include "screens/run/panel_motion.h"
 #include "screens/run/ui_panel.h"
 
@@ -187,32 +188,37 @@ class UIGameMain : public UIPanel {
   // A deal row's trade: `aNum` cards of `aID` for one `bID`.
   void tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum);
   // A sell row's sale of one `cardID`; `button` is the row's sell button.
-  void sellCard(std::int32_t cardID, engine::NodeId button);
+  void sellCard(std::int32_t cardID, const engine::BoundNode& button);
 
-  // Widgets and state, in the order the screen's rules name them.
+  // Widgets and state, in the order the screen's rules name them. Every
+  // widget is bound from the layout; the inventory's twelve labels are
+  // invObj's "t0" … "t11", one per card id.
   eGameMode gMode = eGameMode::normal;
-  engine::NodeId hpBar, waterBar, mindBar;
-  engine::NodeId moneyTxt, daysTxt, healtTxt;
-  std::vector<engine::NodeId> geniusTxtAry;
-  engine::NodeId invObj;
-  engine::NodeId animator;  // the node the night's fade animates
-  engine::NodeId comicMovie;
-  engine::NodeId tipsObj, tipsTxt;
-  engine::NodeId tipsSSRObj;
-  engine::NodeId storeObj;
-  std::vector<engine::NodeId> cardObjs;
-  std::vector<engine::NodeId> cardSellObjs;
-  engine::NodeId bussinessBtn;
-  engine::NodeId storeCoins;  // the coins shown inside the market
+  engine::BoundNode hpBar, waterBar, mindBar;
+  engine::BoundNode moneyTxt, daysTxt, healtTxt;
+  std::vector<TalentSlot> geniusTxtAry;
+  engine::BoundNode invObj;
+  std::vector<engine::BoundNode> invRows;
+  engine::BoundNode animator;  // the node the night's fade animates
+  engine::BoundNode comicMovie;
+  engine::BoundNode tipsObj, tipsTxt, tipsCardBg, tipsFoodBg;
+  engine::BoundNode tipsSSRObj, ssrFatesandTxt;
+  engine::BoundNode storeObj, refreshBtn;
+  std::vector<MarketRow> cardObjs;
+  std::vector<MarketRow> cardSellObjs;
+  engine::BoundNode bussinessBtn;
+  engine::BoundNode storeCoins;  // the coins shown inside the market
   // Sickness messages waiting for the end of the day, by event name.
   std::map<std::string, Message> msgDc;
-  engine::NodeId mindStateTxt;
-  engine::NodeId actDraw, actEat, actDrink, actMedic, actCalm, actTrade, actNextDay;
-  engine::NodeId newRecordPt;
-  engine::NodeId modeTip;
-  engine::NodeId gameTip;
-  engine::NodeId btnFAK;
-  engine::NodeId hpDelta, waterDelta, mindDelta;  // the need figures
+  engine::BoundNode mindStateTxt;
+  engine::BoundNode actDraw, actEat, actDrink, actMedic, actCalm, actTrade, actNextDay;
+  engine::BoundNode newRecordPt;
+  engine::BoundNode modeTip;
+  engine::BoundNode gameTip;
+  engine::BoundNode btnFAK;
+  engine::BoundNode hpDelta, waterDelta, mindDelta;  // the need figures
+  // The bars' pulsing glows and the draw's danger mark.
+  engine::BoundNode hpAlarm, waterAlarm, mindAlarm, drawDanger;
 
   // The comic's current state (for tests and scripts).
   std::string_view comicState() const;
@@ -243,16 +249,14 @@ class UIGameMain : public UIPanel {
   void setModeButtons();
   // Switches the comic at once to a state.
   void playComic(std::string_view state);
-  void setAction(engine::NodeId button, bool on);
+  void setAction(const engine::BoundNode& button, bool on);
   // The looks of the actions the mode offers: off where a press could only
   // be refused now (it still says why).
   void showReadiness();
-  bool pressable(engine::NodeId button) const;
-  // The text of a node, as the layout binder found it.
-  void setText(engine::NodeId id, std::string_view text) const;
-  void setBar(engine::NodeId bar, std::int32_t value);
-  // Shows or stops one bar's pulse.
-  void pulse(std::string_view alarm, engine::NodeId bar, bool on);
+  static bool pressable(const engine::BoundNode& button);
+  void setBar(const engine::BoundNode& bar, std::int32_t value);
+  // Shows or stops one bar's pulse: its glow and its clip.
+  void pulse(std::string_view alarm, const engine::BoundNode& glow, bool on);
   void stopPulses();
 
   // The draw's outcomes.
@@ -264,14 +268,13 @@ class UIGameMain : public UIPanel {
 
   // The market's rows.
   void bindMarket(engine::LayoutBinder& binder);
-  engine::Node* rowChild(engine::NodeId row, std::string_view path) const;
   void fillDealCosts();
   void bindSell(std::size_t row, std::int32_t cardID);
   void setSellCount(std::int32_t cardID);
   // The cost of a deal row in the deal multiplier's colour.
   std::string dealCost(std::int32_t rank, std::int32_t count) const;
   // A sell row drawn faint while nothing of its card is held.
-  void showSellHeld(engine::NodeId row, std::int32_t count);
+  void showSellHeld(const MarketRow& row, std::int32_t count);
   // The coins inside the market, counting from `from` up to `to`.
   void showStoreCoins(std::int32_t from, std::int32_t to);
 

@@ -22,13 +22,6 @@ namespace castaway {
 
 namespace {
 
-constexpr std::string_view kCard = "card1";
-constexpr std::string_view kCost = "card1/Text (1)";
-constexpr std::string_view kTomorrow = "card1/tomorrow";
-constexpr std::string_view kCount = "card1/count";
-constexpr std::string_view kButton = "buyBtn2 (1)";
-constexpr std::string_view kRefresh = "ADRefresh";
-constexpr std::string_view kGiveHeld = "giveHeld";
 // A deal's button: bright while the castaway can pay, grey (still pressed
 // for the reason) while he cannot.
 constexpr std::string_view kTradeOn = "btn_small";
@@ -61,28 +54,20 @@ std::size_t sellRowOf(std::int32_t card) {
 void UIGameMain::bindMarket(engine::LayoutBinder& binder) {
   using engine::Need;
   binder.bind(storeObj, "storeObj");
-  binder.node("storeObj/frame/" + std::string(kRefresh), Need::button);
+  binder.bind(refreshBtn, "storeObj/frame/ADRefresh", Need::button);
   binder.bind(bussinessBtn, "bussinessBtn", Need::toggle);
   binder.bind(storeCoins, "storeObj/frame/coins/coinsTxt", Need::text);
   const auto rows = [&](std::string_view group, std::string_view stem, std::size_t count) {
-    std::vector<engine::NodeId> ids;
+    std::vector<MarketRow> bound;
     for (std::size_t i = 1; i <= count; ++i) {
       const std::string row =
           "storeObj/frame/" + std::string(group) + "/" + std::string(stem) + std::to_string(i);
-      ids.push_back(binder.node(row));
-      binder.node(row + "/" + std::string(kCard), Need::text);
-      binder.node(row + "/" + std::string(kCost), Need::text);
-      binder.node(row + "/" + std::string(kTomorrow), Need::text);
-      binder.node(row + "/" + std::string(kCount), Need::text);
-      binder.node(row + "/" + std::string(kButton), Need::button);
+      bound.push_back(group == "dealRows" ? MarketRow::bindDeal(binder, row)
+                                          : MarketRow::bind(binder, row));
     }
-    return ids;
+    return bound;
   };
   cardObjs = rows("dealRows", "deal", kDealRows);
-  for (std::size_t i = 1; i <= kDealRows; ++i) {
-    binder.node("storeObj/frame/dealRows/deal" + std::to_string(i) + "/" + std::string(kGiveHeld),
-                Need::text);
-  }
   cardSellObjs = rows("sellRows", "sell", kSellRows);
   binder.handler("showSellStore",
                  [this](const engine::HandlerCall& call) { showSellStore(call.argument); });
@@ -91,14 +76,8 @@ void UIGameMain::bindMarket(engine::LayoutBinder& binder) {
   binder.handler("ADRefreshStore", [this] { ADRefreshStore(); });
 }
 
-engine::Node* UIGameMain::rowChild(engine::NodeId row, std::string_view path) const {
-  const engine::Node* n = node(row);
-  return n != nullptr ? n->find(path) : nullptr;
-}
-
 bool UIGameMain::storeShown() const {
-  const engine::Node* store = node(storeObj);
-  return store != nullptr && store->activeInHierarchy();
+  return storeObj->activeInHierarchy();
 }
 
 std::string UIGameMain::dealCost(std::int32_t rank, std::int32_t count) const {
@@ -123,33 +102,23 @@ void UIGameMain::refreshStore() {
       log::error("game screen: the deal \"", text, "\" cannot be read; its row stays empty");
       continue;
     }
-    const engine::NodeId row = cardObjs[i++];
-    setShown(row, true);
-    if (engine::Node* card = rowChild(row, kCard)) card->setText(gold(supply));
+    const MarketRow& row = cardObjs[i++];
+    row.row->setActive(true);
+    row.card->setText(gold(supply));
     // The row's name records its cost: "rank_count".
-    if (engine::Node* n = node(row)) {
-      n->setName(std::to_string(deal->rank) + "_" + std::to_string(deal->count));
-    }
-    if (engine::Node* cost = rowChild(row, kCost)) {
-      cost->setText(dealCost(deal->rank, deal->count));
-    }
+    row.row->setName(std::to_string(deal->rank) + "_" + std::to_string(deal->count));
+    row.cost->setText(dealCost(deal->rank, deal->count));
     dealSupplies_[i - 1] = supply;
-    if (engine::Node* button = rowChild(row, kButton); button != nullptr && button->button()) {
-      const std::int32_t rank = deal->rank;
-      const std::int32_t count = deal->count;
-      const std::int32_t offered = supply;
-      button->button()->clicks.replace(
-          [this, rank, offered, count] { tradeCard(rank, offered, count); });
-    }
+    const std::int32_t rank = deal->rank;
+    const std::int32_t count = deal->count;
+    const std::int32_t offered = supply;
+    row.button->button()->clicks.replace(
+        [this, rank, offered, count] { tradeCard(rank, offered, count); });
   }
   // Rows without a deal today (a market at construction values has none).
-  for (; i < cardObjs.size(); ++i) setShown(cardObjs[i], false);
+  for (; i < cardObjs.size(); ++i) cardObjs[i].row->setActive(false);
   fillDealCosts();
-  if (engine::Node* store = node(storeObj)) {
-    if (engine::Node* refresh = store->find("frame/" + std::string(kRefresh))) {
-      refresh->setActive(videoRefreshOffered(run.days));
-    }
-  }
+  refreshBtn->setActive(videoRefreshOffered(run.days));
 }
 
 void UIGameMain::showSellStore(engine::NodeId store) {
@@ -163,15 +132,12 @@ void UIGameMain::showSellStore(engine::NodeId store) {
     if (!CardData::isSupply(card)) continue;
     const std::size_t i = sellRowOf(card);
     if (i >= cardSellObjs.size()) continue;
-    const engine::NodeId row = cardSellObjs[i];
-    if (engine::Node* name = rowChild(row, kCard)) name->setText(gold(card));
-    if (engine::Node* cost = rowChild(row, kCost))
-      cost->setText(tr("price") + std::to_string(price));
-    if (engine::Node* next = rowChild(row, kTomorrow)) {
-      const std::int32_t* later = tomorrow.find(card);
-      next->setText(tr("tomorrow_price") + std::to_string(later != nullptr ? *later : 0));
-      next->setActive(false);
-    }
+    const MarketRow& row = cardSellObjs[i];
+    row.card->setText(gold(card));
+    row.cost->setText(tr("price") + std::to_string(price));
+    const std::int32_t* later = tomorrow.find(card);
+    row.tomorrow->setText(tr("tomorrow_price") + std::to_string(later != nullptr ? *later : 0));
+    row.tomorrow->setActive(false);
     bindSell(i, card);
   }
   // 4.
@@ -180,28 +146,25 @@ void UIGameMain::showSellStore(engine::NodeId store) {
   fillDealCosts();
   showStoreCoins(run.money, run.money);
   // 6: the preview starts off each time; its handler gives the buttons back.
-  if (engine::Node* toggle = node(bussinessBtn); toggle != nullptr && toggle->activeInHierarchy() &&
-                                                 toggle->toggle() != nullptr &&
-                                                 toggle->toggle()->value) {
-    engine::setToggleValue(*toggle, false);
+  if (bussinessBtn->activeInHierarchy() && bussinessBtn->toggle()->value) {
+    engine::setToggleValue(*bussinessBtn, false);
   }
 }
 
 void UIGameMain::bindSell(std::size_t row, std::int32_t cardID) {
-  const engine::NodeId rowId = cardSellObjs[row];
+  const MarketRow& sell = cardSellObjs[row];
   const std::int32_t count = pd().inv.getCount(cardID);
-  engine::Node* button = rowChild(rowId, kButton);
-  if (button != nullptr && button->button() != nullptr) {
-    button->setActive(count >= 1);
-    const engine::NodeId id = button->id();
-    if (count >= 1) button->button()->clicks.replace([this, cardID, id] { sellCard(cardID, id); });
+  sell.button->setActive(count >= 1);
+  if (count >= 1) {
+    const engine::BoundNode button = sell.button;
+    button->button()->clicks.replace([this, cardID, button] { sellCard(cardID, button); });
   }
-  if (engine::Node* label = rowChild(rowId, kCount)) label->setText(held(count));
-  showSellHeld(rowId, count);
+  sell.count->setText(held(count));
+  showSellHeld(sell, count);
 }
 
-void UIGameMain::showSellHeld(engine::NodeId row, std::int32_t count) {
-  if (engine::Node* n = node(row)) n->setOpacity(count >= 1 ? 1.0f : kEmptyRowOpacity);
+void UIGameMain::showSellHeld(const MarketRow& row, std::int32_t count) {
+  row.row->setOpacity(count >= 1 ? 1.0f : kEmptyRowOpacity);
 }
 
 void UIGameMain::setSellCount(std::int32_t cardID) {
@@ -209,7 +172,7 @@ void UIGameMain::setSellCount(std::int32_t cardID) {
   const std::size_t row = sellRowOf(cardID);
   if (row >= cardSellObjs.size()) return;
   const std::int32_t count = pd().inv.getCount(cardID);
-  if (engine::Node* label = rowChild(cardSellObjs[row], kCount)) label->setText(held(count));
+  cardSellObjs[row].count->setText(held(count));
   showSellHeld(cardSellObjs[row], count);
 }
 
@@ -218,53 +181,41 @@ void UIGameMain::fillDealCosts() {
   // for under their chip, the supply it gives under its name.
   const PlayerData& run = pd();
   for (std::size_t i = 0; i < cardObjs.size(); ++i) {
-    const engine::NodeId row = cardObjs[i];
-    const engine::Node* n = node(row);
-    if (n == nullptr || !n->active()) continue;
-    const std::optional<TradeSystem::Deal> deal = TradeSystem::parseDeal(n->name());
+    const MarketRow& row = cardObjs[i];
+    if (!row.row->active()) continue;
+    const std::optional<TradeSystem::Deal> deal = TradeSystem::parseDeal(row.row->name());
     if (!deal) continue;
-    if (engine::Node* given = rowChild(row, kGiveHeld)) {
-      given->setText(tr("deal_held", {std::to_string(run.inv.getCount(deal->rank))}));
-    }
+    row.giveHeld->setText(tr("deal_held", {std::to_string(run.inv.getCount(deal->rank))}));
     const std::int32_t supply = i < dealSupplies_.size() ? dealSupplies_[i] : 0;
-    if (engine::Node* got = rowChild(row, kCount)) {
-      got->setText(tr("deal_held", {std::to_string(run.inv.getCount(supply))}));
-    }
-    if (engine::Node* button = rowChild(row, kButton)) {
-      const bool payable =
-          dealRefusalNow(run, deal->rank, supply, deal->count) == MarketRefusal::none;
-      button->setPicture(payable ? kTradeOn : kTradeOff);
-    }
+    row.count->setText(tr("deal_held", {std::to_string(run.inv.getCount(supply))}));
+    const bool payable =
+        dealRefusalNow(run, deal->rank, supply, deal->count) == MarketRefusal::none;
+    row.button->setPicture(payable ? kTradeOn : kTradeOff);
   }
 }
 
 void UIGameMain::showStoreCoins(std::int32_t from, std::int32_t to) {
-  engine::Node* coins = node(storeCoins);
-  if (coins == nullptr) return;
-  gameTime().tweens().killAll(coins->owner());
-  coins->setText(std::to_string(from));
+  gameTime().tweens().killAll(storeCoins->owner());
+  storeCoins->setText(std::to_string(from));
   if (from == to) return;
-  engine::Scene& shown = scene();
-  const engine::NodeId id = storeCoins;
-  const FloatProperty figure{{}, [&shown, id](float value) {
-                               if (engine::Node* n = shown.find(id)) {
-                                 n->setText(std::to_string(std::lround(value)));
-                               }
-                             }};
+  // The tween is the node's: it ends with it, and the handle is never
+  // reached after.
+  const engine::BoundNode coins = storeCoins;
+  const FloatProperty figure{
+      {}, [coins](float value) { coins->setText(std::to_string(std::lround(value))); }};
   gameTime().tweens().play(tweenFromTo(coins->owner(), figure, static_cast<float>(from),
                                        static_cast<float>(to), kCoinSeconds, Ease::outCubic));
 }
 
 void UIGameMain::onToggleValueChanged(bool value) {
   for (std::size_t row = 0; row < cardSellObjs.size(); ++row) {
-    const engine::NodeId rowId = cardSellObjs[row];
+    const MarketRow& sell = cardSellObjs[row];
+    sell.tomorrow->setActive(value);
     if (value) {
-      if (engine::Node* button = rowChild(rowId, kButton)) button->setActive(false);
-      if (engine::Node* next = rowChild(rowId, kTomorrow)) next->setActive(true);
+      sell.button->setActive(false);
       // The preview sells nothing: every row is read whole, held or not.
-      showSellHeld(rowId, 1);
+      showSellHeld(sell, 1);
     } else {
-      if (engine::Node* next = rowChild(rowId, kTomorrow)) next->setActive(false);
       bindSell(row, static_cast<std::int32_t>(row) + CardData::FOOD);
     }
   }
@@ -293,7 +244,7 @@ void UIGameMain::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum
   }
 }
 
-void UIGameMain::sellCard(std::int32_t cardID, engine::NodeId button) {
+void UIGameMain::sellCard(std::int32_t cardID, const engine::BoundNode& button) {
   playButtonSound();
   const std::int32_t before = pd().money;
   const Sale sale = castaway::sellCard(pd(), cardID);
@@ -307,7 +258,7 @@ void UIGameMain::sellCard(std::int32_t cardID, engine::NodeId button) {
   showTip(tr("soldout", {CardData::getInfo(cardID, true), std::to_string(sale.price)}), kTipSeconds,
           false);
   setSellCount(cardID);
-  if (sale.held == 0) setShown(button, false);
+  if (sale.held == 0) button->setActive(false);
   // A deal that gives the card sold says what is held of it now.
   fillDealCosts();
   showStoreCoins(before, pd().money);
@@ -330,11 +281,7 @@ void UIGameMain::refreshStoreReward(Message& msg) {
   pd().tradeSys.refresh();
   refreshStore();
   showSellStore(storeObj);
-  if (engine::Node* store = node(storeObj)) {
-    if (engine::Node* refresh = store->find("frame/" + std::string(kRefresh))) {
-      refresh->setActive(false);
-    }
-  }
+  refreshBtn->setActive(false);
 }
 
 }  // namespace castaway

@@ -128,21 +128,17 @@ void UIGameOver::refresh() {
 
   const Death death = grantDeath(run);
   Reporter::ofGame().death(death);
-  setText(getMoneyTxt, loc.format("fatesand2", {oneDecimal(death.earned)}));
+  getMoneyTxt->setText(loc.format("fatesand2", {oneDecimal(death.earned)}));
   if (death.knownCause) {
-    setText(reason, loc.get(terms::dieReasonKey(death.cause)));
-    const engine::Node* picture = node(die[static_cast<std::size_t>(death.cause)]);
-    engine::Node* shown = node(comic);
-    if (picture != nullptr && picture->image() != nullptr && shown != nullptr) {
-      shown->setPicture(picture->image()->picture);
-    }
+    reason->setText(loc.get(terms::dieReasonKey(death.cause)));
+    comic->setPicture(die[static_cast<std::size_t>(death.cause)]->image()->picture);
   }
-  setText(days, std::to_string(run.days) + " " + loc.get("days2"));
-  setText(drawCount, loc.format("draw_times", {std::to_string(run.drawCount)}));
+  days->setText(std::to_string(run.days) + " " + loc.get("days2"));
+  drawCount->setText(loc.format("draw_times", {std::to_string(run.drawCount)}));
   const std::int32_t ssr = run.inv.getCount(CardData::SSR);
-  setText(ssrCount, std::to_string(ssr) + " " + loc.get("SSR_card"));
-  setText(per, ssrShare(ssr, run.drawCount));
-  setShown(shortTxt, false);
+  ssrCount->setText(std::to_string(ssr) + " " + loc.get("SSR_card"));
+  per->setText(ssrShare(ssr, run.drawCount));
+  shortTxt->setActive(false);
   updateFateSand();
 
   vibrate(Buzz::death);
@@ -176,14 +172,12 @@ void UIGameOver::updateFateSand() {
   const std::string balance = GData::fixMoney();
   const std::string price = "/" + std::to_string(quote.price);
   if (!quote.affordable) {
-    setText(moneyTxt, std::string(kShortRed) + balance + std::string(kColorEnd) + price);
+    moneyTxt->setText(std::string(kShortRed) + balance + std::string(kColorEnd) + price);
   } else {
-    setText(moneyTxt, balance + price);
-    setShown(shortTxt, false);
+    moneyTxt->setText(balance + price);
+    shortTxt->setActive(false);
   }
-  if (engine::Node* button = node(resurrectionBtn)) {
-    button->setPicture(quote.affordable ? kReviveOn : kReviveOff);
-  }
+  resurrectionBtn->setPicture(quote.affordable ? kReviveOn : kReviveOff);
 }
 
 void UIGameOver::btnClose() {
@@ -198,8 +192,8 @@ void UIGameOver::resurrection() {
   const Resurrection revival = resurrect(PlayerData::instance());
   if (!revival.revived) {
     if (revival.why == Refusal::shortOfFatesand) {
-      setText(shortTxt,
-              game().localization().format("revive_short", {tenthsUp(revival.price.shortBy)}));
+      shortTxt->setText(
+          game().localization().format("revive_short", {tenthsUp(revival.price.shortBy)}));
       // Shows the text, shakes the offer, with the refusal's sound.
       playMovement("refuse");
     }
@@ -210,10 +204,6 @@ void UIGameOver::resurrection() {
   if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kGame);
   SoundMgr* sound = SoundMgr::instance();
   if (sound != nullptr && sound->bgm() != nullptr) playMovement("resurrect");
-}
-
-void UIGameOver::setText(engine::NodeId id, const std::string& text) const {
-  if (engine::Node* n = node(id)) n->setText(text);
 }
 
 }  // namespace castaway

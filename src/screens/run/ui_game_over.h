@@ -52,18 +52,18 @@ class UIGameOver : public UIPanel {
   void updateFateSand(Message& msg);
   void updateFateSand();
 
-  engine::NodeId closeBtn;
-  engine::NodeId reason;
-  engine::NodeId days;
-  engine::NodeId drawCount;
-  engine::NodeId ssrCount;
-  engine::NodeId per;
-  engine::NodeId moneyTxt;
-  engine::NodeId getMoneyTxt;
-  engine::NodeId comic;
-  std::array<engine::NodeId, 5> die{};  // die1 … die5: the comic of causes 0 to 4
-  engine::NodeId resurrectionBtn;
-  engine::NodeId shortTxt;  // what a refused resurrection lacks
+  engine::BoundNode closeBtn;
+  engine::BoundNode reason;
+  engine::BoundNode days;
+  engine::BoundNode drawCount;
+  engine::BoundNode ssrCount;
+  engine::BoundNode per;
+  engine::BoundNode moneyTxt;
+  engine::BoundNode getMoneyTxt;
+  engine::BoundNode comic;
+  std::array<engine::BoundNode, 5> die{};  // die1 … die5: the comic of causes 0 to 4
+  engine::BoundNode resurrectionBtn;
+  engine::BoundNode shortTxt;  // what a refused resurrection lacks
 
  protected:
   // initData: the death's grant, then every text from the dead run, the
@@ -84,7 +84,6 @@ class UIGameOver : public UIPanel {
   static constexpr double kLamentFadeSeconds = 2.0;
 
  private:
-  void setText(engine::NodeId id, const std::string& text) const;
   // The quiet music, looping, faded up from silence.
   void playLament();
 

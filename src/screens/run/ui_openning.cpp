@@ -41,9 +41,9 @@ AnimationController* UIOpenning::subtitles() {
 void UIOpenning::refresh() {
   index = 0;
   tapCount = 0;
-  setShown(skipAllObj, false);
+  skipAllObj->setActive(false);
   if (AnimationController* clip = subtitles()) clip->play(kStopState);
-  if (engine::Node* line = node(subTitleTxt)) line->setText("");
+  subTitleTxt->setText("");
   gameTime().timers().schedule(owner(), kPlaySubTitle, kFirstLineDelay, [this] { playSubTitle(); });
 }
 
@@ -63,14 +63,14 @@ void UIOpenning::showNextSubtitle() {
     return;
   }
   const std::string text = game().localization().get(subTitleAry[static_cast<std::size_t>(index)]);
-  if (engine::Node* line = node(subTitleTxt)) line->setText(text);
+  subTitleTxt->setText(text);
   if (AnimationController* clip = subtitles()) clip->setSpeed(subtitleSpeed(text));
   ++index;
 }
 
 void UIOpenning::tapToSkip() {
   ++tapCount;
-  if (tapCount > kTapsWithoutSkip) setShown(skipAllObj, true);
+  if (tapCount > kTapsWithoutSkip) skipAllObj->setActive(true);
   if (AnimationController* clip = subtitles()) clip->play(kStopState);
   Scheduler& timers = gameTime().timers();
   if (!timers.isPending(owner(), kPlaySubTitle)) {

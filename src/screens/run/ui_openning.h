@@ -51,9 +51,9 @@ class UIOpenning : public UIPanel {
   // 1. Characters, not bytes: a Chinese line counts its characters.
   static double subtitleSpeed(std::string_view text);
 
-  engine::NodeId subTitleTxt;
+  engine::BoundNode subTitleTxt;
   AnimationController* subTitleAnimator = nullptr;
-  engine::NodeId skipAllObj;
+  engine::BoundNode skipAllObj;
   int index = 0;
   int tapCount = 0;
   std::vector<std::string> subTitleAry;

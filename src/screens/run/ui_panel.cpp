@@ -16,14 +16,14 @@ engine::Node* UIPanel::content() {
 }
 
 void UIPanel::open() {
-  if (engine::Node* root = content()) root->setInputEnabled(true);
+  root()->setInputEnabled(true);
   playMovement("open");
 }
 
 // A closed panel takes no more presses, also while it is still sliding or
 // fading away: a tap then belongs to the screen that replaces it.
 void UIPanel::close() {
-  if (engine::Node* root = content()) root->setInputEnabled(false);
+  root()->setInputEnabled(false);
   playMovement("close");
 }
 
@@ -40,8 +40,7 @@ void UIPanel::bind(engine::LayoutBinder& binder) {
 
 std::vector<engine::LayoutIssue> UIPanel::bindMotion(const std::string& file) {
   std::vector<engine::LayoutIssue> issues = motion_.load(file);
-  const engine::Node* root = content();
-  const std::string path = root != nullptr ? root->name() : std::string();
+  const std::string path = root()->name();
   for (const std::string& name : movementsNeeded()) {
     if (motion_.hasMovement(name)) continue;
     issues.push_back({file, path, "needs a movement \"" + name + "\", which the layout lacks"});
@@ -61,8 +60,7 @@ void UIPanel::operation(std::string name, std::function<void()> run) {
 }
 
 void UIPanel::startIfActive() {
-  const engine::Node* root = content();
-  if (started_ || root == nullptr || !root->activeInHierarchy()) return;
+  if (started_ || !root()->activeInHierarchy()) return;
   started_ = true;
   start();
 }
@@ -75,16 +73,10 @@ AlertStack* UIPanel::alerts() const {
 engine::NodeId UIPanel::raiseAlert(std::string_view info, std::function<void()> act) {
   AlertStack* stack = alerts();
   if (stack == nullptr) {
-    const engine::Node* root = content();
-    log::error(root != nullptr ? root->name() : std::string("panel"), ": no alert stack to show \"",
-               info, "\"");
+    log::error(root()->name(), ": no alert stack to show \"", info, "\"");
     return {};
   }
   return stack->alert(this, info, std::move(act));
-}
-
-void UIPanel::setShown(engine::NodeId id, bool shown) const {
-  if (engine::Node* n = scene_.find(id)) n->setActive(shown);
 }
 
 void UIPanel::playButtonSound() {

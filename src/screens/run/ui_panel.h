@@ -71,8 +71,11 @@ class UIPanel : public I_UIPanel {
 
   engine::Scene& scene() const { return scene_; }
   engine::NodeId rootId() const { return root_; }
+  // The panel's root, made from its layout: used directly.
+  engine::BoundNode root() const { return {scene_, root_}; }
+  // A node that may rightly be missing (made on first use, given as a
+  // handler's argument): null when it is.
   engine::Node* node(engine::NodeId id) const { return scene_.find(id); }
-  void setShown(engine::NodeId id, bool shown) const;
   // Owner of the panel's delayed calls.
   Owner owner() const { return lifetime_.owner(); }
 

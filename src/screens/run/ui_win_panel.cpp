@@ -32,10 +32,8 @@ void UIWinPanel::bind(engine::LayoutBinder& binder) {
 void UIWinPanel::open() {
   // A showing starts from the title card: the heading in full view, the
   // animation hidden until its start.
-  if (engine::Node* title = node(heading)) {
-    gameTime().tweens().killAll(title->owner());
-    title->setOpacity(1.0f);
-  }
+  gameTime().tweens().killAll(heading->owner());
+  heading->setOpacity(1.0f);
   hideAnimation();
   UIPanel::open();
 }
@@ -47,28 +45,25 @@ void UIWinPanel::close() {
   if (edHandle_ != nullptr) fadeOut(edHandle_->root());
 }
 
-void UIWinPanel::fadeOut(engine::NodeId id) const {
-  engine::Node* target = node(id);
-  if (target == nullptr) return;
+void UIWinPanel::fadeOut(const engine::BoundNode& target) const {
   gameTime().tweens().killAll(target->owner());
   gameTime().tweens().play(
-      fadeAlpha(target->owner(), engine::opacityOf(scene(), id), 0.0f, kFadeOutSeconds));
+      fadeAlpha(target->owner(), engine::opacityOf(scene(), target), 0.0f, kFadeOutSeconds));
 }
 
 void UIWinPanel::hideAnimation() const {
   if (edHandle_ == nullptr) return;
-  if (engine::Node* animation = node(edHandle_->root())) {
-    gameTime().tweens().killAll(animation->owner());
-    animation->setOpacity(1.0f);
-    animation->setActive(false);
-  }
+  const engine::BoundNode animation = edHandle_->root();
+  gameTime().tweens().killAll(animation->owner());
+  animation->setOpacity(1.0f);
+  animation->setActive(false);
   edHandle_->reset();
 }
 
 void UIWinPanel::comicPlay() {
   ++comicPlays_;
   if (edHandle_ == nullptr) {
-    if (engine::Node* root = content()) edHandle_ = EdAnimatorHandle::load(scene(), *root);
+    edHandle_ = EdAnimatorHandle::load(scene(), *root());
     if (edHandle_ != nullptr) edAnimator = edHandle_->animator();
   }
   hideAnimation();
@@ -85,7 +80,7 @@ void UIWinPanel::comicPlay() {
 
 void UIWinPanel::edStartPlay() {
   if (edAnimator == nullptr) return;
-  setShown(edHandle_->root(), true);
+  edHandle_->root()->setActive(true);
   edAnimator->setSpeed(1.0);
   edAnimator->crossFadeNormalized(kStartState, 1.0);
 }

@@ -45,13 +45,13 @@ class UIWinPanel : public UIPanel {
   // animation could not be loaded).
   EdAnimatorHandle* edHandle() const { return edHandle_.get(); }
 
-  engine::NodeId bg;
-  engine::NodeId heading;
+  engine::BoundNode bg;
+  engine::BoundNode heading;
   // The ending animation's controller.
   std::shared_ptr<AnimationController> edAnimator;
 
  private:
-  void fadeOut(engine::NodeId id) const;
+  void fadeOut(const engine::BoundNode& target) const;
   void hideAnimation() const;
 
   std::unique_ptr<EdAnimatorHandle> edHandle_;

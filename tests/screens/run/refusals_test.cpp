@@ -20,7 +20,7 @@ using testing::GameScreenTest;
 
 struct RefusalCase {
   std::string name;
-  engine::NodeId UIGameMain::*button;
+  engine::BoundNode UIGameMain::*button;
   // Puts the run where the press can only be refused.
   std::function<void(PlayerData&)> refuse;
   // The notice it gives.

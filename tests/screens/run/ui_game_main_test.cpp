@@ -99,7 +99,7 @@ TEST_F(GameScreenTest, TalentLabelsNameTheRunsTalentsAndOpenTheirDescriptions) {
   const std::vector<std::string>& talents = run().genius.list;
   ASSERT_EQ(game.geniusTxtAry.size(), talents.size());
   for (std::size_t i = 0; i < talents.size(); ++i) {
-    const engine::Node* label = scene.find(game.geniusTxtAry[i]);
+    const engine::Node* label = scene.find(game.geniusTxtAry[i].label);
     EXPECT_EQ(label->name(), talents[i]);
     EXPECT_EQ(label->text()->text, tr("g_" + talents[i]));
   }

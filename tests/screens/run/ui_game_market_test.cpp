@@ -45,7 +45,7 @@ TEST_F(MarketTest, DealRowsShowTheDaysDealsAndAreNamedAfterTheirCost) {
   ASSERT_EQ(run().tradeSys.todayDealCardDc.size(), 3u);
   std::size_t i = 0;
   for (const auto& [supply, cost] : run().tradeSys.todayDealCardDc) {
-    const engine::Node* row = scene.find(game.cardObjs[i++]);
+    const engine::Node* row = scene.find(game.cardObjs[i++].row);
     EXPECT_EQ(row->name(), cost);
     EXPECT_EQ(row->find("card1")->text()->text,
               "<color=#FBE637FF>" + CardData::getInfo(supply, false) + "</color>");
