@@ -68,11 +68,6 @@ bool Inv::hasCard(std::int32_t cardID, std::int32_t num) const {
   return card != nullptr && card->count >= num;
 }
 
-std::int32_t Inv::getCount(std::int32_t cardID) const {
-  const CardData* card = find(cardID);
-  return card == nullptr ? 0 : card->count;
-}
-
 std::vector<std::int32_t> Inv::saveData() const {
   std::vector<std::int32_t> out;
   saveDataTo(out);

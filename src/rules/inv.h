@@ -32,7 +32,11 @@ class Inv {
   // Gives Anum cards of aID for one card of bID; false when aID is short.
   bool tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t Anum);
   bool hasCard(std::int32_t cardID, std::int32_t num) const;
-  std::int32_t getCount(std::int32_t cardID) const;
+  // Inline: the day's every step reads a count.
+  std::int32_t getCount(std::int32_t cardID) const {
+    const CardData* card = find(cardID);
+    return card == nullptr ? 0 : card->count;
+  }
 
   // The saved form: id, count of every entry whose count is above 0.
   std::vector<std::int32_t> saveData() const;

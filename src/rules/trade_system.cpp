@@ -58,11 +58,16 @@ std::int32_t priceAt(float multiplier, std::int32_t base) {
 }
 
 // The decimal text of v from `out` on (room up to `last`); its end. The
-// numbers of a deal are small, and those are written without a call.
-char* writeDecimal(char* out, char* last, std::int32_t v) {
-  if (v < 0 || v > 99) return std::to_chars(out, last, v).ptr;
-  if (v > 9) *out++ = static_cast<char>('0' + v / 10);
-  *out++ = static_cast<char>('0' + v % 10);
+// numbers of a deal are small, and those are written inline, without a call.
+inline char* writeDecimal(char* out, char* last, std::int32_t v) {
+  if (v < 0 || v > 99) [[unlikely]] {
+    return std::to_chars(out, last, v).ptr;
+  }
+  const auto u = static_cast<unsigned>(v);
+  const unsigned tens = u / 10;
+  *out = static_cast<char>('0' + tens);
+  out += tens != 0 ? 1 : 0;
+  *out++ = static_cast<char>('0' + (u - tens * 10));
   return out;
 }
 
@@ -282,7 +287,7 @@ bool readInt(std::string_view text, std::size_t& at, std::int32_t& out) {
 
 }  // namespace
 
-std::optional<TradeSystem::Deal> TradeSystem::parseDeal(std::string_view text) {
+std::optional<TradeSystem::Deal> TradeSystem::parseDealText(std::string_view text) {
   // The deals the market writes are short and plain ("3_12"): digits, one
   // '_', digits. Nine characters hold at most eight digits, which no int32
   // overflows, so such a text is read in one pass; anything else (a sign,

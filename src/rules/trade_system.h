@@ -63,7 +63,24 @@ class TradeSystem {
   OrderedMap<std::int32_t, std::int32_t> getTomorrowPrice() const;
 
   // Reads a deal's text as the deal button does; nothing for a malformed one.
-  static std::optional<Deal> parseDeal(std::string_view text);
+  // Inline for the texts the market writes (a one-digit rank, '_', one to
+  // three digits), which the simulator reads every morning; any other text
+  // is read by parseDealText, with the same answers.
+  static std::optional<Deal> parseDeal(std::string_view text) {
+    const std::size_t size = text.size();
+    if (size >= 3 && size <= 5 && text[1] == '_') {
+      const auto rank = static_cast<unsigned>(text[0] - '0');
+      unsigned count = 0;
+      bool digits = rank <= 9;
+      for (std::size_t i = 2; i < size; ++i) {
+        const auto digit = static_cast<unsigned>(text[i] - '0');
+        digits = digits && digit <= 9;
+        count = count * 10 + digit;
+      }
+      if (digits) return Deal{static_cast<std::int32_t>(rank), static_cast<std::int32_t>(count)};
+    }
+    return parseDealText(text);
+  }
 
   std::int32_t dealTypeCount = 3;
   std::array<std::int32_t, 3> changeWeight{25, 50, 25};  // fall, stay, rise
@@ -76,6 +93,7 @@ class TradeSystem {
   OrderedMap<std::int32_t, float> tomorrowPriceDc;        // supply id -> tomorrow's multiplier
 
  private:
+  static std::optional<Deal> parseDealText(std::string_view text);
   void updateGameMode();
   static std::int32_t salePrice(const OrderedMap<std::int32_t, float>& priceDc,
                                 std::int32_t cardID);

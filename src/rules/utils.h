@@ -100,7 +100,15 @@ inline std::int32_t truncToInt(float v) {
 // The one rounding of the rules: to the nearest integer, exact halves to the
 // even neighbour (2.5 gives 2, 3.5 gives 4), whatever the FPU's mode.
 inline std::int32_t roundHalfEven(float v) {
-  const float lower = std::floor(v);
+  // Below 2^23 in size a float converts to an integer exactly, which gives
+  // the floor without a library call; larger ones and NaN take std::floor.
+  float lower;
+  if (std::fabs(v) < 8388608.0f) {
+    lower = static_cast<float>(static_cast<std::int32_t>(v));
+    if (lower > v) lower -= 1.0f;
+  } else {
+    lower = std::floor(v);
+  }
   const float diff = v - lower;
   float rounded = lower;
   if (diff > 0.5f) {
