@@ -13,7 +13,7 @@
 // down, treatment, deals, the morning's money and resurrection.
 namespace castaway {
 
-DrawOutcome PlayerData::draw(Random& random) {
+DrawOutcome PlayerData::draw(Random& source) {
   DrawOutcome outcome;
   ProfileFields& profile = GData::fields();
   // In a combo100 run a draw that brings no card ends the run's draws.
@@ -26,12 +26,17 @@ DrawOutcome PlayerData::draw(Random& random) {
   }
   money -= DRAW_COST;
   setSickFactors();
+  // The draw's rolls come from a copy of the source, which the compiler can
+  // keep in registers; it is handed back before anything else runs, so the
+  // sequence is the source's own.
+  Random random = source;
   const std::int32_t id = drawTable_.pick(random, cardWeight);
   ++drawCount;
   ++dailyDrawCount;
   ++profile.drawCount;
 
   if (id == CardData::SSR) {
+    source = random;
     ++profile.ssrCount;
     outcome.fatesand = static_cast<float>(FateGearData::fateData().earnMoney()) / 10.0f;
     creditRunFatesand(*this, outcome.fatesand);
@@ -43,6 +48,7 @@ DrawOutcome PlayerData::draw(Random& random) {
       outcome.card = CardData::SSR;
       return outcome;
     }
+    random = source;
     mind = std::min(mind + truncToInt(Utils::rollRange(random, regMind)), 100);
   } else if (id < CardData::SSR) {
     // A rank card (or nothing at all) may hurt the mind; thirst or hunger
@@ -57,6 +63,7 @@ DrawOutcome PlayerData::draw(Random& random) {
     }
     mind = std::max(mind, 0);
   }
+  source = random;
   updateMindState();
 
   if (id != -1) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/random.h"
@@ -42,11 +43,11 @@ class WeightTable {
     }
   }
 
-  // Whether any weight differs from those summed, without a branch per weight.
+  // Whether any weight differs from those summed. Compilers expand a
+  // memcmp of a fixed size against 0 into a few word compares, with no call
+  // and no branch per weight.
   bool changed(const std::array<std::int32_t, N>& weights) const {
-    std::int32_t differ = 0;
-    for (std::size_t i = 0; i < N; ++i) differ |= weights[i] ^ weights_[i];
-    return differ != 0;
+    return std::memcmp(weights.data(), weights_.data(), sizeof weights) != 0;
   }
 
   void sum(const std::array<std::int32_t, N>& weights) {
