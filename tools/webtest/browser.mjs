@@ -27,7 +27,7 @@ export function findChromium() {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export class Browser {
-  static async launch({ chromium = findChromium(), log = () => {} } = {}) {
+  static async launch({ chromium = findChromium(), log = () => {}, extraArgs = [] } = {}) {
     if (!chromium) throw new Error('no Chromium found: install it (apt-get install chromium) or set CHROMIUM=PATH');
     const profile = mkdtempSync(join(tmpdir(), 'castaway-webtest-'));
     const args = [
@@ -46,6 +46,7 @@ export class Browser {
       `--user-data-dir=${profile}`,
       '--remote-debugging-port=0',
     ];
+    args.push(...extraArgs);
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     args.push('about:blank');
     const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });

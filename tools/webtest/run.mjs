@@ -67,8 +67,8 @@ async function main() {
         servers.push(server);
         return server;
       },
-      async browser() {
-        const browser = await Browser.launch({ chromium });
+      async browser({ extraArgs = [] } = {}) {
+        const browser = await Browser.launch({ chromium, extraArgs });
         browsers.push(browser);
         return browser;
       },

@@ -1,6 +1,8 @@
 // Sound in the page: silent until the player's first touch, then the title
 // music is heard, coming in with its fade-in from silence, and a button's
-// effect plays a clip of its own that is not silence.
+// effect plays a clip of its own that is not silence; a hidden page is
+// silent. Where the browser lets the page sound at once, the fade-in is
+// heard as it plays and the first touch does not play it again.
 //
 // The page's Web Audio is watched from before its scripts run: what reaches
 // each audio context's output goes through an analyser, every clip started
@@ -152,4 +154,26 @@ export async function run(context) {
   await tab.setHidden(false);
   await tab.until('the shown page sounds again', async () => (await tab.eval(report)).states.every((state) => state === 'running'), { timeout: 5000 });
   await tab.close();
+
+  // A browser that lets this site sound at once: the fade-in was heard as
+  // it played, and the first touch must not play it again.
+  const allowing = await context.browser({ extraArgs: ['--autoplay-policy=no-user-gesture-required'] });
+  const open = await Tab.open(allowing, { width: 390, height: 844 });
+  await open.send('Page.addScriptToEvaluateOnNewDocument', { source: WATCH });
+  await open.goto(server.url);
+  const played = await title(open);
+  await sleep(1000);
+  const atOnce = await open.eval(report);
+  if (atOnce.states.some((state) => state !== 'running')) throw new Error(`with sound allowed the audio is ${atOnce.states}`);
+  const tune = atOnce.starts[0]?.voice;
+  const touchedAt = await open.eval('performance.now()');
+  const area = await played.canvasRect();
+  await open.touch(area.x + area.w * 0.5, area.y + area.h * 0.12);
+  await sleep(1500);
+  const later = (await open.eval(report)).volumes.filter((v) => v.voice === tune && v.at > touchedAt);
+  const tuneLevel = atOnce.volumes.filter((v) => v.voice === tune).at(-1)?.value ?? 0;
+  if (later.some((v) => v.value < tuneLevel * 0.5)) {
+    throw new Error(`with sound allowed the first touch played the fade-in again: ${later.map((v) => v.value.toFixed(2)).join(' ')}`);
+  }
+  await open.close();
 }

@@ -65,12 +65,19 @@
   // --- Sound: browsers hold a page's audio until the player touches it. ---
   // Every audio context the module makes is remembered, and resumed on the
   // first input that counts as a gesture (a touch's end, a click, a key).
+  // One the browser lets sound at once (it allows this site to play) has
+  // missed nothing, and the game is told nothing; one that comes on later,
+  // by whatever resumes it, tells the game its sound started.
   const audioContexts = [];
   const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
   if (NativeAudioContext) {
     const Remembered = function (options) {
       const context = new NativeAudioContext(options);
       audioContexts.push(context);
+      if (context.state === 'running') audioStarted = true;
+      context.addEventListener('statechange', () => {
+        if (context.state === 'running') audioReady();
+      });
       return context;
     };
     Remembered.prototype = NativeAudioContext.prototype;
