@@ -217,15 +217,13 @@ void GameApp::installAchievementList() {
   // The game screen (a run screen) opens the list of the meta screens
   // through its seam; the list is reached anew each time, as a new main
   // scene makes it again.
-  engine::Scene& scene = engine_.scene();
   AchievementListSeam& seam = game().get<AchievementListSeam>();
   seam.show = [] {
     if (UIAchievement* list = UIAchievement::intc()) list->showUI();
   };
-  seam.shown = [&scene] {
+  seam.shown = [] {
     const UIAchievement* list = UIAchievement::intc();
-    const engine::Node* window = list != nullptr ? scene.find(list->listObj) : nullptr;
-    return window != nullptr && window->activeInHierarchy();
+    return list != nullptr && list->shown();
   };
   seam.close = [] {
     if (UIAchievement* list = UIAchievement::intc()) list->close();

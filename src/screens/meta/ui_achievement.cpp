@@ -127,6 +127,11 @@ void UIAchievement::close() {
   playEffect(sfx::BTN);
 }
 
+bool UIAchievement::shown() const {
+  const engine::Node* list = scene_.find(listObj);
+  return list != nullptr && list->activeInHierarchy();
+}
+
 void UIAchievement::tip(std::string_view text, bool playSound) {
   if (seq.isPlaying()) {
     toastList.emplace_back(text);

@@ -65,6 +65,8 @@ class UIAchievement {
   void initUI();
   // Closes the list (its close button).
   void close();
+  // Whether the list is open.
+  bool shown() const;
   // Shows a toast, or queues it while another plays; a queued toast always
   // sounds when its turn comes.
   void tip(std::string_view text, bool playSound);

@@ -460,6 +460,11 @@ bool UITitlePanel::back() {
   // them before the title hears the key, and here too, should a box have
   // come before the title took its keys.
   if (AlertStack* stack = alerts(); stack != nullptr && stack->answerTop()) return true;
+  // The achievement list is drawn over the whole title.
+  if (UIAchievement* list = UIAchievement::intc(); list != nullptr && list->shown()) {
+    list->close();
+    return true;
+  }
   // Later in the layout is drawn over earlier: the topmost first.
   if (UIFateGear* gear = UIFateGear::instance(); gear != nullptr && gear->shown()) {
     gear->close();  // as its own close button: the music comes back with the click
