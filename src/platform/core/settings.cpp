@@ -74,7 +74,9 @@ void Settings::apply(const nlohmann::json& object, std::vector<std::string>& war
   take(object, "leaderboardCombo", leaderboardCombo, warnings);
   take(object, "leaderboardMinDays", leaderboardMinDays, warnings);
   take(object, "storePage", storePage, warnings);
+  take(object, "moreGamesPage", moreGamesPage, warnings);
   take(object, "feedbackMail", feedbackMail, warnings);
+  take(object, "website", website, warnings);
   take(object, "fatesandPassword", fatesandPassword, warnings);
   take(object, "gearPassword", gearPassword, warnings);
   take(object, "fontPath", fontPath, warnings);

@@ -33,9 +33,11 @@ struct Settings {
   std::string leaderboardCombo;
   std::string leaderboardMinDays;
 
-  // Outside addresses.
+  // Outside addresses; a button whose address is left empty is hidden.
   std::string storePage;
+  std::string moreGamesPage;
   std::string feedbackMail;
+  std::string website;  // the site's root, filled into the term "website2"
 
   // Save passwords (23 and 13 characters).
   std::string fatesandPassword;

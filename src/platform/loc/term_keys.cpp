@@ -181,6 +181,7 @@ constexpr std::pair<std::string_view, std::size_t> kFormats[] = {
     {"load_failed", 1},           // the saved parts that could not be read
     {"revive_short", 1},          // the fatesand a resurrection lacks
     {"deal_held", 1},             // what the castaway holds of a deal's card
+    {"website2", 1},              // the web site's root, from the settings
 };
 
 }  // namespace

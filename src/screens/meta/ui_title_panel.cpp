@@ -133,6 +133,14 @@ void UITitlePanel::bind(engine::LayoutBinder& binder) {
   }
   if (row_.size() >= 2) rowSpacing_ = row_[1]->position().x - row_[0]->position().x;
 
+  links_.clear();
+  for (const auto& [path, link] : {std::pair{"creditsPanel/body/rateGame", OutsideLink::store},
+                                   std::pair{"creditsPanel/body/mailTo", OutsideLink::feedback},
+                                   std::pair{"creditsPanel/body/gotoURL", OutsideLink::website}}) {
+    links_.emplace_back(binder.bound(path, engine::Need::button), link);
+  }
+  if (links_.size() >= 2) linkSpacing_ = links_[1].first->position().x - links_[0].first->position().x;
+
   settings_ = std::make_unique<SettingsPanel>(scene());
   settings_->bind(binder);
   settingsPanel = settings_->settingsPanel;
@@ -207,8 +215,9 @@ void UITitlePanel::start() {
   if (!GData::newUser()) {
     gameTime().timers().schedule(owner(), "dailyBonus", kDailyBonusDelay, [this] { dailyBonus(); });
     Reporter::ofGame().returningPlayer(GData::deadCount(), GData::maxDays());
-    moreGames->setActive(true);
+    moreGames->setActive(!outsideAddress(OutsideLink::moreGames).empty());
   }
+  showLinks();
   // 4. to 8.
   refreshFateGearBtn();
   showMuteFaces();
@@ -480,6 +489,22 @@ bool UITitlePanel::back() {
   return false;
 }
 
+void UITitlePanel::showLinks() {
+  // The credits' row of links: those with an address, side by side and
+  // centred at the layout's spacing.
+  std::vector<engine::Node*> shown;
+  for (const auto& [button, link] : links_) {
+    if (!button.bound()) continue;
+    const bool set = !outsideAddress(link).empty();
+    button->setActive(set);
+    if (set) shown.push_back(&*button);
+  }
+  const float first = -linkSpacing_ * static_cast<float>(shown.size()) * 0.5f + linkSpacing_ * 0.5f;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    shown[i]->setPosition({first + linkSpacing_ * static_cast<float>(i), shown[i]->position().y});
+  }
+}
+
 void UITitlePanel::closePanel(engine::NodeId panel) {
   // The layout's argument (any node of the title), or a sub-panel of back().
   if (engine::Node* shown = node(panel)) {
@@ -496,6 +521,7 @@ void UITitlePanel::playEd() {
 void UITitlePanel::showMoregames() {
   ADMgr::instance().showMoreGames();
   playButtonSound();
+  openAddress("more games", outsideAddress(OutsideLink::moreGames));
 }
 
 void UITitlePanel::openAddress(std::string_view what, std::string_view address) {
@@ -504,15 +530,15 @@ void UITitlePanel::openAddress(std::string_view what, std::string_view address) 
 }
 
 void UITitlePanel::rateGame() {
-  openAddress("store page", game().settings().storePage);
+  openAddress("store page", outsideAddress(OutsideLink::store));
 }
 
 void UITitlePanel::mailTo() {
-  openAddress("feedback mail", game().settings().feedbackMail);
+  openAddress("feedback mail", outsideAddress(OutsideLink::feedback));
 }
 
 void UITitlePanel::gotoURL() {
-  openAddress("web site", tr("website2"));
+  openAddress("web site", outsideAddress(OutsideLink::website));
 }
 
 void UITitlePanel::login() {

@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rules/mode_entry.h"
 #include "screens/meta/settings_panel.h"
+#include "screens/run/outside_address.h"
 #include "screens/run/ui_panel.h"
 
 namespace castaway {
@@ -155,6 +157,9 @@ class UITitlePanel : public UIPanel {
   // Shows a sub-panel with its pop-in.
   void popIn(const engine::BoundNode& panel);
   void openAddress(std::string_view what, std::string_view address);
+  // Shows the credits' links that have an address, closing the gaps of
+  // the hidden ones.
+  void showLinks();
 
   std::unique_ptr<SettingsPanel> settings_;
   std::size_t toldFailures_ = 0;
@@ -164,6 +169,9 @@ class UITitlePanel : public UIPanel {
   float newGameY_ = 0.0f;
   float continueY_ = 0.0f;
   engine::BoundNode newGame_;
+  // The credits' link buttons in order, with the address each opens.
+  std::vector<std::pair<engine::BoundNode, OutsideLink>> links_;
+  float linkSpacing_ = 0.0f;
 };
 
 }  // namespace castaway

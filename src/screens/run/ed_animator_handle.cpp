@@ -59,6 +59,8 @@ EdAnimatorHandle::EdAnimatorHandle(engine::Scene& scene, engine::NodeId root,
 void EdAnimatorHandle::bind(engine::LayoutBinder& binder) {
   binder.bind(confirmObj, "confirmObj");
   binder.bind(skipBtn, "skipBtn", engine::Need::button);
+  binder.bind(rateBtn, "confirmObj/rateBtn", engine::Need::button);
+  binder.bind(rateAsk, "confirmObj/box/info", engine::Need::text);
   binder.handler("closeConfirm", [this] { closeConfirm(); });
   binder.handler("ratingGame", [this] { ratingGame(); });
 }
@@ -72,6 +74,9 @@ void EdAnimatorHandle::stopAnima() {
 }
 
 void EdAnimatorHandle::showConfirm() {
+  const bool canRate = !outsideAddress(OutsideLink::store).empty();
+  rateBtn->setActive(canRate);
+  rateAsk->setActive(canRate);
   confirmObj->setActive(true);
 }
 
@@ -82,7 +87,7 @@ void EdAnimatorHandle::closeConfirm() {
 }
 
 void EdAnimatorHandle::ratingGame() {
-  openOutsideAddress(game().settings().storePage);
+  openOutsideAddress(outsideAddress(OutsideLink::store));
   closeConfirm();
 }
 

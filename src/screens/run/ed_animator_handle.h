@@ -36,7 +36,8 @@ class EdAnimatorHandle {
   void showSkipBtn();
   // Freezes the animation where it is (speed 0).
   void stopAnima();
-  // Shows the closing dialog.
+  // Shows the closing dialog; its rating button and the line that asks for
+  // a rating only while the store page is set.
   void showConfirm();
   // Stops the music, hides the dialog and goes back to the title.
   void closeConfirm();
@@ -53,6 +54,8 @@ class EdAnimatorHandle {
 
   engine::BoundNode confirmObj;
   engine::BoundNode skipBtn;
+  engine::BoundNode rateBtn;
+  engine::BoundNode rateAsk;
 
  private:
   engine::Scene& scene_;

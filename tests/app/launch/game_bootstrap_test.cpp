@@ -198,7 +198,7 @@ TEST_F(BootstrapTest, AnOverrideSaysWhatIsWrongKeyByKey) {
   ASSERT_TRUE(result.ok()) << result.refusal;
   const Settings& s = result.context->settings();
   EXPECT_EQ(s.adLoadSeconds, 3.0);
-  EXPECT_EQ(s.storePage, "https://example.com/castaway");
+  EXPECT_EQ(s.storePage, "") << "the shipped value, left unset";
   EXPECT_EQ(s.feedbackMail, "mailto:x@y.z");
   EXPECT_EQ(s.gearPassword, "dev-gear-13ch");
   EXPECT_EQ(logs.countHolding("\"adLoadSeconds\" must be a number, not a text"), 1);

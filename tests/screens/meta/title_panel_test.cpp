@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ class TitleTest : public ::testing::Test {
     services.store = makeStore ? makeStore() : std::make_unique<ForwardingSaveStore>(store);
     services.clock = std::make_unique<ManualClock>(now_);
     services.settings.applyFile(paths::assetsDir() + "/settings.json");
+    services.settings.apply(settingsOverride);
     services.analytics = std::make_shared<AnalyticsSink>(folder.file("analytics.jsonl"));
     context_ = std::make_unique<GameContext>(std::move(services));
     scope_ = std::make_unique<ScopedGame>(*context_);
@@ -166,6 +168,8 @@ class TitleTest : public ::testing::Test {
   testing::TempDir folder;
   testing::LogCapture log;
   MemorySaveStore store;
+  // Keys laid over the shipped settings at each launch (the --settings file).
+  nlohmann::json settingsOverride = nlohmann::json::object();
   // Another store for a launch (a device that refuses every write).
   std::function<std::unique_ptr<SaveStore>()> makeStore;
 
@@ -204,6 +208,7 @@ TEST_F(TitleTest, ANewPlayerGetsNoBonusNoAnalyticsNoMoreGamesAndNoFateGearUntilI
 
 TEST_F(TitleTest, AReturningPlayerGetsTheDailyBonusOnlyOnTheFirstLaunchOfADay) {
   writeFatesand(1.0f);
+  settingsOverride = {{"moreGamesPage", "https://games.example"}};
   launch();
   EXPECT_FALSE(GData::newUser());
   EXPECT_TRUE(shown("//titlePanel/moreGames"));
@@ -508,13 +513,61 @@ TEST_F(TitleTest, NoServiceBehindTheAdapterLeavesTheSignInButtonHidden) {
   EXPECT_TRUE(shown("//titlePanel/btnGroup"));
 }
 
-TEST_F(TitleTest, TheLinksOpenTheAddressesOfTheSettingsAndOfTheWebsiteTerm) {
+// The shipped settings set no outside address: every link button hides,
+// rather than open a page that is not there. Each address set shows its
+// button, which opens it; the credits' row closes the gaps of hidden ones.
+TEST_F(TitleTest, ALinkButtonShowsOnlyWhileItsAddressIsSetAndOpensThatAddress) {
+  const struct {
+    const char* name;
+    const char* key;
+    const char* button;
+  } cases[] = {
+      {"rate", "storePage", "//creditsPanel/body/rateGame"},
+      {"feedback", "feedbackMail", "//creditsPanel/body/mailTo"},
+      {"website", "website", "//creditsPanel/body/gotoURL"},
+      {"more games", "moreGamesPage", "//titlePanel/moreGames"},
+  };
+  const std::string address = "https://x.example";
+  writeFatesand(1.0f);  // a returning player, who is offered more games
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settingsOverride = nlohmann::json::object();
+    launch();
+    title().showCredits();
+    EXPECT_FALSE(shown(c.button)) << "no address in the shipped settings";
+
+    settingsOverride = {{c.key, address}};
+    launch();
+    title().showCredits();
+    ASSERT_TRUE(shown(c.button));
+    if (std::string_view(c.button).starts_with("//creditsPanel")) {
+      EXPECT_FLOAT_EQ(at(c.button).position().x, 0.0f) << "alone, in the middle of the row";
+    }
+    log.clear();
+    ASSERT_TRUE(tap(c.button));
+    EXPECT_EQ(log.countHolding(address), 1);
+  }
+}
+
+TEST_F(TitleTest, TheCreditsLinksKeepTheirPlacesWhenAllAreSet) {
+  settingsOverride = {{"storePage", "https://store.example"},
+                      {"feedbackMail", "mailto:team@castaway.example"},
+                      {"website", "https://castaway.example"}};
   launch();
+  title().showCredits();
+  const char* row[] = {"//creditsPanel/body/rateGame", "//creditsPanel/body/mailTo",
+                       "//creditsPanel/body/gotoURL"};
+  const float x[] = {-108.0f, 0.0f, 108.0f};
+  for (std::size_t i = 0; i < std::size(row); ++i) {
+    EXPECT_TRUE(shown(row[i])) << row[i];
+    EXPECT_FLOAT_EQ(at(row[i]).position().x, x[i]) << row[i];
+  }
   title().rateGame();
   title().mailTo();
   title().gotoURL();
-  EXPECT_EQ(log.countHolding("https://example.com/castaway"), 2) << "store and site";
-  EXPECT_EQ(log.countHolding("mailto:feedback@example.com"), 1);
+  EXPECT_EQ(log.countHolding("https://store.example"), 1);
+  EXPECT_EQ(log.countHolding("mailto:team@castaway.example"), 1);
+  EXPECT_EQ(log.countHolding("https://castaway.example"), 1) << "the site through its term";
 }
 
 TEST_F(TitleTest, ADamagedRunFileIsToldOnceKeptAsideAndContinueHides) {

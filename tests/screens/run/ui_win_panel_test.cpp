@@ -160,8 +160,8 @@ TEST_F(EndingTest, TheDialogAndTheSkipButtonCloseTheEndingAndStopTheMusic) {
       {"rate", 27.0, "//edAnimation/confirmObj/rateBtn", true},
       {"skip", 5.0, "//edAnimation/skipBtn", false},
   };
-  const std::string store = game().settings().storePage;
-  ASSERT_FALSE(store.empty());
+  const std::string store = "https://store.example/castaway";
+  game().settings().storePage = store;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     log.clear();
@@ -174,6 +174,23 @@ TEST_F(EndingTest, TheDialogAndTheSkipButtonCloseTheEndingAndStopTheMusic) {
     EXPECT_EQ(title->opens, titles + 1);
     EXPECT_FALSE(shown("//edAnimation/confirmObj"));
     EXPECT_EQ(log.countHolding(store), c.rates ? 1 : 0);
+    playFor(1.0);
+  }
+}
+
+// Without a store page the closing dialog only thanks the player: no rating
+// button that would open nothing, and no line asking for a rating.
+TEST_F(EndingTest, TheDialogAsksForARatingOnlyWhileTheStorePageIsSet) {
+  for (const char* store : {"", "https://store.example/castaway"}) {
+    SCOPED_TRACE(store);
+    game().settings().storePage = store;
+    playEnding(27.0);
+    ASSERT_TRUE(shown("//edAnimation/confirmObj"));
+    const bool set = *store != '\0';
+    EXPECT_EQ(shown("//edAnimation/confirmObj/rateBtn"), set);
+    EXPECT_EQ(shown("//edAnimation/confirmObj/box/info"), set);
+    EXPECT_TRUE(shown("//edAnimation/confirmObj/box/title"));
+    ASSERT_TRUE(tap("//edAnimation/confirmObj/closeBtn"));
     playFor(1.0);
   }
 }
