@@ -104,6 +104,12 @@ bool Localization::loadText(std::string_view csvText, std::string* why) {
       const std::size_t column = columnOf[l];
       if (column != 0 && column < record.fields.size()) texts[l] = unescape(record.fields[column]);
     }
+    if (const std::size_t mark = key.find('#'); mark != std::string::npos) {
+      if (!pluralFormNamed(std::string_view(key).substr(mark + 1))) {
+        log::warning("Texts: term key \"", key, "\" on line ", record.line,
+                     " names no plural form (zero, one, two, few, many); it is never shown");
+      }
+    }
     const auto [seen, fresh] = firstLine.emplace(key, record.line);
     if (!fresh) {
       log::warning("Texts: term key \"", key, "\" on line ", record.line, " repeats line ",
@@ -153,6 +159,25 @@ const std::string& Localization::get(std::string_view key) const {
 std::string Localization::format(std::string_view key,
                                  std::initializer_list<std::string_view> args) const {
   return fill(get(key), args);
+}
+
+std::string Localization::formKey(std::string_view key, PluralForm form) {
+  return std::string(key) + "#" + std::string(pluralFormName(form));
+}
+
+const std::string& Localization::plural(std::string_view key, std::int64_t count) const {
+  const std::size_t language = languageIndex_.load(std::memory_order_relaxed);
+  const PluralForm form = pluralForm(kLanguages[language], count);
+  if (form != PluralForm::other) {
+    const auto it = table_->find(formKey(key, form));
+    if (it != table_->end() && !it->second[language].empty()) return it->second[language];
+  }
+  return get(key);
+}
+
+std::string Localization::formatPlural(std::string_view key, std::int64_t count,
+                                       std::initializer_list<std::string_view> args) const {
+  return fill(plural(key, count), args);
 }
 
 bool Localization::has(std::string_view key, std::string_view languageName) const {

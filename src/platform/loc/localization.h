@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/loc/plural_rules.h"
+
 namespace castaway {
 
 // The localisation table: every text the player reads, by term key, in the
@@ -23,6 +25,14 @@ namespace castaway {
 // Lookup: the current language first; a text missing there falls back to
 // English; a key missing everywhere returns the key itself and logs one
 // warning per key and loaded table.
+//
+// Counted texts ("1 day", "5 days"): the plain row "days2" holds the general
+// form (a plural rule's "other"), and a row "days2#one" (key, '#', the form's
+// name: zero, one, two, few, many) the form a language writes some counts in
+// (plural_rules.h), in the columns of the languages that have that form and
+// empty in the others. plural() picks the row by the current language's rule
+// and falls back to the plain row, so a table without form rows reads as
+// before, every count in the general form.
 //
 // A reference returned by get() stays valid for as long as this object
 // lives, also across a reload. Lookups may run on many threads at once;
@@ -52,6 +62,15 @@ class Localization {
   const std::string& get(std::string_view key) const;
   // The text with {0}, {1}, … replaced by the arguments in order.
   std::string format(std::string_view key, std::initializer_list<std::string_view> args) const;
+  // The text of a counted key in the form the current language writes
+  // `count` in: the row key#form where it has a text in this language,
+  // else the plain key (with get()'s fallbacks).
+  const std::string& plural(std::string_view key, std::int64_t count) const;
+  // The same with {0}, {1}, … filled (the count is usually one of them).
+  std::string formatPlural(std::string_view key, std::int64_t count,
+                           std::initializer_list<std::string_view> args) const;
+  // The row key of a form of a counted key: "days2#one".
+  static std::string formKey(std::string_view key, PluralForm form);
 
   // Whether the key has a non-empty text in the named language.
   bool has(std::string_view key, std::string_view language) const;
