@@ -58,7 +58,7 @@ UIAchievement::~UIAchievement() {
 
 void UIAchievement::bind(engine::LayoutBinder& binder) {
   binder.bind(toastObj, "toastObj");
-  binder.bind(tipTxt, "toastObj/tipTxt", engine::Need::text);
+  binder.bind(tipTxt, "toastLane/toastObj/tipTxt", engine::Need::text);
   binder.bind(listObj, "listObj");
   binder.bind(listContent, "listContent");
   listScale_ = listObj->scale();
