@@ -1,5 +1,6 @@
 #include "platform/loc/term_keys.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -36,6 +37,11 @@ std::vector<std::string> achievementKeys() {
   keys.reserve(kAchievementIds.size() + 4);
   for (const std::string_view id : kAchievementIds) keys.push_back(achievementNameKey(id));
   keys.push_back("fatesand");  // the reward toast: "fatesand" + " +" + amount
+  // How each locked achievement is earned, once per family.
+  for (const std::string_view id : kAchievementIds) {
+    std::string how = achievementHowKey(id);
+    if (std::find(keys.begin(), keys.end(), how) == keys.end()) keys.push_back(std::move(how));
+  }
   // The list's heading and a row's plain and tripled reward buttons.
   for (const char* key : {"achv_heading", "achv_collect", "achv_collect_x3"}) keys.push_back(key);
   return keys;
@@ -52,8 +58,9 @@ std::vector<std::string> gameOverKeys() {
 std::vector<std::string> dayTransitionKeys() {
   std::vector<std::string> keys = range("tip", kNightTipCount);
   for (const char* key : {"freemoney", "tip_yousick", "traderesult"}) keys.push_back(key);
-  // The labels of the counters on the dark screen.
-  for (const char* key : {"night_ssr_left", "night_days_left"}) keys.push_back(key);
+  // The labels of the counters on the dark screen: the survival run's is
+  // the day that dawns.
+  for (const char* key : {"night_ssr_left", "night_days_left", "night_day"}) keys.push_back(key);
   return keys;
 }
 
@@ -87,8 +94,8 @@ std::vector<TermGroup> makeGroups() {
   groups.push_back(
       {"game screen",
        {"tip_genius", "trademode", "survivemode", "100combo", "ssrchance2", "tip_trademode", "get",
-        "comboresult", "tip_nomoney", "tip_nofood", "tip_nowater", "tip_notranquilizer",
-        "tip_nosick", "tip_nomedic", "tip_fixSick"}});
+        "comboresult", "hardmode_left", "tip_nomoney", "tip_nofood", "tip_nowater",
+        "tip_notranquilizer", "tip_nosick", "tip_nomedic", "tip_fixSick"}});
   // The game screen's labels: the seven actions and the goal.
   groups.push_back({"game screen labels",
                     {"act_draw", "act_eat", "act_drink", "act_treat", "act_calm", "act_market",
@@ -165,23 +172,29 @@ std::vector<TermGroup> makeGroups() {
 
 // Keys whose texts are formats, with the number of arguments filled in.
 constexpr std::pair<std::string_view, std::size_t> kFormats[] = {
-    {"tip_nomedic", 1},           // the missing medicine
-    {"comboresult", 1},           // money left
-    {"tip_notenough", 1},         // the rank card that is short
-    {"tip_trade", 1},             // the card received
-    {"soldout", 2},               // the card sold, its price
-    {"fatesand2", 1},             // fatesand earned by the run
-    {"draw_times", 1},            // draws made
-    {"freemoney", 1},             // the morning's money
-    {"traderesult", 1},           // final money of a trade run
-    {"tip_yousick", 1},           // the sickness
-    {"dailybonus_des", 1},        // the daily fatesand
-    {"tip_savesunavailable", 1},  // why progress cannot be saved
-    {"challenge_balance", 1},     // the fatesand balance
-    {"load_failed", 1},           // the saved parts that could not be read
-    {"revive_short", 1},          // the fatesand a resurrection lacks
-    {"deal_held", 1},             // what the castaway holds of a deal's card
-    {"website2", 1},              // the web site's root, from the settings
+    {"tip_nomedic", 1},             // the missing medicine
+    {"comboresult", 1},             // money left
+    {"tip_notenough", 1},           // the rank card that is short
+    {"tip_trade", 1},               // the card received
+    {"soldout", 2},                 // the card sold, its price
+    {"fatesand2", 1},               // fatesand earned by the run
+    {"draw_times", 1},              // draws made
+    {"freemoney", 1},               // the morning's money
+    {"traderesult", 1},             // final money of a trade run
+    {"tip_yousick", 1},             // the sickness
+    {"dailybonus_des", 1},          // the daily fatesand
+    {"tip_savesunavailable", 1},    // why progress cannot be saved
+    {"challenge_balance", 1},       // the fatesand balance
+    {"load_failed", 1},             // the saved parts that could not be read
+    {"revive_short", 1},            // the fatesand a resurrection lacks
+    {"deal_held", 1},               // what the castaway holds of a deal's card
+    {"website2", 1},                // the web site's root, from the settings
+    {"hardmode_left", 1},           // the days left of a hard run
+    {"achv_how_survival_mode", 1},  // the day a survival run must reach
+    {"achv_how_daily_draw", 1},     // the draws of one day
+    {"achv_how_survival", 1},       // the day a run must reach
+    {"achv_how_trade", 1},          // the trades of one day
+    {"achv_how_lvup", 1},           // the fate gear levels bought
 };
 
 }  // namespace
@@ -196,6 +209,25 @@ std::string talentDescriptionKey(std::string_view talent) {
 
 std::string achievementNameKey(std::string_view id) {
   return "avt_" + std::string(id);
+}
+
+std::string achievementHowKey(std::string_view id) {
+  // Longest prefix first: "survival_mode_60" before "survival_".
+  static constexpr std::pair<std::string_view, std::string_view> kFamilies[] = {
+      {"survival_mode_", "survival_mode"},
+      {"survival_", "survival"},
+      {"daily_draw", "daily_draw"},
+      {"lvup_", "lvup"}};
+  for (const auto& [prefix, family] : kFamilies) {
+    if (id.starts_with(prefix)) return "achv_how_" + std::string(family);
+  }
+  // "trade_1" … "trade_1000", but not "trade_mode".
+  if (id.starts_with("trade_") && id != "trade_mode") return "achv_how_trade";
+  return "achv_how_" + std::string(id);
+}
+
+bool isCounted(std::string_view key) {
+  return std::find(kCountedKeys.begin(), kCountedKeys.end(), key) != kCountedKeys.end();
 }
 
 std::string_view cardNameKey(int cardId) {

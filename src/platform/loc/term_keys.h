@@ -55,6 +55,20 @@ inline constexpr std::array<std::string_view, 13> kSavedPartKeys = {
     "saved_settings",   "saved_run_normal",   "saved_run_hard",         "saved_run_survive",
     "saved_other"};
 
+// The counted texts: each is looked up with the count it counts
+// (Localization::plural), so the table gives it a row for every form its
+// languages write counts in ("days2#one" for English's "1 day").
+inline constexpr std::array<std::string_view, 7> kCountedKeys = {
+    "days2",                // the days of a run on the game over: the day number
+    "freemoney",            // the morning's coins
+    "soldout",              // a sale: the price
+    "hardmode_left",        // the hard run's banner: the days left
+    "achv_how_daily_draw",  // a locked award: its target
+    "achv_how_trade",       // a locked award: its target
+    "achv_how_lvup",        // a locked award: its target
+};
+bool isCounted(std::string_view key);
+
 // Sizes of the numbered families.
 inline constexpr int kOpeningLineCount = 18;  // "op1" … "op18"
 inline constexpr int kNightTipCount = 8;      // "tip1" … "tip8"
@@ -64,6 +78,10 @@ inline constexpr int kDieReasonCount = 5;     // "die_reason1" … "die_reason5"
 std::string talentLabelKey(std::string_view talent);        // "g_" + name
 std::string talentDescriptionKey(std::string_view talent);  // "g_" + name + "_d"
 std::string achievementNameKey(std::string_view id);        // "avt_" + id
+// How a locked achievement is earned: "achv_how_" + its family ("daily_draw"
+// for daily_draw50 … daily_draw2000, "survival", "trade", "lvup") or its id;
+// a family's text fills the achievement's target into {0}.
+std::string achievementHowKey(std::string_view id);
 // The card's name key; empty outside 0..11.
 std::string_view cardNameKey(int cardId);
 // Cause of death 0..4 → "die_reason1" … "die_reason5"; empty for any other cause.

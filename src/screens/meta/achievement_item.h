@@ -13,9 +13,10 @@ namespace castaway {
 // achievement in one of four states and collects its fatesand reward,
 // plainly or tripled after a rewarded video.
 //
-// Faces: LOCK shows nothing but the locked face; PROGRESS adds the
-// progress text "cur/target"; UNLOCK shows the icon and both reward
-// buttons; RECEIVED the icon alone.
+// Faces: LOCK shows the locked face, how the achievement is earned and
+// the fatesand its reward pays; PROGRESS the locked face and the progress
+// text "cur/target"; UNLOCK shows the icon and both reward buttons;
+// RECEIVED the icon alone.
 class AchievementItem {
  public:
   enum class E_STATE { LOCK = 0, UNLOCK = 1, PROGRESS = 2, RECEIVED = 3 };
@@ -50,15 +51,22 @@ class AchievementItem {
   engine::BoundNode progressTxt;
   engine::BoundNode btnBonus;
   engine::BoundNode btnBonusX3;
+  engine::BoundNode lockedHow;     // how a locked achievement is earned
+  engine::BoundNode lockedReward;  // and what it pays: the fatesand icon and its amount
+  engine::BoundNode lockedAmount;
   E_STATE state = E_STATE::LOCK;
 
  private:
   // Asks the registry for the reward with `rewardOffset` (0 plain, 3
   // tripled), then shows the row again as the registry now holds it.
   void collect(int rewardOffset);
+  // The locked face's texts for the shown record.
+  void fillLockedTexts();
+
   engine::BoundNode row_;
   AchievementData achiData_;
   std::string achievementID_;
+  bool lockedPays_ = false;  // the record's tier has a reward to show
 };
 
 // The picture of an achievement's icon: "achv_" + its id.

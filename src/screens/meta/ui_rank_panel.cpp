@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/loc/share_text.h"
 #include "profile/gdata.h"
 #include "profile/total_time.h"
 #include "screens/meta/records_text.h"
@@ -34,7 +35,7 @@ void UIRankPanel::refresh() {
   deadCount->setText(std::to_string(GData::deadCount()));
   drawCount->setText(std::to_string(GData::drawCount()));
   ssrCount->setText(std::to_string(GData::ssrCount()));
-  chance->setText(records::ssrShare(GData::ssrCount(), GData::drawCount()));
+  chance->setText(shareText(GData::ssrCount(), GData::drawCount()));
   maxDay->setText(std::to_string(GData::maxDays()));
   // The time of this session counts too, not only what the last
   // checkpoint took in.

@@ -31,6 +31,7 @@ void AnimatorHandle::bind(engine::LayoutBinder& binder) {
   binder.bind(ssrCountTxt, "animator/nightInfo/ssrCounter/ssrCountTxt", Need::text);
   binder.bind(deadlineTxt, "animator/nightInfo/dayCounter/deadlineTxt", Need::text);
   binder.bind(deadlineLabel, "animator/nightInfo/dayCounter/deadline", Need::text);
+  binder.bind(dawnLabel, "animator/nightInfo/dayCounter/dawnLabel", Need::text);
   binder.bind(tipTxt, "animator/nightInfo/tipTxt", Need::text);
 }
 
@@ -46,6 +47,9 @@ void AnimatorHandle::musicBack() {
 
 void AnimatorHandle::updateInfo() {
   const PlayerData& run = screen_.pd();
+  // The survival run's day, which has no deadline label, has a label of
+  // its own.
+  dawnLabel->setActive(GData::gameMode() == eGameMode::survive);
   const std::string ssrLeft = std::to_string(GData::WIN_COUNT - run.inv.getCount(CardData::SSR));
 
   switch (GData::gameMode()) {
@@ -107,7 +111,7 @@ void AnimatorHandle::bonusMoneyDialog() {
   }
   // 1: the morning's money; a sickness caught this night follows its OK.
   if (bonusMoney > 0) {
-    const std::string text = tr("freemoney", {std::to_string(bonusMoney)});
+    const std::string text = trPlural("freemoney", bonusMoney, {std::to_string(bonusMoney)});
     if (screen_.msgDc.find(std::string(PlayerData::SICK)) != screen_.msgDc.end()) {
       screen_.alert(text, [this] { sicknessReport(); });
     } else {

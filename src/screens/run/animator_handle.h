@@ -55,6 +55,7 @@ class AnimatorHandle {
   engine::BoundNode tipTxt;
   engine::BoundNode deadlineLabel;
   engine::BoundNode deadlineTxt;
+  engine::BoundNode dawnLabel;  // "night_day", over the survival run's day in place of "deadline"
   // What nextDay left for bonusMoneyDialog: the morning's money (0 in trade
   // and combo100 modes), or -1 when the castaway died.
   std::int32_t bonusMoney = 0;

@@ -2,6 +2,7 @@
 // scene's alert stack that belong to this screen), the tip banner and the
 // sub-dialogs' pop-in.
 
+#include <array>
 #include <string>
 
 #include "platform/core/log.h"
@@ -17,6 +18,10 @@ namespace {
 
 // Where the tip banner rests, and how far above it it starts.
 constexpr Vec2 kTipRest{0.0f, -26.4f};
+// The supply banner's emblem of each supply card (ids 6 to 11, in order).
+constexpr std::array<std::string_view, 6> kSupplyEmblems = {
+    "tip_supply_food",       "tip_supply_water",          "tip_supply_vitamin",
+    "tip_supply_antibiotic", "tip_supply_anti_infective", "tip_supply_tranquilizer"};
 
 }  // namespace
 
@@ -34,13 +39,21 @@ bool UIGameMain::closeTopAlert() {
   return stack != nullptr && stack->answerTopOf(this);
 }
 
-void UIGameMain::showTip(std::string_view tipInfo, double duration, bool isFood) {
+std::string_view supplyEmblem(std::int32_t card) {
+  if (!CardData::isSupply(card)) return kSupplyEmblems.front();
+  return kSupplyEmblems[static_cast<std::size_t>(card - CardData::FOOD)];
+}
+
+void UIGameMain::showTip(std::string_view tipInfo, double duration, bool isFood,
+                         std::int32_t card) {
   Scheduler& timers = gameTime().timers();
   // 1: a second tip restarts the hiding delay from its own duration.
   timers.cancel(owner(), kDelayHideTips);
   // 2.
   tipsFoodBg->setActive(isFood);
   tipsCardBg->setActive(!isFood);
+  tipsSupplyIcon->setActive(isFood);
+  if (isFood) tipsSupplyIcon->setPicture(supplyEmblem(card));
   // 3: shown, then it slides down 50 units into place (the layout's "tipIn").
   tipsObj->setActive(true);
   tipsTxt->setText(tipInfo);

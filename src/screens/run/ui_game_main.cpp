@@ -104,6 +104,7 @@ void UIGameMain::bind(engine::LayoutBinder& binder) {
   binder.bind(tipsTxt, "tipsTxt", Need::text);
   binder.bind(tipsCardBg, "bgC");
   binder.bind(tipsFoodBg, "bgfood");
+  binder.bind(tipsSupplyIcon, "supplyIcon", Need::image);
   binder.bind(tipsSSRObj, "tipsSSRObj");
   binder.bind(ssrFatesandTxt, "tipsSSRObj/SSRTip/fatesand/num", Need::text);
   bindMarket(binder);
@@ -264,6 +265,7 @@ void UIGameMain::setModeButtons() {
   }
   modeTip->setActive(!look->banner.empty());
   if (!look->banner.empty()) modeTip->setText(tr(look->banner));
+  showHardModeBanner();
   gameTip->setActive(look->gameTip);
   const ActionSet& actions = actionsOf(gMode);
   setAction(actDraw, actions.draw);
@@ -273,6 +275,15 @@ void UIGameMain::setModeButtons() {
   setAction(actCalm, actions.calm);
   setAction(actTrade, actions.market);
   setAction(actNextDay, actions.nextDay);
+}
+
+void UIGameMain::showHardModeBanner() {
+  // A hard run is a normal run with a nearer deadline: its banner names it
+  // with the days left, as the other modes' banners name theirs.
+  if (gMode != eGameMode::normal || !GData::isHardMode()) return;
+  const std::int32_t left = GData::limitDay() - pd().days;
+  modeTip->setActive(true);
+  modeTip->setText(trPlural("hardmode_left", left, {std::to_string(left)}));
 }
 
 void UIGameMain::setAction(const engine::BoundNode& button, bool on) {
@@ -340,6 +351,7 @@ void UIGameMain::updatePlayerState() {
   setBar(mindBar, run.mind);
   daysTxt->setText(std::to_string(run.days));
   moneyTxt->setText(std::to_string(run.money));
+  showHardModeBanner();
   if (run.disease != PlayerData::eDisease::normal) {
     setMusicPitch(kSickPitch);
     healtTxt->setText("<color=#ff0000>" + tr(PlayerData::diseaseName(run.disease)) + "</color>");
@@ -466,7 +478,7 @@ void UIGameMain::showDrawnCard(const DrawOutcome& draw) {
   if (run.genius.isGambler) {
     tip += "\n(" + run.chanceAry[static_cast<std::size_t>(card)] + ")";
   }
-  showTip(tip, kTipSeconds, card > CardData::SSR);
+  showTip(tip, kTipSeconds, card > CardData::SSR, card);
   if (sound != nullptr) sound->playEft(sfx::DRAWCARD);
 }
 

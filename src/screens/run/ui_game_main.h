@@ -13,6 +13,7 @@
 #include "platform/engine/layout_binder.h"
 #include "profile/game_mode.h"
 #include "profile/message.h"
+#include "rules/card_data.h"
 #include "rules/draw_outcome.h"
 #include "rules/need_change.h"
 #include "screens/run/game_rows.h"
@@ -118,7 +119,9 @@ class UIGameMain : public UIPanel {
   // Opens an alert box with `info` on the main scene's alert stack; its OK
   // runs `act` (if any), then closes it. The box belongs to this screen.
   void alert(std::string_view info, std::function<void()> act = {});
-  void showTip(std::string_view tipInfo, double duration, bool isFood);
+  // `card`, a supply card, picks the emblem on the supply background.
+  void showTip(std::string_view tipInfo, double duration, bool isFood,
+               std::int32_t card = CardData::FOOD);
   void tipDisease(Message& msg);
   // The record effect (newRecordPt) of a beaten mode record.
   void showNewRecord();
@@ -202,6 +205,7 @@ class UIGameMain : public UIPanel {
   engine::BoundNode animator;  // the node the night's fade animates
   engine::BoundNode comicMovie;
   engine::BoundNode tipsObj, tipsTxt, tipsCardBg, tipsFoodBg;
+  engine::BoundNode tipsSupplyIcon;  // the drawn or traded supply's own emblem
   engine::BoundNode tipsSSRObj, ssrFatesandTxt;
   engine::BoundNode storeObj, refreshBtn;
   std::vector<MarketRow> cardObjs;
@@ -247,6 +251,8 @@ class UIGameMain : public UIPanel {
   // initData's parts.
   void initGenius();
   void setModeButtons();
+  // A hard run's banner: the mode and its days left; redrawn with the needs.
+  void showHardModeBanner();
   // Switches the comic at once to a state.
   void playComic(std::string_view state);
   void setAction(const engine::BoundNode& button, bool on);
@@ -300,6 +306,10 @@ class UIGameMain : public UIPanel {
   bool kitToAnnounce_ = false;
   bool listeningToVideo_ = false;
 };
+
+// The emblem the supply banner shows for a supply card ("tip_supply_water"
+// for water); the food's for any other card.
+std::string_view supplyEmblem(std::int32_t card);
 
 // How the game screen opens the achievement list, which lives with the
 // meta screens above this layer: whoever builds those screens installs it.

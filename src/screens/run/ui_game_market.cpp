@@ -235,7 +235,7 @@ void UIGameMain::tradeCard(std::int32_t aID, std::int32_t bID, std::int32_t aNum
     return;
   }
   updatePlayerState();
-  showTip(tr("tip_trade", {CardData::getInfo(bID, true)}), kTipSeconds, true);
+  showTip(tr("tip_trade", {CardData::getInfo(bID, true)}), kTipSeconds, true, bID);
   fillDealCosts();
   // The card just bought can be sold at once, also while the preview of
   // tomorrow's prices is on: a visible sell button always sells at today's.
@@ -255,8 +255,9 @@ void UIGameMain::sellCard(std::int32_t cardID, const engine::BoundNode& button) 
     return;
   }
   updatePlayerState();
-  showTip(tr("soldout", {CardData::getInfo(cardID, true), std::to_string(sale.price)}), kTipSeconds,
-          false);
+  showTip(trPlural("soldout", sale.price,
+                   {CardData::getInfo(cardID, true), std::to_string(sale.price)}),
+          kTipSeconds, false);
   setSellCount(cardID);
   if (sale.held == 0) button->setActive(false);
   // A deal that gives the card sold says what is held of it now.

@@ -1,12 +1,11 @@
 #include "screens/run/ui_game_over.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/context/game_context.h"
-#include "platform/core/float_text.h"
 #include "platform/core/log.h"
+#include "platform/loc/share_text.h"
 #include "platform/loc/term_keys.h"
 #include "platform/time/time_source.h"
 #include "profile/gdata.h"
@@ -51,15 +50,6 @@ std::string tenthsUp(float amount) {
 // The resurrection button's face: bright while the balance pays for it.
 constexpr std::string_view kReviveOn = "btn_danger";
 constexpr std::string_view kReviveOff = "btn_danger_off";
-
-// The SSR cards held per draw, in percent, in the shortest form that reads
-// back as the same float: "25%", "6.6666665%"; "0%" for a run that drew
-// nothing.
-std::string ssrShare(std::int32_t ssr, std::int32_t draws) {
-  if (draws == 0) return "0%";
-  const float share = static_cast<float>(ssr) / static_cast<float>(draws) * 100.0f;
-  return shortestFloatText(share) + "%";
-}
 
 // The balance listener's key on the global dispatcher: one per panel.
 Function balanceListener(UIGameOver* panel, Owner alive) {
@@ -133,11 +123,11 @@ void UIGameOver::refresh() {
     reason->setText(loc.get(terms::dieReasonKey(death.cause)));
     comic->setPicture(die[static_cast<std::size_t>(death.cause)]->image()->picture);
   }
-  days->setText(std::to_string(run.days) + " " + loc.get("days2"));
+  days->setText(std::to_string(run.days) + " " + loc.plural("days2", run.days));
   drawCount->setText(loc.format("draw_times", {std::to_string(run.drawCount)}));
   const std::int32_t ssr = run.inv.getCount(CardData::SSR);
   ssrCount->setText(std::to_string(ssr) + " " + loc.get("SSR_card"));
-  per->setText(ssrShare(ssr, run.drawCount));
+  per->setText(shareText(ssr, run.drawCount));
   shortTxt->setActive(false);
   updateFateSand();
 

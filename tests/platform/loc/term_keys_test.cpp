@@ -62,6 +62,36 @@ TEST(TermKeys, AllKeysAreDistinctAndCoverEveryFamily) {
   EXPECT_EQ(std::set<std::string_view>(kAchievementIds.begin(), kAchievementIds.end()).size(), 32u);
 }
 
+// A family of achievements shares one text, which takes the target; the
+// others have one each.
+TEST(TermKeys, EachAchievementSaysHowItIsEarnedByItsFamilyOrItsOwnText) {
+  const struct {
+    std::string_view id;
+    std::string_view key;
+  } cases[] = {
+      {"dieType1", "achv_how_dieType1"},
+      {"heal_fever", "achv_how_heal_fever"},
+      {"survival_mode_60", "achv_how_survival_mode"},
+      {"survival_10", "achv_how_survival"},
+      {"survival_300", "achv_how_survival"},
+      {"daily_draw50", "achv_how_daily_draw"},
+      {"daily_draw2000", "achv_how_daily_draw"},
+      {"trade_mode", "achv_how_trade_mode"},
+      {"trade_1", "achv_how_trade"},
+      {"trade_1000", "achv_how_trade"},
+      {"draw100_mode", "achv_how_draw100_mode"},
+      {"lvup_40", "achv_how_lvup"},
+      {"platinum", "achv_how_platinum"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(achievementHowKey(c.id), c.key) << c.id;
+  // A family's text takes the target, a single achievement's none.
+  for (const std::string_view id : kAchievementIds) {
+    const std::string key = achievementHowKey(id);
+    const bool family = key != "achv_how_" + std::string(id);
+    EXPECT_EQ(argumentCount(key), family ? 1u : 0u) << id;
+  }
+}
+
 TEST(TermKeys, OnlyFormatTextsTakeArguments) {
   EXPECT_EQ(argumentCount("soldout"), 2u);
   EXPECT_EQ(argumentCount("freemoney"), 1u);
@@ -73,7 +103,7 @@ TEST(TermKeys, OnlyFormatTextsTakeArguments) {
   const std::vector<std::string> keys = allTermKeys();
   std::size_t formats = 0;
   for (const std::string& key : keys) formats += argumentCount(key) > 0;
-  EXPECT_EQ(formats, 16u);
+  EXPECT_EQ(formats, 23u);
 }
 
 }  // namespace

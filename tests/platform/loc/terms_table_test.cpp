@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/loc/csv.h"
 #include "platform/loc/localization.h"
+#include "platform/loc/plural_rules.h"
 #include "platform/loc/term_keys.h"
 
 namespace castaway {
@@ -56,6 +57,11 @@ std::set<int> placeholdersOf(std::string_view text) {
     }
   }
   return found;
+}
+
+// The key a row belongs to: "days2" for the form row "days2#one".
+std::string baseKey(std::string_view key) {
+  return std::string(key.substr(0, key.find('#')));
 }
 
 std::string describe(const std::set<int>& numbers) {
@@ -167,18 +173,47 @@ TEST_F(TermsTable, EveryKeyOfTheGameHasATextInAllFourLanguages) {
 }
 
 TEST_F(TermsTable, EveryKeyOfTheTableIsListedInTermKeys) {
-  // The list is the one place that says which texts the game asks for.
+  // The list is the one place that says which texts the game asks for; a
+  // form row ("days2#one") belongs to a counted key of it.
   const std::vector<std::string> listed = terms::allTermKeys();
   const std::unordered_set<std::string> known(listed.begin(), listed.end());
   for (const std::string& key : table_->keys()) {
-    EXPECT_TRUE(known.contains(key)) << "\"" << key << "\" is in the table but not in term_keys";
+    const std::string base = baseKey(key);
+    EXPECT_TRUE(known.contains(base)) << "\"" << key << "\" is in the table but not in term_keys";
+    if (base != key) {
+      EXPECT_TRUE(terms::isCounted(base)) << "\"" << key << "\": its key is not looked up by count";
+    }
   }
+}
+
+TEST_F(TermsTable, EveryCountedKeyHasEachFormItsLanguagesWrite) {
+  for (const std::string_view key : terms::kCountedKeys) {
+    const std::string base(key);
+    EXPECT_TRUE(std::find(terms::allTermKeys().begin(), terms::allTermKeys().end(), base) !=
+                terms::allTermKeys().end())
+        << "\"" << key << "\" is counted but not listed";
+    for (const std::string_view language : Localization::kLanguages) {
+      for (const PluralForm form : pluralForms(language)) {
+        const std::string row =
+            form == PluralForm::other ? base : Localization::formKey(base, form);
+        EXPECT_TRUE(table_->has(row, language))
+            << "\"" << row << "\" has no " << language << " text";
+      }
+    }
+  }
+  // What the player reads, through the lookup.
+  ASSERT_TRUE(table_->setLanguage("English"));
+  EXPECT_EQ(table_->plural("days2", 1), "day");
+  EXPECT_EQ(table_->plural("days2", 0), "days");
+  EXPECT_EQ(table_->plural("days2", 21), "days");
+  ASSERT_TRUE(table_->setLanguage("Japanese"));
+  EXPECT_EQ(table_->plural("days2", 1), table_->get("days2"));
 }
 
 TEST_F(TermsTable, PlaceholdersAreWhatTheGameFillsInEveryLanguage) {
   for (const std::string& key : table_->keys()) {
     std::set<int> expected;
-    for (std::size_t n = 0; n < terms::argumentCount(key); ++n)
+    for (std::size_t n = 0; n < terms::argumentCount(baseKey(key)); ++n)
       expected.insert(static_cast<int>(n));
     for (const std::string_view language : Localization::kLanguages) {
       ASSERT_TRUE(table_->setLanguage(language));
@@ -280,12 +315,13 @@ std::string codeOnly(std::string_view src) {
 // Every string literal passed directly to localization().get(…),
 // .format(…) or tr(…) in one source text.
 std::vector<KeyUse> keysUsedIn(std::string_view src, const std::string& file) {
-  static constexpr std::string_view kCalls[] = {"localization().get(", ".format(", "tr("};
+  static constexpr std::string_view kCalls[] = {
+      "localization().get(", ".format(", "tr(", ".plural(", ".formatPlural(", "trPlural("};
   const std::string code = codeOnly(src);
   std::vector<KeyUse> uses;
   for (const std::string_view call : kCalls) {
     for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
-      if (call == "tr(" && at > 0) {
+      if ((call == "tr(" || call == "trPlural(") && at > 0) {
         const char before = code[at - 1];
         if (std::isalnum(static_cast<unsigned char>(before)) || before == '_') continue;
       }
@@ -317,11 +353,14 @@ TEST(TermKeyScan, FindsLiteralKeysOnlyInCode) {
     const char* e = "tr(\"inside_a_string\")";
     auto f = tr(variableKey);
     auto g = tr("with \"quotes\"");
+    auto h = trPlural("delta", days, {n});
+    auto i = loc.plural("epsilon", 1) + untrPlural("not_either");
   )src";
   std::vector<std::string> keys;
   for (const KeyUse& use : keysUsedIn(sample, "sample")) keys.push_back(use.key);
   std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(keys, (std::vector<std::string>{"alpha", "beta", "gamma", "with \"quotes\""}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"alpha", "beta", "delta", "epsilon", "gamma",
+                                            "with \"quotes\""}));
   for (const KeyUse& use : keysUsedIn(sample, "sample")) {
     if (use.key == "gamma") {
       EXPECT_EQ(use.line, 6u);

@@ -18,6 +18,7 @@
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/press.h"
 #include "platform/engine/scene.h"
+#include "platform/loc/localization.h"
 #include "platform/time/time_source.h"
 #include "profile/achievement_mgr.h"
 #include "profile/gdata.h"
@@ -189,7 +190,67 @@ TEST_F(AchievementScreensTest, ARowShowsTheFaceOfItsRecord) {
       EXPECT_EQ(node(row.progressTxt).text()->text, c.progress);
     }
     EXPECT_EQ(node(row.achiIcon).image()->picture, "achv_daily_draw50");
+    EXPECT_EQ(node(row.lockedHow).active(), c.state == State::LOCK);
+    EXPECT_EQ(node(row.lockedReward).active(), c.state == State::LOCK);
   }
+}
+
+// A locked row says how its achievement is earned, with the target, and
+// what the plain reward pays.
+TEST_F(AchievementScreensTest, ALockedRowSaysHowToEarnItAndWhatItPays) {
+  const struct {
+    std::string_view id;
+    const char* how;
+    const char* pays;
+  } cases[] = {
+      {"dieType1", "Die of madness in the night", "+2"},
+      {"clear", "Be rescued: hold 100 SSR cards in time", "+10"},
+      {"hard_clear", "Be rescued in a hard run of 60 days", "+50"},
+      {"survival_mode_60", "Live to day 60 in survival mode", "+10"},
+      {"daily_draw50", "Draw 50 cards in one day", "+2"},
+      {"daily_draw2000", "Draw 2000 cards in one day", "+50"},
+      {"survival_300", "Live to day 300 (not in survival mode)", "+50"},
+      {"trade_1", "Make 1 trade at the market", "+2"},
+      {"trade_10", "Make 10 trades at the market in one day", "+2"},
+      {"lvup_1", "Buy 1 level of fate gear", "+2"},
+      {"lvup_40", "Buy 40 levels of fate gear", "+50"},
+      {"platinum", "Earn every other achievement", "+50"},
+  };
+  ui->showUI();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const AchievementItem& row = rowOf(c.id);
+    ASSERT_EQ(row.state, State::LOCK);
+    EXPECT_TRUE(shown(row.lockedHow));
+    EXPECT_EQ(node(row.lockedHow).text()->text, c.how);
+    EXPECT_TRUE(shown(row.lockedReward));
+    EXPECT_EQ(node(row.lockedReward).find("amount")->text()->text, c.pays);
+  }
+  // Begun, the row shows its progress instead.
+  registry().reportProgess(AchievementMgr::SURVIVAL_10, 3, false, false);
+  ui->showUI();
+  EXPECT_FALSE(shown(rowOf(AchievementMgr::SURVIVAL_10).lockedHow));
+  EXPECT_FALSE(shown(rowOf(AchievementMgr::SURVIVAL_10).lockedReward));
+}
+
+TEST_F(AchievementScreensTest, EveryLockedRowSaysHowInEveryLanguageAndADamagedTierPaysNothing) {
+  for (const std::string_view language : Localization::kLanguages) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(game().localization().setLanguage(language));
+    ui->showUI();
+    for (const AchievementData& record : registry().dumpData().entries()) {
+      const std::string& how = node(rowOf(record.achievementKey).lockedHow).text()->text;
+      EXPECT_FALSE(how.empty()) << record.achievementKey;
+      EXPECT_EQ(how.find("achv_how"), std::string::npos) << how;
+      EXPECT_EQ(how.find('{'), std::string::npos) << how;
+    }
+  }
+  ASSERT_TRUE(game().localization().setLanguage("English"));
+  AchievementItem& row = *ui->item(1);
+  row.updateData(AchievementData::Create("dieType1", 1, 0, 7), "dieType1");
+  EXPECT_EQ(row.state, State::LOCK);
+  EXPECT_TRUE(shown(row.lockedHow));
+  EXPECT_FALSE(shown(row.lockedReward)) << "no reward to show for a tier outside 1 to 3";
 }
 
 TEST_F(AchievementScreensTest, OpeningFillsEveryRowInRegistryOrderAndPopsTheWindowIn) {

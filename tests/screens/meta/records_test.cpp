@@ -18,21 +18,6 @@
 namespace castaway {
 namespace {
 
-TEST(RecordsText, TheSsrShareHasThreeDecimalsAndAPercentSign) {
-  const struct {
-    int ssr;
-    int draws;
-    std::string_view shown;
-  } cases[] = {
-      {0, 0, "0.000%"},       {5, 0, "0.000%"},       {5, -3, "0.000%"},     {0, 10, "0.000%"},
-      {3, 1000, "0.300%"},    {1, 3, "33.333%"},      {2, 3, "66.667%"},     {1, 8, "12.500%"},
-      {100, 100, "100.000%"}, {1, 1000000, "0.000%"}, {7, 100000, "0.007%"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(records::ssrShare(c.ssr, c.draws), c.shown) << c.ssr << " of " << c.draws;
-  }
-}
-
 TEST(RecordsText, TheHundredDrawResultCarriesAPercentSign) {
   EXPECT_EQ(records::combo100(0), "0%");
   EXPECT_EQ(records::combo100(37), "37%");
@@ -56,7 +41,7 @@ TEST_F(RecordsTest, AFreshProfileShowsZerosAndTheUnbeatenRecord) {
     std::string_view name;
     std::string_view shown;
   } cases[] = {
-      {"deadCount", "0"},  {"drawCount", "0"},       {"ssrCount", "0"}, {"chance", "0.000%"},
+      {"deadCount", "0"},  {"drawCount", "0"},       {"ssrCount", "0"}, {"chance", "0%"},
       {"maxDay", "0"},     {"playTime", "00:00:00"}, {"minDay", "999"}, {"tradeMaxMoney", "0"},
       {"surviveDay", "0"}, {"combo100", "0%"},
   };
@@ -78,7 +63,7 @@ TEST_F(RecordsTest, APlayedProfileShowsEachFigureInItsRow) {
     std::string_view name;
     std::string_view shown;
   } cases[] = {
-      {"deadCount", "12"},  {"drawCount", "1000"},    {"ssrCount", "3"}, {"chance", "0.300%"},
+      {"deadCount", "12"},  {"drawCount", "1000"},    {"ssrCount", "3"}, {"chance", "0.3%"},
       {"maxDay", "88"},     {"playTime", "00:12:05"}, {"minDay", "140"}, {"tradeMaxMoney", "5230"},
       {"surviveDay", "61"}, {"combo100", "4%"},
   };

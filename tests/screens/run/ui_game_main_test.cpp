@@ -267,6 +267,41 @@ TEST_F(GameScreenTest, ADrawnCardShowsItsTipForASecondOnItsBackground) {
   EXPECT_FALSE(shown("//tipsObj/bgfood"));
 }
 
+// Each supply drawn shows its own emblem on the supply banner, never the
+// fish of another; a rank card's banner has none.
+TEST_F(GameScreenTest, EverySupplyDrawShowsItsOwnEmblemOnTheSupplyBanner) {
+  const struct {
+    std::int32_t card;
+    const char* emblem;
+  } cases[] = {
+      {CardData::FOOD, "tip_supply_food"},
+      {CardData::WATER, "tip_supply_water"},
+      {CardData::M_VC, "tip_supply_vitamin"},
+      {CardData::M_FEVER, "tip_supply_antibiotic"},
+      {CardData::M_INFCT, "tip_supply_anti_infective"},
+      {CardData::M_MIND, "tip_supply_tranquilizer"},
+  };
+  enter(RunKind::normal);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.emblem);
+    run().money = 100;
+    force(c.card);
+    screen().drawCard();
+    EXPECT_TRUE(shown("//tipsObj/bgfood"));
+    ASSERT_TRUE(shown("//tipsObj/supplyIcon"));
+    EXPECT_EQ(scene.find("//tipsObj/supplyIcon")->image()->picture, c.emblem);
+    EXPECT_EQ(supplyEmblem(c.card), c.emblem);
+    playFor(1.2);
+  }
+  for (const std::int32_t rank : {CardData::C, CardData::SR}) {
+    force(rank);
+    screen().drawCard();
+    EXPECT_TRUE(shown("//tipsObj/bgC"));
+    EXPECT_FALSE(shown("//tipsObj/supplyIcon")) << rank;
+  }
+  EXPECT_EQ(supplyEmblem(CardData::SSR), "tip_supply_food") << "no supply: the food's";
+}
+
 TEST_F(GameScreenTest, ASecondTipWithinTheFirstsTimeRestartsTheHidingDelay) {
   enter(RunKind::normal);
   force(CardData::C);

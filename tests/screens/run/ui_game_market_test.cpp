@@ -180,6 +180,7 @@ TEST_F(MarketTest, TradingForWaterWhileHoldingNoneShowsItsSellButton) {
   EXPECT_EQ(text("//0_3/card1/count"), tr("deal_held", {"1"})) << "what is got, as held now";
   EXPECT_EQ(text("//tipsTxt"), tr("tip_trade", {CardData::getInfo(CardData::WATER, true)}));
   EXPECT_TRUE(shown("//tipsObj/bgfood"));
+  EXPECT_EQ(scene.find("//tipsObj/supplyIcon")->image()->picture, "tip_supply_water");
   // The button it showed sells the new card.
   ASSERT_TRUE(tap(sellButton(CardData::WATER)));
   EXPECT_EQ(run().inv.getCount(CardData::WATER), 0);

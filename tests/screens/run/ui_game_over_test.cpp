@@ -183,6 +183,7 @@ struct FiguresCase {
   int days;
   int draws;
   int ssr;
+  const char* shownDays;
   const char* per;
 };
 
@@ -195,21 +196,24 @@ TEST_P(RunFigures, DaysDrawsSsrAndTheirShare) {
   run.drawCount = c.draws;
   run.inv.Add(CardData::SSR, c.ssr);
   ASSERT_TRUE(UIGameOver::showDeath());
-  EXPECT_EQ(text(over->days), std::to_string(c.days) + " " + term("days2"));
+  EXPECT_EQ(text(over->days), c.shownDays);
   EXPECT_EQ(text(over->drawCount),
             game().localization().format("draw_times", {std::to_string(c.draws)}));
   EXPECT_EQ(text(over->ssrCount), std::to_string(c.ssr) + " " + term("SSR_card"));
   EXPECT_EQ(text(over->per), c.per);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, RunFigures,
-                         ::testing::Values(FiguresCase{"no_draw", 1, 0, 0, "0%"},
-                                           FiguresCase{"ssr_held_but_no_draw", 3, 0, 2, "0%"},
-                                           FiguresCase{"a_quarter", 12, 4, 1, "25%"},
-                                           FiguresCase{"a_third", 40, 3, 1, "33.333336%"},
-                                           FiguresCase{"an_eighth", 99, 800, 100, "12.5%"},
-                                           FiguresCase{"every_draw", 2, 1, 1, "100%"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunFigures,
+    ::testing::Values(FiguresCase{"no_draw", 1, 0, 0, "1 day", "0%"},
+                      FiguresCase{"ssr_held_but_no_draw", 3, 0, 2, "3 days", "0%"},
+                      FiguresCase{"a_quarter", 12, 4, 1, "12 days", "25%"},
+                      FiguresCase{"a_third", 40, 3, 1, "40 days", "33.33%"},
+                      FiguresCase{"a_seventh", 21, 7, 1, "21 days", "14.29%"},
+                      FiguresCase{"an_eighth", 99, 800, 100, "99 days", "12.5%"},
+                      FiguresCase{"a_tiny_share", 365, 30000, 1, "365 days", "<0.01%"},
+                      FiguresCase{"every_draw", 2, 1, 1, "2 days", "100%"}),
+    CaseName());
 
 struct EarnedCase {
   const char* name;
