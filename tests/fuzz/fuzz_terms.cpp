@@ -24,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::require(!table.has(key, language) || shown == table.get(key),
                     "a lookup gives the same text twice");
       (void)table.format(key, {"1", "two"});
+      // A counted lookup of every key, form rows too, at counts of each form.
+      for (const std::int64_t count : {0, 1, 2, -1}) {
+        const std::string& counted = table.plural(key, count);
+        fuzz::require(&counted == &table.plural(key, count), "a counted lookup is stable");
+      }
     }
   }
   (void)table.get("a key no table holds");

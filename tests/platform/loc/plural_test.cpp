@@ -52,8 +52,8 @@ TEST(PluralRules, EveryLanguageListsItsFormsWithTheGeneralOneLast) {
 }
 
 TEST(PluralRules, FormNamesReadBack) {
-  for (const PluralForm form : {PluralForm::zero, PluralForm::one, PluralForm::two,
-                                PluralForm::few, PluralForm::many, PluralForm::other}) {
+  for (const PluralForm form : {PluralForm::zero, PluralForm::one, PluralForm::two, PluralForm::few,
+                                PluralForm::many, PluralForm::other}) {
     EXPECT_EQ(pluralFormNamed(pluralFormName(form)), form);
   }
   EXPECT_EQ(pluralFormName(PluralForm::one), "one");
@@ -86,7 +86,7 @@ TEST_F(CountedTexts, ACountPicksTheRowOfItsFormInEachLanguage) {
   const struct {
     std::int64_t count;
     const char* english;
-  } cases[] = {{0, "0 days"},   {1, "1 day"},    {2, "2 days"},   {5, "5 days"},
+  } cases[] = {{0, "0 days"},   {1, "1 day"},    {2, "2 days"},     {5, "5 days"},
                {11, "11 days"}, {21, "21 days"}, {101, "101 days"}, {-1, "-1 day"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
@@ -104,7 +104,8 @@ TEST_F(CountedTexts, AKeyWithoutFormRowsReadsAsItsPlainTextForEveryCount) {
     EXPECT_EQ(table.plural("coins", n), "{0} coins") << n;
     EXPECT_EQ(table.plural("plain", n), "Plain");
     ASSERT_TRUE(table.setLanguage("Chinese (Traditional)"));
-    EXPECT_EQ(table.plural("coins", n), "{0} coins") << "the plain row's English, as get() falls back";
+    EXPECT_EQ(table.plural("coins", n), "{0} coins")
+        << "the plain row's English, as get() falls back";
     ASSERT_TRUE(table.setLanguage("Chinese"));
     EXPECT_EQ(table.plural("plain", n), "平");
   }
@@ -117,10 +118,10 @@ TEST_F(CountedTexts, AMissingKeyIsItselfAndAFormRowNeedsAKnownForm) {
   EXPECT_EQ(log.countHolding("Missing text for term key \"nothing\""), 1);
 
   Localization other;
-  ASSERT_TRUE(other.loadText(
-      "key,English,Chinese,Chinese (Traditional),Japanese\n"
-      "days,days,天,天,日\n"
-      "days#single,day,,,\n"));
+  ASSERT_TRUE(
+      other.loadText("key,English,Chinese,Chinese (Traditional),Japanese\n"
+                     "days,days,天,天,日\n"
+                     "days#single,day,,,\n"));
   EXPECT_EQ(log.countHolding("\"days#single\" on line 3 names no plural form"), 1);
   ASSERT_TRUE(other.setLanguage("English"));
   EXPECT_EQ(other.plural("days", 1), "days") << "a row of no form is never read";

@@ -1,11 +1,11 @@
 // The one way a share is written on every screen.
 
+#include "platform/loc/share_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-
-#include "platform/loc/share_text.h"
 
 namespace castaway {
 namespace {

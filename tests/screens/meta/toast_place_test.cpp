@@ -70,8 +70,8 @@ TEST_P(ToastPlace, WaitsAboveTheScreenAndShowsInsideTheFrame) {
   EXPECT_GE(rest.y, screenTop) << "its lower edge peeks " << screenTop - rest.y
                                << " units into the top of the screen";
   const engine::Rect shown = toastAt(UIAchievement::kToastShownY);
-  EXPECT_LE(shown.y + shown.h, frameTop) << "its top is " << shown.y + shown.h - frameTop
-                                         << " units above the safe area";
+  EXPECT_LE(shown.y + shown.h, frameTop)
+      << "its top is " << shown.y + shown.h - frameTop << " units above the safe area";
   EXPECT_GE(shown.y, -frameTop);
 }
 

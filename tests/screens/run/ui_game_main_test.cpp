@@ -29,7 +29,7 @@ bool complete(std::string_view id) {
 
 struct ModeCase {
   RunKind kind;
-  std::string_view banner;  // "" hidden
+  std::string_view banner;  // the banner's text; "" hidden
   bool gameTip;
   std::array<bool, 7> on;  // draw, eat, drink, medic, calm, trade, next day
   std::string_view alertKey;
@@ -42,7 +42,7 @@ TEST_P(ModeTable, ButtonsBannersAndTheModeAlert) {
   UIGameMain& game = enter(c.kind);
   EXPECT_EQ(shown("//modeTip"), !c.banner.empty());
   if (!c.banner.empty()) {
-    EXPECT_EQ(text("//modeTip"), tr(c.banner));
+    EXPECT_EQ(text("//modeTip"), c.banner);
   }
   EXPECT_EQ(shown("//gameTip"), c.gameTip);
   const std::array<engine::NodeId, 7> buttons = {game.actDraw,   game.actEat,  game.actDrink,
@@ -77,16 +77,23 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, ModeTable,
     ::testing::Values(
         ModeCase{RunKind::normal, "", true, {true, true, true, true, true, true, true}, ""},
-        ModeCase{RunKind::hard, "", true, {true, true, true, true, true, true, true}, ""},
+        ModeCase{RunKind::hard,
+                 "Hard mode · 59 days left",
+                 true,
+                 {true, true, true, true, true, true, true},
+                 ""},
         ModeCase{RunKind::trade,
-                 "trademode",
+                 "Trade Mode",
                  false,
                  {false, false, false, false, false, true, true},
                  "tip_trademode"},
-        ModeCase{
-            RunKind::survive, "survivemode", false, {true, true, true, true, true, true, true}, ""},
+        ModeCase{RunKind::survive,
+                 "Survival Mode",
+                 false,
+                 {true, true, true, true, true, true, true},
+                 ""},
         ModeCase{RunKind::combo100,
-                 "100combo",
+                 "100 Draws",
                  false,
                  {true, false, false, false, false, false, false},
                  "ssrchance2"}),
