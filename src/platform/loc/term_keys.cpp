@@ -124,7 +124,7 @@ std::vector<TermGroup> makeGroups() {
   // The ending: a caption for each shot, the closing dialog and its buttons.
   groups.push_back({"ending",
                     {"ed_line1", "ed_line2", "ed_line3", "ed_line4", "ed_thanks", "ed_rate_ask",
-                     "btn_rate", "btn_close"}});
+                     "ed_farewell", "btn_rate", "btn_close"}});
   // The simulated ad service: the sponsored video and the consent dialog.
   groups.push_back({"ad overlay",
                     {"ad_sponsored", "ad_countdown", "ad_reward", "ad_close", "ad_consent",

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/context/game_context.h"
+#include "platform/context/translate.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/engine/layout_loader.h"
@@ -61,6 +62,9 @@ void EdAnimatorHandle::bind(engine::LayoutBinder& binder) {
   binder.bind(skipBtn, "skipBtn", engine::Need::button);
   binder.bind(rateBtn, "confirmObj/rateBtn", engine::Need::button);
   binder.bind(rateAsk, "confirmObj/box/info", engine::Need::text);
+  binder.bind(closeBtn, "confirmObj/closeBtn", engine::Need::button);
+  closeY_ = closeBtn->position().y;
+  rateY_ = rateBtn->position().y;
   binder.handler("closeConfirm", [this] { closeConfirm(); });
   binder.handler("ratingGame", [this] { ratingGame(); });
 }
@@ -74,9 +78,12 @@ void EdAnimatorHandle::stopAnima() {
 }
 
 void EdAnimatorHandle::showConfirm() {
+  // Without a store page there is nothing to rate: the dialog bids farewell
+  // instead, and its one button takes the rating button's place.
   const bool canRate = !outsideAddress(OutsideLink::store).empty();
   rateBtn->setActive(canRate);
-  rateAsk->setActive(canRate);
+  rateAsk->setText(tr(canRate ? "ed_rate_ask" : "ed_farewell"));
+  closeBtn->setPosition({closeBtn->position().x, canRate ? closeY_ : rateY_});
   confirmObj->setActive(true);
 }
 

@@ -37,7 +37,8 @@ class EdAnimatorHandle {
   // Freezes the animation where it is (speed 0).
   void stopAnima();
   // Shows the closing dialog; its rating button and the line that asks for
-  // a rating only while the store page is set.
+  // a rating only while the store page is set (else a farewell line, and
+  // the close button in the rating button's place).
   void showConfirm();
   // Stops the music, hides the dialog and goes back to the title.
   void closeConfirm();
@@ -56,11 +57,15 @@ class EdAnimatorHandle {
   engine::BoundNode skipBtn;
   engine::BoundNode rateBtn;
   engine::BoundNode rateAsk;
+  engine::BoundNode closeBtn;
 
  private:
   engine::Scene& scene_;
   engine::NodeId root_;
   std::shared_ptr<AnimationController> animator_;
+  // The layout's heights of the two buttons.
+  float closeY_ = 0.0f;
+  float rateY_ = 0.0f;
 };
 
 }  // namespace castaway

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/context/translate.h"
 #include "platform/core/paths.h"
 #include "platform/engine/node_properties.h"
 #include "platform/time/animation_json.h"
@@ -178,8 +179,9 @@ TEST_F(EndingTest, TheDialogAndTheSkipButtonCloseTheEndingAndStopTheMusic) {
   }
 }
 
-// Without a store page the closing dialog only thanks the player: no rating
-// button that would open nothing, and no line asking for a rating.
+// Without a store page the closing dialog thanks the player and bids
+// farewell: no rating button that would open nothing, no line asking for a
+// rating.
 TEST_F(EndingTest, TheDialogAsksForARatingOnlyWhileTheStorePageIsSet) {
   for (const char* store : {"", "https://store.example/castaway"}) {
     SCOPED_TRACE(store);
@@ -188,8 +190,12 @@ TEST_F(EndingTest, TheDialogAsksForARatingOnlyWhileTheStorePageIsSet) {
     ASSERT_TRUE(shown("//edAnimation/confirmObj"));
     const bool set = *store != '\0';
     EXPECT_EQ(shown("//edAnimation/confirmObj/rateBtn"), set);
-    EXPECT_EQ(shown("//edAnimation/confirmObj/box/info"), set);
+    EXPECT_EQ(scene.find("//edAnimation/confirmObj/box/info")->text()->text,
+              tr(set ? "ed_rate_ask" : "ed_farewell"));
     EXPECT_TRUE(shown("//edAnimation/confirmObj/box/title"));
+    EXPECT_FLOAT_EQ(scene.find("//edAnimation/confirmObj/closeBtn")->position().y,
+                    set ? -200.0f : -128.0f)
+        << "alone, the close button takes the rating button's place";
     ASSERT_TRUE(tap("//edAnimation/confirmObj/closeBtn"));
     playFor(1.0);
   }
