@@ -70,12 +70,14 @@ void AchievementItem::setState(E_STATE next) {
 
 void AchievementItem::fillLockedTexts() {
   const std::string target = std::to_string(achiData_.target);
-  lockedHow->setText(trPlural(terms::achievementHowKey(achievementID_), achiData_.target, {target}));
+  lockedHow->setText(
+      trPlural(terms::achievementHowKey(achievementID_), achiData_.target, {target}));
   // The plain reward of the tier; a tier outside 1 to 3 (a damaged file)
   // pays nothing, and says nothing.
   const int tier = achiData_.bonus;
   lockedPays_ = tier >= 1 && tier <= 3;
-  const int fatesand = lockedPays_ ? UIAchievement::bonusAry[static_cast<std::size_t>(tier - 1)] : 0;
+  const int fatesand =
+      lockedPays_ ? UIAchievement::bonusAry[static_cast<std::size_t>(tier - 1)] : 0;
   lockedAmount->setText("+" + std::to_string(fatesand));
 }
 

@@ -139,7 +139,8 @@ void UITitlePanel::bind(engine::LayoutBinder& binder) {
                                    std::pair{"creditsPanel/body/gotoURL", OutsideLink::website}}) {
     links_.emplace_back(binder.bound(path, engine::Need::button), link);
   }
-  if (links_.size() >= 2) linkSpacing_ = links_[1].first->position().x - links_[0].first->position().x;
+  if (links_.size() >= 2)
+    linkSpacing_ = links_[1].first->position().x - links_[0].first->position().x;
 
   settings_ = std::make_unique<SettingsPanel>(scene());
   settings_->bind(binder);
