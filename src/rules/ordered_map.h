@@ -9,6 +9,9 @@
 
 namespace castaway {
 
+template <class K, class V, std::size_t N>
+struct FixedMap;
+
 // The rules' maps ("Dc"): a handful of key/value pairs kept in the order
 // their keys were first set. The market walks them in that order, and that
 // order decides which random draw goes to which card, so a hash or tree map
@@ -67,6 +70,18 @@ class OrderedMap {
       return;
     }
     set(key, std::forward<U>(value));
+  }
+
+  // The pairs, for their values to be written in place, when the map holds
+  // exactly the keys of `table` in its order, as a map refilled key by key
+  // in that order every day does; null otherwise (set them one by one then).
+  template <class T, std::size_t N>
+  std::pair<K, V>* pairsInOrderOf(const FixedMap<K, T, N>& table) {
+    if (items_.size() != N) return nullptr;
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!(items_[i].first == table.items[i].first)) return nullptr;
+    }
+    return items_.data();
   }
 
   // Room for `count` pairs, so a map filled pair by pair grows once.

@@ -117,10 +117,13 @@ void TradeSystem::refresh(OrderedMap<std::int32_t, float>& priceDc, Random& sour
   // refreshTradeCard); a spike's log line draws nothing.
   Random random = source;
   const eGameMode mode = GData::gameMode();
+  std::pair<std::int32_t, float>* const pairs = priceDc.pairsInOrderOf(CardData::basePriceDc);
+  std::size_t at = 0;
   for (const auto& [id, basePrice] : CardData::basePriceDc) {
     std::int32_t move = Utils::rollWeight(random, changeWeight);
     if (mode == eGameMode::survive) move = 1;  // survive prices never move; the draw is made
-    float* old = priceDc.find(id);
+    float* old = pairs != nullptr ? &pairs[at].second : priceDc.find(id);
+    ++at;
     if (move != 0 && move != 2) {
       if (old == nullptr) priceDc.set(id, 1.0f);
       continue;
@@ -165,13 +168,20 @@ void TradeSystem::refreshTradeCard(Random& source) {
   // below read the values just made from these arrays (by rank, and by
   // supply id − FOOD).
   std::array<std::int32_t, 5> offsetOf{};
+  std::pair<std::int32_t, std::int32_t>* const tradePairs =
+      todayTradeDc.pairsInOrderOf(kOffsetSpan);
   std::size_t at = 0;
   for (const auto& [rank, span] : kOffsetSpan) {
     const std::int32_t move = Utils::rollWeight(random, changeWeight);
     std::int32_t offset = 0;
     if ((move == 0 || move == 2) && mode != eGameMode::survive) offset = random.range(-span, span);
     offsetOf[static_cast<std::size_t>(rank)] = offset;
-    todayTradeDc.setAt(at++, rank, offset);
+    if (tradePairs != nullptr) {
+      tradePairs[at].second = offset;
+    } else {
+      todayTradeDc.setAt(at, rank, offset);
+    }
+    ++at;
   }
 
   // The rank each supply card asks for: the first five take the five ranks
@@ -179,13 +189,20 @@ void TradeSystem::refreshTradeCard(Random& source) {
   // made and yields 0) and gets a rank one of the others also has.
   std::array<std::int32_t, 6> rankOf{};
   Pool<5> ranks{{CardData::C, CardData::B, CardData::A, CardData::R, CardData::SR}};
+  std::pair<std::int32_t, std::int32_t>* const rankPairs =
+      cardToFoodDc.pairsInOrderOf(CardData::basePriceDc);
   at = 0;
   for (const auto& [id, basePrice] : CardData::basePriceDc) {
     const auto index =
         static_cast<std::size_t>(random.range(0, static_cast<std::int32_t>(ranks.size)));
     const std::int32_t rank = ranks.size > 0 ? ranks.take(index) : random.range(0, 5);
     rankOf[static_cast<std::size_t>(id - CardData::FOOD)] = rank;
-    cardToFoodDc.setAt(at++, id, rank);
+    if (rankPairs != nullptr) {
+      rankPairs[at].second = rank;
+    } else {
+      cardToFoodDc.setAt(at, id, rank);
+    }
+    ++at;
   }
 
   // Today's deals: three different supply cards.
