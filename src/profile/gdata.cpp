@@ -1,8 +1,10 @@
 #include "profile/gdata.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/context/game_context.h"
+#include "platform/core/iso_time.h"
 #include "platform/core/log.h"
 #include "profile/achievement_mgr.h"
 #include "profile/msg_dispatcher.h"
@@ -23,6 +25,37 @@ struct FatesandEntry {
   SaveValue value = SavePairs<std::string, float>{{std::string(GData::kFatesandBalance), 0.0f},
                                                   {std::string(GData::kFatesandDecoy), 1234.0f}};
 };
+
+// Every amount the game pays or charges is a whole number of tenths, so a
+// balance of whole tenths changed by whole tenths is summed in whole tenths,
+// and the float the rules see (and the entry stores) is the float nearest
+// to that sum: a thousand nights make exactly 100, never 99.99905. A value
+// within half a hundredth of a whole tenth counts as that tenth (the drift
+// an older build's float sums left in a stored balance, 112.999985 for 113);
+// anything finer (2.25, 59.96: no payment makes them) is added as floats.
+constexpr double kMostTenths = 1e15;
+constexpr double kDriftTenths = 0.05;
+
+std::optional<std::int64_t> wholeTenths(float amount) {
+  if (!std::isfinite(amount)) return std::nullopt;
+  const double scaled = static_cast<double>(amount) * 10.0;
+  const double tenths = std::round(scaled);
+  if (std::fabs(scaled - tenths) > kDriftTenths || std::fabs(tenths) > kMostTenths) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(tenths);
+}
+
+float fromTenths(std::int64_t tenths) {
+  return static_cast<float>(static_cast<double>(tenths) / 10.0);
+}
+
+float sumOf(float balance, float amount) {
+  const std::optional<std::int64_t> a = wholeTenths(balance);
+  const std::optional<std::int64_t> b = wholeTenths(amount);
+  if (a && b) return fromTenths(*a + *b);
+  return balance + amount;
+}
 
 void loadStat(std::string_view key, int& field) {
   std::int32_t value = field;
@@ -82,7 +115,11 @@ void GData::initMoney() {
   }
   for (const auto& [key, value] : map) {
     if (key == kFatesandBalance) {
-      f.ary = value;
+      // Read to its nearest tenth: a balance stored by an older build may
+      // hold the drift of its float sums (112.999985 for 113).
+      const std::optional<std::int64_t> tenths = wholeTenths(value);
+      f.ary = tenths ? fromTenths(*tenths) : value;
+      if (*f.ary != value) log::info("The fatesand balance ", value, " is read as ", *f.ary);
       return;
     }
   }
@@ -102,7 +139,7 @@ std::string GData::fixMoney() {
 
 void GData::addMoney(float m) {
   ProfileFields& f = fields();
-  f.ary = f.ary.has_value() ? *f.ary + m : m;
+  f.ary = f.ary.has_value() ? sumOf(*f.ary, m) : sumOf(0.0f, m);
   SaveValue& entry = game().get<FatesandEntry>().value;
   std::get<SavePairs<std::string, float>>(entry).front().second = *f.ary;
   storeProfileEntry(kFatesand, entry, fatesandPassword());
@@ -139,7 +176,17 @@ bool GData::dailyBonus(const LocalDateTime& now) {
     if (g.store().entryExists(kDailyBonusTime)) return false;
     return grant();
   }
-  if (stored >= now.ticks) return false;  // the clock was set back, or no time passed
+  if (stored == now.ticks) return false;  // no time passed
+  if (stored > now.ticks) {
+    // A time still to come: the clock was set ahead once, or is set back
+    // now. Now becomes the reference, so the next date pays as it should
+    // instead of nothing until the stored date comes round; today pays
+    // nothing, as the day of the reference never does.
+    log::info("The daily gift was last given at a time later than now (",
+              isoLocalTime(LocalDateTime::fromTicks(stored)), "); now is taken as that time");
+    storeProfileEntry(kDailyBonusTime, std::int64_t{now.ticks});
+    return false;
+  }
   // The whole calendar date is compared: the 5th of one month and the 5th of
   // the next are different days.
   if (LocalDateTime::fromTicks(stored).sameDate(now)) return false;

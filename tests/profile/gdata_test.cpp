@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/iso_time.h"
 #include "profile/msg_dispatcher.h"
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
@@ -37,23 +38,82 @@ TEST_F(GDataTest, NewPlayerHasNoBalanceUntilTheFirstChange) {
   EXPECT_EQ(GData::money(), 3.0f);
 }
 
-TEST_F(GDataTest, BalanceIsTheFloatSumAndStoredEncrypted) {
+TEST_F(GDataTest, BalanceIsExactToItsTenthsAndStoredEncrypted) {
   load();
-  float expected = 0.0f;
-  for (int i = 0; i < 10; ++i) {
-    GData::addMoney(0.1f);
-    expected += 0.1f;
-  }
+  for (int i = 0; i < 10; ++i) GData::addMoney(0.1f);
   EXPECT_EQ(GData::fixMoney(), "1.0");
-  EXPECT_EQ(GData::money(), expected);
+  EXPECT_EQ(GData::money(), 1.0f) << "not the float sum 1.0000001";
   // Without the password the entry cannot be read.
   EXPECT_FALSE(fresh.store().readEntry(GData::kFatesand, {}));
   auto map = readEntryAs<SavePairs<std::string, float>>(
       fresh.store(), GData::kFatesand, fresh.context().settings().fatesandPassword);
   ASSERT_TRUE(map);
-  const SavePairs<std::string, float> want = {{"qqweerrttyy", expected}, {"money", 1234.0f}};
+  const SavePairs<std::string, float> want = {{"qqweerrttyy", 1.0f}, {"money", 1234.0f}};
   EXPECT_EQ(map.value(), want);
 }
+
+// Long sequences of the game's own payments end on the float of their exact
+// decimal sum, where float sums drift (1130 nights: 112.999985 by floats).
+struct SumCase {
+  const char* name;
+  float start;
+  float step;
+  int times;
+  float exact;
+};
+
+class BalanceSums : public GDataTest, public ::testing::WithParamInterface<SumCase> {};
+
+TEST_P(BalanceSums, EndOnTheirExactSum) {
+  const SumCase& c = GetParam();
+  load();
+  GData::addMoney(c.start);
+  for (int i = 0; i < c.times; ++i) GData::addMoney(c.step);
+  EXPECT_EQ(GData::money(), c.exact);
+  restart();
+  EXPECT_EQ(GData::money(), c.exact) << "as stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, BalanceSums,
+    ::testing::Values(SumCase{"NightsTo113", 0.0f, 0.1f, 1130, 113.0f},
+                      SumCase{"NightsTo3Point6", 0.0f, 0.1f, 36, 3.6f},
+                      SumCase{"EarnGearSsrs", 100.0f, 1.5f, 99, 248.5f},
+                      SumCase{"ResurrectionsFromPlenty", 6000.1f, -60.0f, 100, 0.1f},
+                      SumCase{"NightsOnALargeBalance", 99999.9f, 0.1f, 1000, 100099.9f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StoredCase {
+  const char* name;
+  float stored;
+  float read;
+};
+
+class StoredBalances : public GDataTest, public ::testing::WithParamInterface<StoredCase> {};
+
+// A balance an older build stored with the drift of its sums reads as its
+// tenth; one that is really finer (no payment makes one) stays as it is,
+// so 59.96 is still short of a resurrection's 60.
+TEST_P(StoredBalances, ReadToTheirTenthOnlyWhenTheyDrifted) {
+  const StoredCase& c = GetParam();
+  ASSERT_TRUE(
+      fresh.store()
+          .writeEntry(GData::kFatesand,
+                      SavePairs<std::string, float>{{"qqweerrttyy", c.stored}, {"money", 1234.0f}},
+                      fresh.context().settings().fatesandPassword)
+          .ok());
+  load();
+  EXPECT_EQ(GData::money(), c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drift, StoredBalances,
+                         ::testing::Values(StoredCase{"Below113", 112.999985f, 113.0f},
+                                           StoredCase{"Above3Point6", 3.6000001f, 3.6f},
+                                           StoredCase{"Below3Point6", 3.5999994f, 3.6f},
+                                           StoredCase{"ShortOfSixty", 59.96f, 59.96f},
+                                           StoredCase{"AQuarter", 2.25f, 2.25f},
+                                           StoredCase{"Exact", 60.0f, 60.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GDataTest, AddMoneySendsTheChangeAfterStoring) {
   load();
@@ -153,7 +213,35 @@ TEST_P(DailyBonusTest, DueOnlyOnALaterCalendarDate) {
   EXPECT_EQ(GData::dailyBonus(), c.due);
   const auto stored = readEntryAs<std::int64_t>(fresh.store(), GData::kDailyBonusTime);
   ASSERT_TRUE(stored);
-  EXPECT_EQ(stored.value(), c.due ? c.now.ticks : c.last.ticks);
+  // A gift records its time; so does a clock behind the stored time, which
+  // takes now as the new reference.
+  const bool behind = c.now.ticks < c.last.ticks;
+  EXPECT_EQ(stored.value(), c.due || behind ? c.now.ticks : c.last.ticks);
+}
+
+// One start with the clock years ahead must not block the gift until that
+// date: back on the right date, that start is the new reference, and the
+// next calendar date pays as usual.
+TEST_F(GDataTest, AClockOnceSetYearsAheadBlocksTheGiftForOneDayOnly) {
+  const auto at = LocalDateTime::fromCivil;
+  const struct {
+    LocalDateTime now;
+    bool due;
+  } starts[] = {
+      {at(2026, 3, 5, 9, 0, 0), true},    // the first ever
+      {at(2099, 1, 1, 9, 0, 0), true},    // the clock set ahead
+      {at(2026, 3, 5, 18, 0, 0), false},  // back: the new reference, today
+      {at(2026, 3, 5, 23, 0, 0), false},
+      {at(2026, 3, 6, 8, 0, 0), true},  // the next date pays again
+      {at(2026, 3, 6, 9, 0, 0), false},
+      {at(2026, 3, 7, 9, 0, 0), true},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(isoLocalTime(start.now));
+    fresh.clock().setLocal(start.now);
+    restart();
+    EXPECT_EQ(GData::dailyBonus(), start.due);
+  }
 }
 
 const auto at = LocalDateTime::fromCivil;
