@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/context/game_context.h"
+#include "platform/core/log.h"
 #include "profile/gdata.h"
 #include "profile/profile_entries.h"
 
@@ -15,17 +17,38 @@ TotalTime& TotalTime::instance() {
   return game().get<TotalTime>();
 }
 
+namespace {
+
+// Play time is stored as an int32: a total that would pass its largest
+// value stays there (68 years of play) instead of turning negative.
+int addSeconds(int total, long long seconds) {
+  const long long sum = static_cast<long long>(total) + std::max(0LL, seconds);
+  return static_cast<int>(std::min<long long>(sum, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
 int TotalTime::programSecondsNow() const {
-  return static_cast<int>(game().clock().programSeconds());  // whole seconds, toward zero
+  // Whole seconds, toward zero; a clock past the int range stays at its end.
+  const double seconds = game().clock().programSeconds();
+  return static_cast<int>(std::clamp(seconds, 0.0, double{std::numeric_limits<int>::max()}));
+}
+
+long long TotalTime::secondsSinceCheckpoint() const {
+  // A checkpoint later than the clock (a clock that moved back) counts as
+  // now: no time, never a negative one.
+  return std::max(0LL, static_cast<long long>(programSecondsNow()) - pastTime);
 }
 
 void TotalTime::updateTime() {
   std::int32_t stored = 0;
   loadProfileEntry<std::int32_t>(kEntry, {}, "play time", stored);
-  totalTime = stored;
-  const int now = programSecondsNow();
-  totalTime += now - pastTime;
-  pastTime = now;
+  if (stored < 0) {
+    log::warning("The stored play time ", stored, " is below zero; it starts from 0");
+    stored = 0;
+  }
+  totalTime = addSeconds(stored, secondsSinceCheckpoint());
+  pastTime = programSecondsNow();
   inBackground_ = false;
   store();
 }
@@ -34,12 +57,12 @@ void TotalTime::takeForegroundTime() {
   // A second notice while already in the background (or a quit that comes
   // from the background) adds nothing: that spell was not play.
   if (inBackground_) return;
-  totalTime += programSecondsNow() - pastTime;
+  totalTime = addSeconds(totalTime, secondsSinceCheckpoint());
 }
 
 int TotalTime::playedSeconds() const {
   if (inBackground_) return totalTime;
-  return totalTime + std::max(0, programSecondsNow() - pastTime);
+  return addSeconds(totalTime, secondsSinceCheckpoint());
 }
 
 void TotalTime::onBackground() {

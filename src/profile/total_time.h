@@ -8,6 +8,8 @@ namespace castaway {
 // Counts the time the game has been open in the foreground, over every
 // session, in whole seconds, and stores it as "ttime". It is also what
 // stores the profile statistics when the app goes to the background or quits.
+// The total stops at the largest int32 (the stored type) rather than
+// overflow, and a program clock behind the checkpoint adds nothing.
 class TotalTime {
  public:
   static constexpr std::string_view kEntry = "ttime";
@@ -40,6 +42,7 @@ class TotalTime {
 
  private:
   int programSecondsNow() const;
+  long long secondsSinceCheckpoint() const;
   void takeForegroundTime();
   void store() const;
 
