@@ -223,8 +223,12 @@ SaveStatus PlayerData::checkRunFile(std::string_view name) {
   if (saved) return {};
   SaveError error = saved.error();
   // A document that does not parse was moved aside by the reader; one that
-  // parses but lacks a tag or holds a bad value is moved aside here.
-  if (error.keptAside.empty() && store.fileExists(name)) {
+  // parses but lacks a tag or holds a bad value is moved aside here. One the
+  // device would not read (an io error) says nothing about its bytes and
+  // stays where it is.
+  const bool verdictOnTheBytes =
+      error.code != SaveErrorCode::io && error.code != SaveErrorCode::notFound;
+  if (verdictOnTheBytes && error.keptAside.empty() && store.fileExists(name)) {
     SaveResult<std::string> aside = store.keepFileAside(name);
     if (aside) {
       error.keptAside = aside.value();

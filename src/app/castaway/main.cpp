@@ -17,6 +17,7 @@
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/engine/system_services.h"
 #include "profile/achievement_mgr.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
   BootstrapResult boot = bootstrapGame(options);
   if (!boot.ok()) {
     std::fprintf(stderr, "castaway: %s\n", boot.refusal.c_str());
+    // A second start from the icon has no terminal to read: say it there.
+    if (boot.anotherCopyRuns && options.mode == RunMode::windowed) {
+      engine::showStartRefusal("Castaway", boot.refusal);
+    }
     return 3;
   }
 #ifdef __EMSCRIPTEN__

@@ -1,5 +1,6 @@
 #include "app/launch/game_bootstrap.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -35,6 +36,11 @@ void logWarnings(const std::vector<std::string>& warnings) {
 
 BootstrapResult bootstrapGame(const LaunchOptions& options) {
   log::setLevel(options.logLevel);
+  // A write past the file-size limit, or into a pipe nobody reads, fails
+  // with an error that the saves and the log handle, instead of ending the
+  // game in the middle of a save.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
 
   // Settings first: they hold the save passwords, and without them every
   // encrypted entry would read as tampered and be kept aside.
@@ -73,13 +79,28 @@ BootstrapResult bootstrapGame(const LaunchOptions& options) {
   }
   const std::string dataDir = paths::dataDir();
   if (paths::ensureDir(dataDir)) {
-#ifndef __EMSCRIPTEN__
-    if (!log::attachFile(dataDir + "/castaway.log")) {
-      log::warning("Cannot write the log file in ", dataDir);
+    // One copy at a time: a second one would write its progress over the
+    // first one's. It stops here, before it writes anything, the log too.
+    DataDirLock::Taken lock = DataDirLock::take(dataDir);
+    if (lock.outcome == DataDirLock::Outcome::busy) {
+      BootstrapResult busy = refuse("Castaway is already running: " + lock.why +
+                                    ". Close the other copy first, or give this one another "
+                                    "folder with --data-dir");
+      busy.anotherCopyRuns = true;
+      return busy;
     }
-#endif
     // A browser page logs to its console only: a log file in the data
     // directory would be copied to the page's storage after every save.
+#ifndef __EMSCRIPTEN__
+    if (!log::attachFile(dataDir + "/castaway.log", &why)) {
+      log::warning("Cannot write the log file in ", dataDir, ": ", why);
+    }
+#endif
+    if (lock.outcome == DataDirLock::Outcome::unavailable) {
+      log::warning("The data directory cannot be locked (", lock.why,
+                   "); a second copy of the game on it would not be stopped");
+    }
+    services.dataDirLock = std::move(lock.lock);
   } else {
     log::error("Cannot create the data directory ", dataDir, "; saves will not last");
   }

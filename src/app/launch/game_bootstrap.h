@@ -12,6 +12,7 @@ namespace castaway {
 struct BootstrapResult {
   std::unique_ptr<GameContext> context;  // null when the game must not start
   std::string refusal;                   // why not, naming the file or setting
+  bool anotherCopyRuns = false;          // refused: another copy holds the data directory
 
   bool ok() const { return context != nullptr; }
 };
@@ -25,7 +26,9 @@ struct BootstrapResult {
 // is touched: shipped settings that are missing or cannot be read, or save
 // passwords that are empty after the override (the game would read every
 // encrypted entry as tampered), or a data directory named by an empty
-// CASTAWAY_DATA_DIR. Other problems are logged and met with a fallback.
+// CASTAWAY_DATA_DIR. Another copy of the game holding the data directory
+// (DataDirLock) stops it too, before it writes anything there. Other
+// problems are logged and met with a fallback.
 BootstrapResult bootstrapGame(const LaunchOptions& options);
 
 // The settings override file: the flag, else $CASTAWAY_SETTINGS, else none.

@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/core/settings.h"
 #include "platform/loc/localization.h"
+#include "platform/save/data_dir_lock.h"
 #include "platform/save/save_result.h"
 #include "platform/save/save_store.h"
 
@@ -41,6 +42,8 @@ class GameContext {
     std::shared_ptr<LeaderboardService> leaderboards;
     std::shared_ptr<AnalyticsSink> analytics;
     std::uint64_t seed = 1;
+    // The data directory's lock, held as long as the game (none in memory).
+    std::unique_ptr<DataDirLock> dataDirLock;
   };
 
   explicit GameContext(Services services);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -19,10 +20,22 @@ void setLevel(Level level);
 bool parseLevel(std::string_view text, Level& out);
 std::string_view levelName(Level level);
 
-// Appends lines to this file from now on (the file is created if needed).
-// Returns false when the file cannot be opened; logging to stderr goes on.
-bool attachFile(const std::string& path);
+// Appends lines to this file from now on. The file is created if needed,
+// only as a regular file: a symbolic link in its place is not followed, and
+// a named pipe, a device or a folder there is refused without waiting.
+// Returns false (with the reason in `why`) when the file cannot be used;
+// logging to stderr goes on.
+//
+// The file is kept below a size: when it reaches kRotateBytes (also at the
+// attach) it is renamed to "<path>.1", replacing the older copy, and a new
+// file is begun. A line the device refuses (a full disk, a file too large)
+// is taken back, so no partial line stays and no block is kept from the
+// saves, and the file is given up for the session; nothing else waits on it.
+inline constexpr std::size_t kRotateBytes = 1u << 20;
+bool attachFile(const std::string& path, std::string* why = nullptr);
 void detachFile();
+// Test hook: rotate at this size instead (0 restores kRotateBytes).
+void setRotateBytes(std::size_t bytes);
 
 // Mirrors to standard error can be turned off (tests, the simulator).
 void setStderr(bool enabled);

@@ -1,15 +1,20 @@
 #include "platform/core/settings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/json_text.h"
+#include "platform/core/regular_file.h"
 
 namespace castaway {
 
 namespace {
+
+// A settings file is a few hundred bytes; anything far larger is not one.
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
 // The kind of a JSON value, for messages.
 std::string_view kindOf(const nlohmann::json& value) {
@@ -84,15 +89,24 @@ void Settings::apply(const nlohmann::json& object, std::vector<std::string>& war
 
 bool Settings::applyFile(const std::string& path, std::string* why,
                          std::vector<std::string>* warnings) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    const int error = errno;
-    if (why) *why = "cannot open " + path + ": " + std::strerror(error);
+  // Never waits on a named pipe or a device given in the file's place.
+  const files::Opened opened = files::openRegular(path, O_RDONLY, files::Links::follow);
+  if (!opened.ok()) {
+    if (why) {
+      *why = opened.error == ENOENT || opened.error == EACCES
+                 ? "cannot open " + path + ": " + std::strerror(opened.error)
+                 : opened.why;
+    }
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const JsonText doc = parseJsonText(text.str());
+  std::string text;
+  const int readError = files::readAll(opened.fd, text, kMaxSettingsBytes);
+  ::close(opened.fd);
+  if (readError != 0) {
+    if (why) *why = "cannot read " + path + ": " + std::strerror(readError);
+    return false;
+  }
+  const JsonText doc = parseJsonText(text);
   if (!doc.ok()) {
     if (why) *why = path + ": " + doc.error;
     return false;

@@ -64,4 +64,12 @@ bool openUrl(std::string_view url, bool reallyOpen) {
   return true;
 }
 
+void showStartRefusal(std::string_view title, std::string_view text) {
+  const std::string heading(title);
+  const std::string body(text);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, heading.c_str(), body.c_str(), nullptr) != 0) {
+    log::info("no message box could be shown: ", SDL_GetError());
+  }
+}
+
 }  // namespace castaway::engine

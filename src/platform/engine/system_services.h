@@ -25,4 +25,9 @@ std::string_view systemLanguage();
 // Returns false when the system could not open it.
 bool openUrl(std::string_view url, bool reallyOpen);
 
+// Tells a player who started the game from a window (an icon, not a
+// terminal) why it does not start, in a system message box. Needs no
+// window of the game; does nothing where no box can be shown.
+void showStartRefusal(std::string_view title, std::string_view text);
+
 }  // namespace castaway::engine

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/regular_file.h"
 #include "platform/save/save_file_io.h"
 
 namespace castaway::durable {
@@ -62,11 +63,15 @@ bool replaceWhole(const std::string& path, std::string_view bytes, std::string& 
 
 bool append(const std::string& path, std::string_view bytes, std::string& why) {
   if (!ensureFolder(split(path).folder, why)) return false;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = "cannot open \"" + path + "\": " + std::strerror(errno);
+  // Never waits in the open (a named pipe in the file's place), and
+  // appends only to a regular file of its own, never through a link.
+  const files::Opened opened =
+      files::openRegular(path, O_WRONLY | O_CREAT | O_APPEND, files::Links::refuse);
+  if (!opened.ok()) {
+    why = opened.why;
     return false;
   }
+  const int fd = opened.fd;
   bool written = true;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());

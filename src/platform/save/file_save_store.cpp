@@ -154,7 +154,7 @@ SaveStatus FileSaveStore::checkWritable() {
 // ---- entries ----
 
 bool FileSaveStore::entryExists(std::string_view key) {
-  return isValidSaveName(key) && savefile::regularFileExists(entryPath(key));
+  return isValidSaveName(key) && savefile::somethingExists(entryPath(key));
 }
 
 SaveResult<SaveValue> FileSaveStore::readEntry(std::string_view key, std::string_view password) {
@@ -225,7 +225,7 @@ SaveResult<std::string> FileSaveStore::keepEntryAside(std::string_view key) {
 // ---- files ----
 
 bool FileSaveStore::fileExists(std::string_view name) {
-  return isValidSaveName(name) && savefile::regularFileExists(filePath(name));
+  return isValidSaveName(name) && savefile::somethingExists(filePath(name));
 }
 
 SaveResult<TagMap> FileSaveStore::readFile(std::string_view name) {

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/regular_file.h"
+
 namespace castaway::savefile {
 
 namespace {
@@ -152,6 +154,11 @@ bool regularFileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool somethingExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
 namespace {
 
 // Writes `bytes` to a new temporary file ".<fileName>.tmp-XXXXXX" in the
@@ -202,24 +209,16 @@ FileOutcome writeFileAtomically(const std::string& folder, std::string_view file
 
 FileOutcome readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
   if (const int e = injectedFault(); e != 0) return failure(e, "opening", path);
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC), systemFileCalls());
-  if (file.get() < 0) return failure(errno, "opening", path);
-  struct stat st {};
-  if (::fstat(file.get(), &st) != 0) return failure(errno, "reading", path);
-  if (!S_ISREG(st.st_mode)) return failure(EISDIR, "reading", path);
-  if (static_cast<std::size_t>(st.st_size) > maxBytes) return failure(EFBIG, "reading", path);
-  out.clear();
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return failure(errno, "reading", path);
-    }
-    if (n == 0) break;
-    if (out.size() + static_cast<std::size_t>(n) > maxBytes) return failure(EFBIG, "reading", path);
-    out.append(buffer, static_cast<std::size_t>(n));
+  // Never waits in the open: a named pipe or a device in the document's
+  // place is refused, as unreadable, before anything is read.
+  const files::Opened opened = files::openRegular(path, O_RDONLY, files::Links::follow);
+  if (!opened.ok()) {
+    if (opened.error == ENOENT) return failure(ENOENT, "opening", path);
+    return FileOutcome{opened.error, opened.why};
+  }
+  Descriptor file(opened.fd, systemFileCalls());
+  if (const int e = files::readAll(file.get(), out, maxBytes); e != 0) {
+    return failure(e, "reading", path);
   }
   return {};
 }

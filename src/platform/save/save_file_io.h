@@ -92,5 +92,9 @@ FileOutcome retryPassing(Step&& step) {
 // A count of 0 ends it.
 void failNextSteps(int error, int count);
 bool regularFileExists(const std::string& path);
+// Whether anything is at `path` (a link is followed): a regular file, or a
+// folder, a named pipe or a device in a document's place, which reads as an
+// io error rather than as nothing.
+bool somethingExists(const std::string& path);
 
 }  // namespace castaway::savefile

@@ -321,5 +321,52 @@ TEST_F(EnvironmentTest, TooFewFileDescriptorsMoveNothingAsideAndOverwriteNothing
   });
 }
 
+// A long session's log on a small disk: the log stops at its size (one
+// older copy kept), so the space the saves need stays free, and each save of
+// the session lasts. Without a bound the log would fill the disk first.
+TEST_F(EnvironmentTest, ALogThatWouldFillTheDiskKeepsToItsSizeAndTheSavesLast) {
+  runInChild([this](Verdict& v) {
+    if (std::string why = privateMounts(); !why.empty()) return void(v.skip = why);
+    if (std::string why = mountSmallDisk(data(), "4m"); !why.empty()) return void(v.skip = why);
+    playFirstSession(v);
+    BootstrapResult game = boot();
+    v.expect(game.ok(), "starts: " + game.refusal);
+    if (!game.ok()) return;
+    {
+      ScopedGame scope(*game.context);
+      Complaints complaints;
+      GData::init();
+      GData::initMoney();
+      const std::string line(200, 'x');
+      for (int night = 0; night < 40; ++night) {
+        // Some 6 MB of log between two saves: more than the whole disk.
+        for (int i = 0; i < 750; ++i) log::warning("night ", night, " line ", i, " ", line);
+        GData::addMoney(0.5f);
+        TotalTime::instance().onBackground();
+      }
+      v.expect(game.context->store().sessionOnlyReason().empty(),
+               "every save reached the disk: " + game.context->store().sessionOnlyReason());
+    }
+    game.context.reset();
+    log::detachFile();
+    const auto bytes = [this](const char* name) {
+      std::error_code ec;
+      const auto size = fs::file_size(data() / name, ec);
+      return ec ? 0 : size;
+    };
+    v.expect(bytes("castaway.log") <= log::kRotateBytes, "the log keeps to its size");
+    v.expect(bytes("castaway.log.1") <= log::kRotateBytes + 512, "one older copy of that size");
+
+    BootstrapResult later = boot();
+    v.expect(later.ok(), "starts again");
+    if (!later.ok()) return;
+    ScopedGame scope(*later.context);
+    GData::init();
+    GData::initMoney();
+    v.expect(GData::money() == 40.0f, "the balance of the last save: " + GData::fixMoney());
+    log::detachFile();
+  });
+}
+
 }  // namespace
 }  // namespace castaway

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "support/fresh_game.h"
 #include "support/log_capture.h"
+#include "support/named_pipe.h"
 #include "support/temp_dir.h"
 
 namespace castaway {
@@ -62,6 +64,30 @@ TEST_F(AnalyticsTest, AFailedWriteIsLoggedAndAnsweredFalse) {
   AnalyticsSink sink(file());
   EXPECT_FALSE(sink.event("player", {{"days", 1}}));
   EXPECT_EQ(logs.countHolding("Analytics: event \"player\" not recorded"), 1);
+}
+
+// Nothing but a regular file of its own is appended to: a named pipe in
+// its place (whether or not anything reads it) never stalls an event, and
+// a link is not followed out of the data directory.
+TEST_F(AnalyticsTest, OnlyItsOwnRegularFileIsAppendedTo) {
+  std::filesystem::create_directories(dir.file("data"));
+  {
+    testing::NamedPipe pipe(file());
+    ASSERT_TRUE(pipe.made());
+    AnalyticsSink sink(file());
+    EXPECT_FALSE(sink.event("player"));
+    EXPECT_EQ(logs.countHolding("named pipe"), 1);
+    EXPECT_FALSE(pipe.waitedOn());
+  }
+  std::filesystem::remove(file());
+  std::ofstream(dir.file("outside.txt")) << "kept\n";
+  std::filesystem::create_symlink(dir.file("outside.txt"), file());
+  AnalyticsSink sink(file());
+  EXPECT_FALSE(sink.event("player"));
+  std::ifstream outside(dir.file("outside.txt"));
+  std::string text;
+  std::getline(outside, text);
+  EXPECT_EQ(text, "kept");
 }
 
 TEST_F(AnalyticsTest, OddNamesNeverBreakTheFile) {

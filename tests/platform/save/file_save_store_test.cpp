@@ -13,6 +13,7 @@
 #include "platform/core/paths.h"
 #include "platform/save/default_save_store.h"
 #include "save_test_support.h"
+#include "support/named_pipe.h"
 
 namespace castaway {
 namespace {
@@ -395,6 +396,54 @@ TEST_F(FileSaveStoreTest, AFolderRemovedWhileRunningIsMadeAgainOnWrite) {
   ASSERT_TRUE(store().writeFile("achievementData.txt", std::move(tags)).ok());
   EXPECT_TRUE(store().fileExists("achievementData.txt"));
 }
+
+// Something other than a regular file in a document's place (a named pipe
+// that no one writes to, a folder): the read neither waits nor calls it
+// damage. The document exists but reads as an I/O error naming what is
+// there, and nothing is moved aside, kept or removed.
+struct NotAFileCase {
+  const char* name;
+  bool pipe;  // else a folder
+  const char* kind;
+};
+
+class NotAFileInItsPlace : public FileSaveStoreTest,
+                           public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotAFileInItsPlace, IsUnreadableNeverDamaged) {
+  const NotAFileCase& c = GetParam();
+  const fs::path entry = entries() + "/ttime.json";
+  const fs::path file = files() + "/playerData.txt";
+  std::vector<std::unique_ptr<testing::NamedPipe>> pipes;
+  for (const fs::path& place : {entry, file}) {
+    if (c.pipe) {
+      pipes.push_back(std::make_unique<testing::NamedPipe>(place));
+      ASSERT_TRUE(pipes.back()->made());
+    } else {
+      fs::create_directory(place);
+    }
+  }
+  EXPECT_TRUE(store().entryExists("ttime"));
+  EXPECT_TRUE(store().fileExists("playerData.txt"));
+  const SaveResult<SaveValue> value = store().readEntry("ttime", {});
+  const SaveResult<TagMap> tags = store().readFile("playerData.txt");
+  for (const SaveError& error : {value.error(), tags.error()}) {
+    EXPECT_EQ(error.code, SaveErrorCode::io) << error.message();
+    EXPECT_NE(error.message().find(c.kind), std::string::npos) << error.message();
+    EXPECT_TRUE(error.keptAside.empty());
+  }
+  EXPECT_EQ(store().keepEntryAside("ttime").error().code, SaveErrorCode::notFound);
+  EXPECT_EQ(store().copyFileAside("playerData.txt").error().code, SaveErrorCode::io);
+  for (const auto& pipe : pipes) EXPECT_FALSE(pipe->waitedOn()) << pipe->path();
+  EXPECT_EQ(namesIn(entries()), std::vector<std::string>{"ttime.json"});
+  EXPECT_EQ(namesIn(files()), std::vector<std::string>{"playerData.txt"});
+  EXPECT_EQ(fs::is_fifo(entry), c.pipe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileInItsPlace,
+                         ::testing::Values(NotAFileCase{"NamedPipe", true, "named pipe"},
+                                           NotAFileCase{"Folder", false, "folder"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DefaultSaveStore, LivesInTheDataDirectoryAndMakesIt) {
   savetest::TempFolder base;
