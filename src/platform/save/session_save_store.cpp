@@ -95,7 +95,18 @@ SaveStatus SessionSaveStore::deleteEntry(std::string_view key) {
 }
 
 SaveResult<std::string> SessionSaveStore::keepEntryAside(std::string_view key) {
-  if (inMemory() && memory_.entryExists(key)) return memory_.keepEntryAside(key);
+  if (inMemory()) {
+    if (memory_.entryExists(key)) return memory_.keepEntryAside(key);
+    // Only the device holds it, and the session leaves the device as it
+    // was (a full disk may still rename): the entry is gone for the session
+    // and its bytes stay on the device under their own name.
+    if (goneEntries_.contains(key) || !device_ || !device_->entryExists(key)) {
+      return noDevice(key);
+    }
+    goneEntries_.emplace(key);
+    log::warning("Saves: \"", key, "\" is left as it is on the device and not used this session");
+    return std::string(key);
+  }
   if (!device_) return noDevice(key);
   // On the device, or refused there: the entry then stays as it is.
   return device_->keepEntryAside(key);
@@ -150,7 +161,16 @@ TagMap SessionSaveStore::takeBuffer(std::string_view name) {
 }
 
 SaveResult<std::string> SessionSaveStore::keepFileAside(std::string_view name) {
-  if (inMemory() && memory_.fileExists(name)) return memory_.keepFileAside(name);
+  if (inMemory()) {
+    if (memory_.fileExists(name)) return memory_.keepFileAside(name);
+    // As for an entry: the device's file stays, the session goes without it.
+    if (goneFiles_.contains(name) || !device_ || !device_->fileExists(name)) {
+      return noDevice(name);
+    }
+    goneFiles_.emplace(name);
+    log::warning("Saves: \"", name, "\" is left as it is on the device and not used this session");
+    return std::string(name);
+  }
   if (!device_) return noDevice(name);
   return device_->keepFileAside(name);
 }

@@ -188,5 +188,48 @@ TEST(SessionSaveStore, StartedInMemoryItReadsTheDeviceAndCopiesAsideInMemory) {
   EXPECT_EQ(readEntryAs<std::int32_t>(nothing, "ttime").valueOr(-1), 1);
 }
 
+// A session in memory (here because the disk is full) that keeps aside an
+// entry or a file it only read from the device: the device keeps them as
+// they were, under their own names, and the session goes on without them.
+TEST(SessionSaveStore, InMemoryKeepingAsideWhatOnlyTheDeviceHoldsLeavesTheDeviceAlone) {
+  savetest::TempFolder folder;
+  {
+    auto opened = FileSaveStore::open(folder.path(), std::make_unique<ManualClock>());
+    ASSERT_TRUE(opened.ok());
+    ASSERT_TRUE(opened.value()->writeEntry("ytyqwyeic", 2.5f, "password").ok());
+    ASSERT_TRUE(opened.value()->writeFile("playerData.txt", days(12)).ok());
+  }
+  const auto onDisk = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(folder.path())) {
+      if (item.is_regular_file()) {
+        files[item.path().lexically_relative(folder.path())] = savetest::readBytes(item.path());
+      }
+    }
+    return files;
+  };
+  const auto before = onDisk();
+  auto opened = FileSaveStore::open(folder.path(), std::make_unique<ManualClock>());
+  ASSERT_TRUE(opened.ok());
+  SessionSaveStore store(std::move(opened.value()), "No space left on device");
+
+  const SaveResult<std::string> entry = store.keepEntryAside("ytyqwyeic");
+  ASSERT_TRUE(entry.ok()) << entry.error().message();
+  const SaveResult<std::string> file = store.keepFileAside("playerData.txt");
+  ASSERT_TRUE(file.ok()) << file.error().message();
+  EXPECT_EQ(onDisk(), before) << "the device's files were renamed";
+  EXPECT_FALSE(store.entryExists("ytyqwyeic"));
+  EXPECT_FALSE(store.fileExists("playerData.txt"));
+
+  // Written afresh, in memory only.
+  ASSERT_TRUE(store.writeEntry("ytyqwyeic", 1.0f, "password").ok());
+  ASSERT_TRUE(store.writeFile("playerData.txt", days(1)).ok());
+  EXPECT_EQ(readEntryAs<float>(store, "ytyqwyeic", "password").valueOr(-1), 1.0f);
+  EXPECT_EQ(fileValue(store, "playerData.txt"), 1);
+  EXPECT_EQ(onDisk(), before);
+  // Nothing of the session's to keep aside: as before, not found.
+  EXPECT_EQ(store.keepEntryAside("ttime").error().code, SaveErrorCode::notFound);
+}
+
 }  // namespace
 }  // namespace castaway
