@@ -1,6 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "bench_folder.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/save/file_save_store.h"
+#include "platform/save/memory_save_store.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"
 #include "support/fresh_game.h"
@@ -43,6 +49,44 @@ void BM_DrawCard(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawCard);
+
+// The cost of a paying draw with what it writes: an SSR (every draw here)
+// pays its fatesand in one write of the fatesand entry, with the run's
+// marks beside the balance (rules/fatesand_credit.h); the run file is not
+// written. Argument 0: the memory store; 1: the file store on the device
+// (encrypted and synced, in a fresh folder under $TMPDIR).
+void BM_SsrDrawWithItsSave(benchmark::State& state) {
+  MutedLog muted;
+  castaway::BenchFolder folder;
+  castaway::GameContext::Services services;
+  if (state.range(0) == 1) {
+    auto opened =
+        castaway::FileSaveStore::open(folder.path(), std::make_unique<castaway::ManualClock>());
+    if (!opened) {
+      state.SkipWithError(opened.error().message().c_str());
+      return;
+    }
+    services.store = std::move(opened.value());
+  } else {
+    services.store = std::make_unique<castaway::MemorySaveStore>();
+  }
+  services.clock = std::make_unique<castaway::ManualClock>();
+  services.settings.applyFile(castaway::paths::assetsDir() + "/settings.json");
+  services.seed = 1;
+  castaway::GameContext context(std::move(services));
+  castaway::ScopedGame scope(context);
+  GData::initMoney();
+  PlayerData& pd = newRun();
+  pd.cardWeight.fill(0);
+  pd.cardWeight[castaway::CardData::SSR] = 1;
+  for (auto _ : state) {
+    if (pd.money < PlayerData::DRAW_COST) pd.money = 1 << 30;
+    pd.mind = 100;  // an SSR drawn while crazy would end the run
+    benchmark::DoNotOptimize(pd.draw(context.random()));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SsrDrawWithItsSave)->ArgName("file")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One night with the in-memory store, achievement reports included (their
 // group ends with a write of the achievement file).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/core/clock.h"
 
@@ -13,7 +14,11 @@ namespace castaway {
 // Claimed: the amount is added to the balance (stored and announced) and
 // returned; nothing when no bonus is due. The title claims it for a
 // returning player, the fate gear screen for one new since launch.
+// The date of the claim is marked in the same write as the payment
+// (kDailyGiftMark, a day number), so a gift paid is never paid again that
+// date, whenever the program ends.
 inline constexpr int DAILY_BONUS_BASE = 10;
+inline constexpr std::string_view kDailyGiftMark = "gift date";
 std::optional<float> claimDailyBonus(const LocalDateTime& now);
 
 // The fate gear screen's free fatesand, for a rewarded video: added and

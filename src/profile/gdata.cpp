@@ -1,5 +1,6 @@
 #include "profile/gdata.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -113,16 +114,27 @@ void GData::initMoney() {
     f.ary.reset();
     return;
   }
+  // The marks beside the balance are kept for the next write, the balance
+  // first.
+  auto& kept = std::get<SavePairs<std::string, float>>(game().get<FatesandEntry>().value);
+  kept.resize(1);
+  kept.front().second = 0.0f;
+  bool hasBalance = false;
   for (const auto& [key, value] : map) {
-    if (key == kFatesandBalance) {
-      // Read to its nearest tenth: a balance stored by an older build may
-      // hold the drift of its float sums (112.999985 for 113).
-      const std::optional<std::int64_t> tenths = wholeTenths(value);
-      f.ary = tenths ? fromTenths(*tenths) : value;
-      if (*f.ary != value) log::info("The fatesand balance ", value, " is read as ", *f.ary);
-      return;
+    if (key != kFatesandBalance) {
+      kept.emplace_back(key, value);
+      continue;
     }
+    if (hasBalance) continue;
+    hasBalance = true;
+    // Read to its nearest tenth: a balance stored by an older build may
+    // hold the drift of its float sums (112.999985 for 113).
+    const std::optional<std::int64_t> tenths = wholeTenths(value);
+    f.ary = tenths ? fromTenths(*tenths) : value;
+    kept.front().second = *f.ary;
+    if (*f.ary != value) log::info("The fatesand balance ", value, " is read as ", *f.ary);
   }
+  if (hasBalance) return;
   log::warning("The fatesand entry holds no balance; it starts at 0");
   f.ary.reset();
 }
@@ -138,12 +150,34 @@ std::string GData::fixMoney() {
 }
 
 void GData::addMoney(float m) {
+  addMoney(m, {});
+}
+
+void GData::addMoney(float m, std::initializer_list<FatesandMark> marks) {
   ProfileFields& f = fields();
   f.ary = f.ary.has_value() ? sumOf(*f.ary, m) : sumOf(0.0f, m);
   SaveValue& entry = game().get<FatesandEntry>().value;
-  std::get<SavePairs<std::string, float>>(entry).front().second = *f.ary;
+  auto& pairs = std::get<SavePairs<std::string, float>>(entry);
+  pairs.front().second = *f.ary;
+  for (const auto& [key, value] : marks) {
+    const auto held = std::find_if(pairs.begin() + 1, pairs.end(),
+                                   [key = key](const auto& pair) { return pair.first == key; });
+    if (held != pairs.end()) {
+      held->second = value;
+    } else {
+      pairs.emplace_back(std::string(key), value);
+    }
+  }
   storeProfileEntry(kFatesand, entry, fatesandPassword());
   MsgCenter::instance().dispatch(Message(std::string(FATESAND_CHANGE), nullptr));
+}
+
+std::optional<float> GData::fatesandMark(std::string_view key) {
+  const auto& pairs = std::get<SavePairs<std::string, float>>(game().get<FatesandEntry>().value);
+  for (std::size_t i = 1; i < pairs.size(); ++i) {
+    if (pairs[i].first == key) return pairs[i].second;
+  }
+  return std::nullopt;
 }
 
 void GData::updateMaxDay(int days) {
@@ -163,18 +197,23 @@ bool GData::dailyBonus() {
 }
 
 bool GData::dailyBonus(const LocalDateTime& now) {
+  if (!dailyBonusDue(now)) return false;
+  recordDailyBonus(now);
+  return true;
+}
+
+void GData::recordDailyBonus(const LocalDateTime& now) {
+  storeProfileEntry(kDailyBonusTime, std::int64_t{now.ticks});
+}
+
+bool GData::dailyBonusDue(const LocalDateTime& now) {
   GameContext& g = game();
-  const auto grant = [&] {
-    storeProfileEntry(kDailyBonusTime, std::int64_t{now.ticks});
-    return true;
-  };
-  if (!g.store().entryExists(kDailyBonusTime)) return grant();
+  if (!g.store().entryExists(kDailyBonusTime)) return true;
   std::int64_t stored = 0;
   if (!loadProfileEntry<std::int64_t>(kDailyBonusTime, {}, "daily bonus time", stored)) {
     // A time the device refused to read is still there: no bonus until it
     // can be read. An unusable one was kept aside; today counts as the first day.
-    if (g.store().entryExists(kDailyBonusTime)) return false;
-    return grant();
+    return !g.store().entryExists(kDailyBonusTime);
   }
   if (stored == now.ticks) return false;  // no time passed
   if (stored > now.ticks) {
@@ -189,8 +228,7 @@ bool GData::dailyBonus(const LocalDateTime& now) {
   }
   // The whole calendar date is compared: the 5th of one month and the 5th of
   // the next are different days.
-  if (LocalDateTime::fromTicks(stored).sameDate(now)) return false;
-  return grant();
+  return !LocalDateTime::fromTicks(stored).sameDate(now);
 }
 
 bool GData::hasGameWin() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,14 @@ class GData {
   static std::string fixMoney();
   // Adds to the balance (negative to spend), stores it and announces it.
   static void addMoney(float m);
+  // The same, with marks set in the same write of the fatesand entry: what
+  // the balance has paid so far (a run's tally, the date of the last daily
+  // gift), so that the balance and its marks never disagree on the device.
+  // The amount may be 0 to set marks alone.
+  using FatesandMark = std::pair<std::string_view, float>;
+  static void addMoney(float m, std::initializer_list<FatesandMark> marks);
+  // A mark kept in the fatesand entry (as loaded or last written), if any.
+  static std::optional<float> fatesandMark(std::string_view key);
   static bool newUser() { return fields().isNewUser; }
 
   // Records the day count of a run that just ended.
@@ -98,6 +107,11 @@ class GData {
   // a true answer also records that time.
   static bool dailyBonus();
   static bool dailyBonus(const LocalDateTime& now);
+  // The two halves of it: whether a bonus is due at `now` (a stored time
+  // still to come is replaced by now, and no bonus is due), and the record
+  // of `now` as the time of the last bonus.
+  static bool dailyBonusDue(const LocalDateTime& now);
+  static void recordDailyBonus(const LocalDateTime& now);
 
   static bool hasGameWin();
   static bool hasHardModeWin();

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "profile/fate_gear_data.h"
 #include "profile/gdata.h"
+#include "rules/fatesand_credit.h"
 
 namespace castaway {
 
@@ -55,6 +56,9 @@ void PlayerData::createInit() {
   if (log::enabled(log::Level::debug)) log::debug(FateGearData::fateData().toString());
   init();
   dayFirstAidKit = 99;
+  // The balance learns that a new run of this file begins, before any of
+  // its steps is paid or written.
+  beginRunFatesand();
 }
 
 void PlayerData::init() {

@@ -1,6 +1,7 @@
 #include "rules/resurrection.h"
 
 #include "profile/gdata.h"
+#include "rules/fatesand_credit.h"
 #include "rules/player_data.h"
 
 namespace castaway {
@@ -26,8 +27,11 @@ Resurrection resurrect(PlayerData& run) {
     outcome.why = Refusal::shortOfFatesand;
   }
   if (outcome.why != Refusal::none) return outcome;
-  GData::addMoney(-static_cast<float>(outcome.price.price));
+  // The run lives and is written first, then the price is paid in the
+  // write that opens it again: a program ended in between has paid nothing
+  // and finds the run closed.
   run.resurrection(0);
+  reopenRunFatesand(run, -static_cast<float>(outcome.price.price));
   outcome.revived = true;
   return outcome;
 }

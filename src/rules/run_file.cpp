@@ -4,6 +4,7 @@
 #include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "profile/gdata.h"
+#include "rules/fatesand_credit.h"
 #include "rules/player_data.h"
 
 // The run's save file: one file per mode that keeps its runs, eighteen tags.
@@ -114,6 +115,18 @@ SaveResult<SavedRun> readRun(const SaveReader& reader) {
   return run;
 }
 
+// Settles the balance with a run file that was read; a file of a closed run
+// is deleted (it would play a run that ended again) and answered as none.
+bool settleWith(SaveStore& store, std::string_view name, const SavedRun& run) {
+  if (settleRunFatesand(name, RunOnFile{run.tempRmoney}) != Settlement::closed) {
+    return true;
+  }
+  if (const SaveStatus status = store.deleteFile(name); !status) {
+    log::error("Could not delete the run file of an ended run: ", status.error().message());
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string_view> PlayerData::runFileName() {
@@ -158,6 +171,7 @@ SaveStatus PlayerData::save() {
   SaveStatus status = w.save();
   writer.reset();
   if (!status) log::error("Could not save the run: ", status.error().message());
+  if (status) runWrittenFatesand();
   return status;
 }
 
@@ -179,6 +193,9 @@ SaveStatus PlayerData::load() {
     // tell the player and offer a new run.
     game().recordLoadFailure("run", saved.error());
     return saved.error();
+  }
+  if (!settleWith(store, *name, saved.value())) {
+    return SaveError{SaveErrorCode::notFound, std::string(*name), {}, {}, "the run has ended"};
   }
 
   SavedRun& run = saved.value();
@@ -216,11 +233,17 @@ SaveStatus PlayerData::load() {
 
 SaveStatus PlayerData::checkRunFile(std::string_view name) {
   SaveStore& store = game().store();
-  if (!store.fileExists(name)) return {};
+  if (!store.fileExists(name)) {
+    settleRunFatesand(name, std::nullopt);
+    return {};
+  }
   SaveResult<SaveReader> reader = SaveReader::open(store, name);
   SaveResult<SavedRun> saved =
       reader ? readRun(reader.value()) : SaveResult<SavedRun>(reader.error());
-  if (saved) return {};
+  if (saved) {
+    settleWith(store, name, saved.value());
+    return {};
+  }
   SaveError error = saved.error();
   // A document that does not parse was moved aside by the reader; one that
   // parses but lacks a tag or holds a bad value is moved aside here. One the
@@ -254,6 +277,8 @@ bool PlayerData::hasHardModeData() {
 void PlayerData::delData() {
   if (const std::optional<std::string_view> name = runFileName()) {
     SaveStore& store = game().store();
+    // The balance closes the run before its file goes.
+    closeRunFatesand(0.0f);
     if (store.fileExists(*name)) {
       if (const SaveStatus status = store.deleteFile(*name); !status) {
         log::error("Could not delete the run file: ", status.error().message());

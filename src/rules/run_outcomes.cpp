@@ -55,7 +55,9 @@ Death grantDeath(PlayerData& run) {
   death.newPlayer = GData::newUser();
   death.deadCount = GData::deadCount();
   death.maxDays = GData::maxDays();
-  GData::addMoney(kDeathFatesand);
+  // Paid in the same write that closes the run for the balance: a file the
+  // program left behind before the game over closed it is not played again.
+  closeRunFatesand(kDeathFatesand);
   death.earned = run.tempFatesand() + kDeathFatesand;
   return death;
 }
