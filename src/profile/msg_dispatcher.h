@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/signal.h"
+#include "platform/time/owner.h"
 #include "profile/message.h"
 
 namespace castaway {
@@ -61,10 +62,14 @@ class MsgDispatcher {
   bool hasListeners(std::string_view eventName) const { return listers.contains(eventName); }
   std::size_t listenerCount(std::string_view eventName) const;
 
+  // Watches this dispatcher: a listener that outlives it knows it is gone.
+  Owner watch() const { return lifetime_.owner(); }
+
  private:
   using List = Signal<Message&>;
   // A name is present only while its list holds at least one listener.
   std::map<std::string, std::shared_ptr<List>, std::less<>> listers;
+  Lifetime lifetime_;
 };
 
 // The global dispatcher of profile-wide events.

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/time/owner.h"
+
 namespace castaway::engine {
 
 // What the platform tells the game about the app as a whole.
@@ -31,6 +33,8 @@ class AppNotices {
   // Sends a notice (the engine does this from the platform's events).
   void post(AppNotice notice);
   bool inBackground() const { return background_; }
+  // Watches these notices: a listener that outlives them knows they are gone.
+  Owner watch() const { return lifetime_.owner(); }
 
  private:
   struct Entry {
@@ -42,6 +46,7 @@ class AppNotices {
   std::vector<Entry> listeners_;
   int nextId_ = 1;
   bool background_ = false;
+  Lifetime lifetime_;
 };
 
 }  // namespace castaway::engine

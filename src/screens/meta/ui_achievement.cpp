@@ -29,10 +29,6 @@ void playEffect(std::string_view clip) {
   if (SoundMgr* sound = SoundMgr::instance()) sound->playEft(clip, false, 1.0f, 1.0f);
 }
 
-Function videoListener(UIAchievement* screen) {
-  return Function::bind(screen, &UIAchievement::getAchievementBonus);
-}
-
 }  // namespace
 
 UIAchievement* UIAchievement::intc() {
@@ -46,11 +42,6 @@ UIAchievement::UIAchievement(engine::Scene& scene, engine::NodeId root)
 }
 
 UIAchievement::~UIAchievement() {
-  if (started_) {
-    if (ADMgr* ads = game().find<ADMgr>()) {
-      ads->dispatcher.removeListener(ADMgr::VIDEO_VIEWED, videoListener(this));
-    }
-  }
   if (CurrentAchievementUI* current = game().find<CurrentAchievementUI>()) {
     if (current->screen == this) current->screen = nullptr;
   }
@@ -90,7 +81,8 @@ void UIAchievement::start() {
   listening_.emplace(
       this, [this](const std::string& id) { Instance_achievementUnlock(id); },
       [this](int rewardNumber) { Instance_achievementBonus(rewardNumber); });
-  ADMgr::instance().dispatcher.addListener(ADMgr::VIDEO_VIEWED, videoListener(this));
+  connections_.listen(ADMgr::instance().dispatcher, ADMgr::VIDEO_VIEWED,
+                      [this](Message& msg) { getAchievementBonus(msg); });
 }
 
 void UIAchievement::showUI() {

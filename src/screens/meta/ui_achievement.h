@@ -17,6 +17,7 @@
 #include "profile/message.h"
 #include "screens/meta/achievement_item.h"
 #include "screens/meta/achievement_listening.h"
+#include "screens/run/connections.h"
 
 namespace castaway {
 
@@ -26,7 +27,7 @@ namespace castaway {
 // reward, and hands a row the reward of the video it asked for.
 //
 // One per game, made when the main scene starts, reached through intc();
-// its listeners are attached once, at start(), and stay for its life.
+// its listeners are attached once, at start(), and go with it.
 class UIAchievement {
  public:
   // The node the main layout includes ("layouts/achievementUI.json").
@@ -106,6 +107,7 @@ class UIAchievement {
   Vec2 listScale_{1.0f, 1.0f};
   bool started_ = false;
   std::optional<AchievementListening> listening_;
+  Connections connections_;
   Lifetime lifetime_;
 };
 

@@ -159,13 +159,7 @@ UIFateGear::UIFateGear(engine::Scene& scene, engine::Node& root)
   }
 }
 
-UIFateGear::~UIFateGear() {
-  center_->removeListener(GData::FATESAND_CHANGE,
-                          Function::bind(this, &UIFateGear::onFatesandChange));
-  ads_->removeListener(ADMgr::VIDEO_VIEWED, Function::bind(this, &UIFateGear::getBonus));
-  ads_->removeListener(ADMgr::VIDEO_CACHED, Function::bind(this, &UIFateGear::showFreeBtn));
-  fateData_ = nullptr;
-}
+UIFateGear::~UIFateGear() = default;
 
 bool UIFateGear::madeIn(const engine::Scene& scene) const {
   return root_.bound() && scene_ == &scene;
@@ -190,13 +184,13 @@ void UIFateGear::show() {
 void UIFateGear::creationSteps() {
   created_ = true;
   fateData_ = &FateGearData::fateData();
-  center_->addListener(GData::FATESAND_CHANGE, Function::bind(this, &UIFateGear::onFatesandChange));
+  forLife_.listen(*center_, GData::FATESAND_CHANGE,
+                  [this](Message& msg) { onFatesandChange(msg); });
   updateView();
-  gameTime().timers().schedule(lifetime_.owner(), "dailyBonus", kDailyBonusDelay,
-                               [this] { dailyBonus(); });
+  forLife_.after("dailyBonus", kDailyBonusDelay, [this] { dailyBonus(); });
   GData::isOpenFateGear() = true;
   updateView2();
-  ads_->addListener(ADMgr::VIDEO_CACHED, Function::bind(this, &UIFateGear::showFreeBtn));
+  forLife_.listen(*ads_, ADMgr::VIDEO_CACHED, [this](Message& msg) { showFreeBtn(msg); });
   // A video that was ready before the window was made sends no notice.
   ADMgr& ads = ADMgr::instance();
   AdService* service = ads.service();
@@ -204,12 +198,9 @@ void UIFateGear::creationSteps() {
 }
 
 void UIFateGear::listenForVideos(bool listen) {
-  const Function listener = Function::bind(this, &UIFateGear::getBonus);
-  if (listen) {
-    ads_->addListener(ADMgr::VIDEO_VIEWED, listener);
-  } else {
-    ads_->removeListener(ADMgr::VIDEO_VIEWED, listener);
-  }
+  whileShown_.release();
+  if (listen)
+    whileShown_.listen(*ads_, ADMgr::VIDEO_VIEWED, [this](Message& msg) { getBonus(msg); });
 }
 
 void UIFateGear::hideSilently() {

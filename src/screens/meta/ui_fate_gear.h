@@ -11,6 +11,7 @@
 #include "platform/engine/scene.h"
 #include "platform/time/owner.h"
 #include "profile/message.h"
+#include "screens/run/connections.h"
 #include "screens/run/panel_motion.h"
 #include "screens/run/panel_operations.h"
 
@@ -130,6 +131,10 @@ class UIFateGear {
   Lifetime lifetime_;
   PanelOperations operations_;
   PanelMotion motion_;
+  // What the window hears for its life (the balance, a video ready, the
+  // daily bonus's delay), and while it is shown (a video's reward).
+  Connections forLife_;
+  Connections whileShown_;
 };
 
 }  // namespace castaway

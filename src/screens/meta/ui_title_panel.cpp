@@ -12,7 +12,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node_properties.h"
 #include "platform/reporting/tap_sdk_wrap.h"
-#include "platform/time/time_source.h"
 #include "profile/achievement_mgr.h"
 #include "profile/fate_gear_data.h"
 #include "profile/fatesand_gifts.h"
@@ -214,7 +213,7 @@ void UITitlePanel::start() {
   SettingsPanel::applyStoredSound();
   // 3. A returning player: the daily bonus, the analytics and more games.
   if (!GData::newUser()) {
-    gameTime().timers().schedule(owner(), "dailyBonus", kDailyBonusDelay, [this] { dailyBonus(); });
+    forLife().after("dailyBonus", kDailyBonusDelay, [this] { dailyBonus(); });
     Reporter::ofGame().returningPlayer(GData::deadCount(), GData::maxDays());
     moreGames->setActive(!outsideAddress(OutsideLink::moreGames).empty());
   }
@@ -227,11 +226,7 @@ void UITitlePanel::start() {
   versionTxt->setText("v" + std::string(GData::version));
   // 9. Its answer is only logged.
   checkAppServices();
-  if (engine::Engine* engine = game().find<engine::Engine>()) {
-    for (const char* key : {"AC Back", "Escape"}) {
-      engine->addKeyHandler(owner(), key, [this] { return back(); });
-    }
-  }
+  for (const char* key : {"AC Back", "Escape"}) forLife().key(key, [this] { return back(); });
 
   // The other saved parts, so that anything unreadable is told now: the
   // achievements and the fate gear load when first reached, the run files
@@ -561,7 +556,7 @@ void UITitlePanel::login() {
 }
 
 void UITitlePanel::resizeTitle() {
-  gameTime().timers().schedule(owner(), "delayResize", kResizeDelay, [this] { delayResize(); });
+  forLife().after("delayResize", kResizeDelay, [this] { delayResize(); });
 }
 
 void UITitlePanel::delayResize() {

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/context/game_context.h"
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/hit_test.h"
 #include "platform/engine/press.h"
 #include "services/sound_clips.h"
@@ -51,9 +49,7 @@ AlertStack::AlertStack(engine::Scene& scene, const engine::LayoutLoader& loader,
   check(questionPrb_, kQuestion, kQuestionParts);
 }
 
-AlertStack::~AlertStack() {
-  if (auto* engine = game().find<engine::Engine>()) engine->removeKeyHandlers(lifetime_.owner());
-}
+AlertStack::~AlertStack() = default;
 
 void AlertStack::check(engine::NodeId source, std::string_view name,
                        std::span<const std::string_view> paths) {
@@ -225,14 +221,10 @@ void AlertStack::setCurrent(const I_UIPanel* host) {
 }
 
 void AlertStack::claimKeys() {
-  auto* engine = game().find<engine::Engine>();
-  if (engine == nullptr) return;
-  engine->removeKeyHandlers(lifetime_.owner());
+  keys_.release();
   if (!anyShown()) return;
   // Added anew, so newer than any screen's: a box answers before the screen.
-  for (const std::string_view key : kBackKeys) {
-    engine->addKeyHandler(lifetime_.owner(), key, [this] { return answerTop(); });
-  }
+  for (const std::string_view key : kBackKeys) keys_.key(key, [this] { return answerTop(); });
 }
 
 }  // namespace castaway

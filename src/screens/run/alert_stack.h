@@ -11,6 +11,7 @@
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
 #include "platform/time/owner.h"
+#include "screens/run/connections.h"
 #include "screens/run/panel_motion.h"
 #include "screens/run/panel_operations.h"
 
@@ -134,6 +135,8 @@ class AlertStack {
   bool answeringByKey_ = false;
   Lifetime lifetime_;
   PanelOperations operations_;
+  // The back keys, held while a box is shown.
+  Connections keys_;
 };
 
 }  // namespace castaway

@@ -46,9 +46,8 @@ std::string_view supplyEmblem(std::int32_t card) {
 
 void UIGameMain::showTip(std::string_view tipInfo, double duration, bool isFood,
                          std::int32_t card) {
-  Scheduler& timers = gameTime().timers();
   // 1: a second tip restarts the hiding delay from its own duration.
-  timers.cancel(owner(), kDelayHideTips);
+  whileOpen().cancel(kDelayHideTips);
   // 2.
   tipsFoodBg->setActive(isFood);
   tipsCardBg->setActive(!isFood);
@@ -60,7 +59,7 @@ void UIGameMain::showTip(std::string_view tipInfo, double duration, bool isFood,
   tipsObj->setPosition(kTipRest);
   playMovement("tipIn");
   // 4.
-  timers.schedule(owner(), kDelayHideTips, duration, [this] { tipsObj->setActive(false); });
+  whileOpen().after(kDelayHideTips, duration, [this] { tipsObj->setActive(false); });
 }
 
 void UIGameMain::showObj(engine::NodeId obj) {

@@ -33,10 +33,10 @@ bool UIGameMain::menuMayOpen() const {
   const PlayerData& run = pd();
   // A dead castaway's run is closed by the game over, never saved; the fatal
   // SSR's 3 s end in it.
-  if (run.isDie || gameTime().timers().isPending(owner(), kDelayToDie)) return false;
+  if (run.isDie || forLife().pending(kDelayToDie)) return false;
   // A run won, or about to be: the ending comes first.
   if (run.won) return false;
-  if (gameTime().timers().isPending(owner(), kDelayHideSSRTips) && hasWon(run)) return false;
+  if (forLife().pending(kDelayHideSSRTips) && hasWon(run)) return false;
   return true;
 }
 

@@ -25,11 +25,8 @@ constexpr std::array<std::string_view, 9> kKeys = {"D", "E", "W",      "C",     
 }  // namespace
 
 void UIGameMain::addKeys() {
-  auto* engine = game().find<engine::Engine>();
-  if (engine == nullptr) return;
-  engine->removeKeyHandlers(owner());
   for (const std::string_view key : kKeys) {
-    engine->addKeyHandler(owner(), key, [this, key] { return onKey(key); });
+    whileOpen().key(key, [this, key] { return onKey(key); });
   }
 }
 
@@ -107,8 +104,8 @@ bool UIGameMain::closeTopDialog() {
 
 void UIGameMain::listenToApp() {
   auto* engine = game().find<engine::Engine>();
-  if (engine == nullptr || appListener_ != 0) return;
-  appListener_ = engine->notices().listen([this](engine::AppNotice notice) {
+  if (engine == nullptr) return;
+  forLife().listen(engine->notices(), [this](engine::AppNotice notice) {
     if (notice == engine::AppNotice::foreground) return;
     const UIMgr* screens = UIMgr::instance();
     if (screens == nullptr || screens->curPanel != this) return;

@@ -59,21 +59,7 @@ void setMusicPitch(float pitch) {
 
 }  // namespace
 
-UIGameMain::~UIGameMain() {
-  if (listeningToVideo_) {
-    if (ADMgr* ads = game().find<ADMgr>()) {
-      ads->dispatcher.removeListener(ADMgr::VIDEO_VIEWED,
-                                     Function::bind(this, &UIGameMain::adEvtCallback));
-    }
-  }
-  if (PlayerData* run = game().find<PlayerData>()) {
-    run->dispatcher().removeListener(PlayerData::SICK,
-                                     Function::bind(this, &UIGameMain::tipDisease));
-  }
-  if (appListener_ != 0) {
-    if (auto* engine = game().find<engine::Engine>()) engine->notices().unlisten(appListener_);
-  }
-}
+UIGameMain::~UIGameMain() = default;
 
 PlayerData& UIGameMain::pd() const {
   return PlayerData::instance();
@@ -169,20 +155,12 @@ void UIGameMain::open() {
 }
 
 void UIGameMain::close() {
-  if (PlayerData* run = game().find<PlayerData>()) {
-    run->dispatcher().removeListener(PlayerData::SICK,
-                                     Function::bind(this, &UIGameMain::tipDisease));
-  }
+  // The sickness listening, the mode alerts still to come, the tip's hiding
+  // and the keys were the open screen's: UIPanel::close releases them.
   engine::hideParticles(*newRecordPt);
   if (AlertStack* stack = alerts()) stack->dismiss(this);
-  Scheduler& timers = gameTime().timers();
-  // The mode alerts belong to the screen just left.
-  timers.cancel(owner(), kTipSsrChance);
-  timers.cancel(owner(), kTradeModeTip);
-  timers.cancel(owner(), kDelayHideTips);
   tipsSSRObj->setActive(false);
   tipsObj->setActive(false);
-  if (auto* engine = game().find<engine::Engine>()) engine->removeKeyHandlers(owner());
   coach_->hide();
   // Hidden pulses stand still as the comic does.
   stopPulses();
@@ -196,8 +174,7 @@ void UIGameMain::refresh() {
   PlayerData& run = pd();
   // 1–3: the mode, the run and its sickness messages, its chance texts.
   gMode = GData::gameMode();
-  const Function sick = Function::bind(this, &UIGameMain::tipDisease);
-  run.dispatcher().addListener(PlayerData::SICK, sick);
+  whileOpen().listen(run.dispatcher(), PlayerData::SICK, [this](Message& msg) { tipDisease(msg); });
   run.getChance();
   // 4: talents, needs, market rows; the market is closed. A night's
   // figures left from another run (a death's, before a resurrection) go.
@@ -214,13 +191,12 @@ void UIGameMain::refresh() {
   // 7: buttons and banners by mode.
   setModeButtons();
   // 8: the alerts of the special modes, a moment after the screen shows.
-  Scheduler& timers = gameTime().timers();
   if (gMode == eGameMode::combo100) {
-    timers.schedule(owner(), kTipSsrChance, kModeTipDelay, [this] {
+    whileOpen().after(kTipSsrChance, kModeTipDelay, [this] {
       alert(tr("ssrchance2") + pd().chanceAry[static_cast<std::size_t>(CardData::SSR)]);
     });
   } else if (gMode == eGameMode::trade) {
-    timers.schedule(owner(), kTradeModeTip, kModeTipDelay, [this] { alert(tr("tip_trademode")); });
+    whileOpen().after(kTradeModeTip, kModeTipDelay, [this] { alert(tr("tip_trademode")); });
   }
   // 9.
   btnFAK->setActive(false);
@@ -240,9 +216,8 @@ void UIGameMain::refresh() {
 
 void UIGameMain::start() {
   if (gMode == eGameMode::normal && GData::newUser()) alert(tr("tip_genius"));
-  ADMgr::instance().dispatcher.addListener(ADMgr::VIDEO_VIEWED,
-                                           Function::bind(this, &UIGameMain::adEvtCallback));
-  listeningToVideo_ = true;
+  forLife().listen(ADMgr::instance().dispatcher, ADMgr::VIDEO_VIEWED,
+                   [this](Message& msg) { adEvtCallback(msg); });
   listenToApp();
 }
 
@@ -431,7 +406,7 @@ void UIGameMain::drawCard() {
            {actDraw, actEat, actDrink, actMedic, actCalm, actTrade, actNextDay}) {
         setAction(action, false);
       }
-      gameTime().timers().schedule(owner(), kDelayToDie, kSsrSeconds, [this] { delayToDie(); });
+      forLife().after(kDelayToDie, kSsrSeconds, [this] { delayToDie(); });
       return;
     case DrawKind::comboOver:
       endCombo();
@@ -466,9 +441,8 @@ void UIGameMain::showDrawnCard(const DrawOutcome& draw) {
   SoundMgr* sound = SoundMgr::instance();
   if (draw.ssr()) {
     showSsrNotice(draw.fatesand);
-    gameTime().timers().schedule(owner(), kDelayHideSSRTips, kSsrSeconds,
-                                 [this] { delayHideSSRTips(); });
-    gameTime().timers().cancel(owner(), kDelayHideTips);
+    forLife().after(kDelayHideSSRTips, kSsrSeconds, [this] { delayHideSSRTips(); });
+    whileOpen().cancel(kDelayHideTips);
     tipsObj->setActive(false);
     if (sound != nullptr) sound->playEft(sfx::SSR);
     return;
@@ -576,7 +550,7 @@ bool UIGameMain::nightMayStart() const {
     log::info("game screen: the castaway is dead; no night follows");
     return false;
   }
-  if (gameTime().timers().isPending(owner(), kDelayHideSSRTips) && hasWon(pd())) {
+  if (forLife().pending(kDelayHideSSRTips) && hasWon(pd())) {
     log::info("game screen: the rescue is on its way; no night follows");
     return false;
   }

@@ -88,9 +88,10 @@ class UIGameMain : public UIPanel {
 
   // Shows the panel, hides the record effect and takes the screen's keys.
   void open() override;
-  // Stops the sickness listening, hides the record effect, destroys every
-  // alert, hides the SSR notice and the tip, gives the keys back, then hides
-  // the panel.
+  // Hides the record effect, dismisses the screen's alerts, hides the SSR
+  // notice and the tip, then hides the panel, which lets go of what the open
+  // screen registered: the sickness listening, the mode alerts still to
+  // come, the tip's hiding and the keys.
   void close() override;
   void bind(engine::LayoutBinder& binder) override;
 
@@ -298,13 +299,11 @@ class UIGameMain : public UIPanel {
 
   std::unique_ptr<AnimatorHandle> night_;
   std::unique_ptr<CoachMarks> coach_;
-  int appListener_ = 0;
   std::optional<NeedChange> nightChange_;
   // The supply each deal row gives, as refreshStore filled the rows.
   std::vector<std::int32_t> dealSupplies_;
   // The kit was offered in the night; it swells when the picture returns.
   bool kitToAnnounce_ = false;
-  bool listeningToVideo_ = false;
 };
 
 // The emblem the supply banner shows for a supply card ("tip_supply_water"

@@ -51,24 +51,7 @@ std::string tenthsUp(float amount) {
 constexpr std::string_view kReviveOn = "btn_danger";
 constexpr std::string_view kReviveOff = "btn_danger_off";
 
-// The balance listener's key on the global dispatcher: one per panel.
-Function balanceListener(UIGameOver* panel, Owner alive) {
-  return Function::plain(panel, [panel, alive](Message& msg) {
-    if (alive.alive()) panel->updateFateSand(msg);
-  });
-}
-
 }  // namespace
-
-UIGameOver::~UIGameOver() {
-  // Only while that game is still this thread's current one (asked without
-  // making a game): a game being torn down takes its dispatcher, and this
-  // listener, with it.
-  if (listenedOn_ == nullptr || detail::currentGame != listenedOn_) return;
-  if (MsgCenter* center = listenedOn_->find<MsgCenter>()) {
-    center->removeListener(GData::FATESAND_CHANGE, balanceListener(this, owner()));
-  }
-}
 
 bool UIGameOver::showDeath() {
   PlayerData& run = PlayerData::instance();
@@ -108,8 +91,8 @@ void UIGameOver::bind(engine::LayoutBinder& binder) {
 }
 
 void UIGameOver::start() {
-  listenedOn_ = &game();
-  MsgCenter::instance().addListener(GData::FATESAND_CHANGE, balanceListener(this, owner()));
+  forLife().listen(MsgCenter::instance(), GData::FATESAND_CHANGE,
+                   [this](Message& msg) { updateFateSand(msg); });
 }
 
 void UIGameOver::refresh() {
@@ -137,7 +120,7 @@ void UIGameOver::refresh() {
     if (audio::AudioPlayer* music = sound->bgm()) music->setPitch(1.0f);
     sound->stopBgm(sfx::FOCUS_ON_THIS);
     // Not silence for long: quiet music once the sting has rung out.
-    gameTime().timers().schedule(owner(), kLamentTimer, kLamentDelay, [this] { playLament(); });
+    whileOpen().after(kLamentTimer, kLamentDelay, [this] { playLament(); });
   }
 }
 
@@ -146,11 +129,6 @@ void UIGameOver::playLament() {
   if (sound == nullptr || sound->bgm() == nullptr) return;
   sound->playBgm(sfx::LAMENT, true, 0.0f);
   sound->fadeBgm(kLamentVolume, kLamentFadeSeconds);
-}
-
-void UIGameOver::close() {
-  gameTime().timers().cancel(owner(), kLamentTimer);
-  UIPanel::close();
 }
 
 void UIGameOver::updateFateSand(Message&) {

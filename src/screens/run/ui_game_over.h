@@ -9,8 +9,6 @@
 
 namespace castaway {
 
-class GameContext;
-
 // The game-over panel ("gameOverPanel"), shown when the castaway dies: the
 // cause with its comic, the run's figures, the fatesand the run earned and
 // the balance against the resurrection price. Every showing grants the
@@ -23,8 +21,6 @@ class GameContext;
 class UIGameOver : public UIPanel {
  public:
   using UIPanel::UIPanel;
-  // Stops following the balance.
-  ~UIGameOver() override;
 
   // What the game screen calls once the current run has died, after the
   // night's save or 3 s after a fatal draw: the game-over screen shows and
@@ -36,9 +32,6 @@ class UIGameOver : public UIPanel {
   static bool showDeath();
 
   void bind(engine::LayoutBinder& binder) override;
-
-  // Closing also calls off the quiet music still to come after the sting.
-  void close() override;
 
   // The close button: back to the title.
   void btnClose();
@@ -68,7 +61,7 @@ class UIGameOver : public UIPanel {
  protected:
   // initData: the death's grant, then every text from the dead run, the
   // balance, the death's sound and the music stopped; once the sting has
-  // rung out, quiet music (kLamentDelay) for as long as the panel is open.
+  // rung out, quiet music (kLamentDelay), unless the panel closed before.
   void refresh() override;
   // Follows the balance from the first time the panel is active.
   void start() override;
@@ -86,9 +79,6 @@ class UIGameOver : public UIPanel {
  private:
   // The quiet music, looping, faded up from silence.
   void playLament();
-
-  // The game whose global dispatcher the balance listener was added to.
-  GameContext* listenedOn_ = nullptr;
 };
 
 }  // namespace castaway

@@ -44,11 +44,10 @@ void UIOpenning::refresh() {
   skipAllObj->setActive(false);
   if (AnimationController* clip = subtitles()) clip->play(kStopState);
   subTitleTxt->setText("");
-  gameTime().timers().schedule(owner(), kPlaySubTitle, kFirstLineDelay, [this] { playSubTitle(); });
+  whileOpen().after(kPlaySubTitle, kFirstLineDelay, [this] { playSubTitle(); });
 }
 
 void UIOpenning::close() {
-  gameTime().timers().cancel(owner(), kPlaySubTitle);
   if (AnimationController* clip = subtitles()) clip->play(kStopState);
   UIPanel::close();
 }
@@ -72,9 +71,8 @@ void UIOpenning::tapToSkip() {
   ++tapCount;
   if (tapCount > kTapsWithoutSkip) skipAllObj->setActive(true);
   if (AnimationController* clip = subtitles()) clip->play(kStopState);
-  Scheduler& timers = gameTime().timers();
-  if (!timers.isPending(owner(), kPlaySubTitle)) {
-    timers.schedule(owner(), kPlaySubTitle, kTapDelay, [this] { playSubTitle(); });
+  if (!whileOpen().pending(kPlaySubTitle)) {
+    whileOpen().after(kPlaySubTitle, kTapDelay, [this] { playSubTitle(); });
     return;
   }
   // A second tap while the next line is still to come drops that line.
@@ -88,7 +86,7 @@ void UIOpenning::skipAll() {
 
 void UIOpenning::toGame() {
   // The clip stops here too, for an opening that is not the current panel.
-  gameTime().timers().cancel(owner(), kPlaySubTitle);
+  whileOpen().cancel(kPlaySubTitle);
   if (AnimationController* clip = subtitles()) clip->play(kStopState);
   if (UIMgr* mgr = UIMgr::instance()) mgr->showPanel(panels::kGame);
 }

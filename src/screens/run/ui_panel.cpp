@@ -25,6 +25,7 @@ void UIPanel::open() {
 void UIPanel::close() {
   root()->setInputEnabled(false);
   playMovement("close");
+  whileOpen_.release();
 }
 
 void UIPanel::initData() {

@@ -8,6 +8,7 @@
 #include "platform/engine/layout_binder.h"
 #include "platform/engine/scene.h"
 #include "platform/time/owner.h"
+#include "screens/run/connections.h"
 #include "screens/run/i_ui_panel.h"
 #include "screens/run/panel_motion.h"
 #include "screens/run/panel_operations.h"
@@ -21,6 +22,7 @@ class AlertStack;
 //
 // open() and close() play the layout's movements "open" and "close"; a
 // controller adds what is not movement (particles, dialogs) around them.
+// close() also releases what the panel registered while open.
 //
 // A panel's set-up (start) runs once, the first time the panel is active:
 // for a panel active at start-up when the main scene starts it, otherwise
@@ -53,6 +55,9 @@ class UIPanel : public I_UIPanel {
   const PanelOperations& operations() const { return operations_; }
   const PanelMotion& motion() const { return motion_; }
   PanelMotion& motion() { return motion_; }
+  // What the panel holds while open and for its life (see whileOpen()).
+  const Connections& heldWhileOpen() const { return whileOpen_; }
+  const Connections& heldForLife() const { return forLife_; }
 
  protected:
   // Fills the panel from the current state (initData).
@@ -76,8 +81,16 @@ class UIPanel : public I_UIPanel {
   // A node that may rightly be missing (made on first use, given as a
   // handler's argument): null when it is.
   engine::Node* node(engine::NodeId id) const { return scene_.find(id); }
-  // Owner of the panel's delayed calls.
+  // Owner of the panel's movements and of calls that must end with it.
   Owner owner() const { return lifetime_.owner(); }
+  // What the panel listens to, the delayed calls and the key handlers it
+  // registers: those made while it is open go when it closes (close()
+  // releases them), those of its whole life when it goes. Neither close
+  // nor a destructor lists them again.
+  Connections& whileOpen() { return whileOpen_; }
+  Connections& forLife() { return forLife_; }
+  const Connections& whileOpen() const { return whileOpen_; }
+  const Connections& forLife() const { return forLife_; }
 
   // The main scene's alert stack (null outside a main scene), and a message
   // on it that belongs to this panel: shown while the panel is current.
@@ -97,6 +110,9 @@ class UIPanel : public I_UIPanel {
   Lifetime lifetime_;
   PanelOperations operations_;
   PanelMotion motion_;
+  // Last, so they go first: nothing they hold reaches a panel half gone.
+  Connections forLife_;
+  Connections whileOpen_;
 };
 
 }  // namespace castaway

@@ -39,7 +39,6 @@ void UIWinPanel::open() {
 }
 
 void UIWinPanel::close() {
-  gameTime().timers().cancel(owner(), kEdStartPlay);
   UIPanel::close();
   fadeOut(heading);
   if (edHandle_ != nullptr) fadeOut(edHandle_->root());
@@ -75,7 +74,7 @@ void UIWinPanel::comicPlay() {
     sound->bgm()->setPitch(1.0f);
     sound->playBgm(sfx::HAKUJO_RENSA, false, 1.0f);
   }
-  gameTime().timers().schedule(owner(), kEdStartPlay, kAnimationDelay, [this] { edStartPlay(); });
+  whileOpen().after(kEdStartPlay, kAnimationDelay, [this] { edStartPlay(); });
 }
 
 void UIWinPanel::edStartPlay() {
