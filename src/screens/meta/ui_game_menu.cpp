@@ -86,33 +86,23 @@ UIGameMain* UIGameMenu::gameScreen() {
   return screens != nullptr ? screens->gameMain() : nullptr;
 }
 
-void UIGameMenu::setShown(engine::NodeId id, bool shown) const {
-  if (engine::Node* n = scene_.find(id)) n->setActive(shown);
-}
-
 void UIGameMenu::open() {
-  engine::Node* menu = scene_.find(gameMenu);
-  if (menu == nullptr) return;
-  setShown(settingsPanel, false);
-  menu->setActive(true);
-  if (engine::Node* box = scene_.find(body)) {
-    engine::scaleIn(scene_, box->id(), {kPopFrom, kPopFrom}, {1.0f, 1.0f}, kPopSeconds,
-                    Ease::outBack);
-  }
+  if (!gameMenu.bound()) return;  // its layout failed, and said so
+  settingsPanel->setActive(false);
+  gameMenu->setActive(true);
+  engine::scaleIn(scene_, body, {kPopFrom, kPopFrom}, {1.0f, 1.0f}, kPopSeconds, Ease::outBack);
   language_ = std::string(game().localization().language());
   log::info("game menu: open");
   click();
 }
 
 bool UIGameMenu::shown() const {
-  const engine::Node* menu = scene_.find(gameMenu);
-  return menu != nullptr && menu->activeInHierarchy();
+  return gameMenu->activeInHierarchy();
 }
 
 bool UIGameMenu::back() {
   if (!shown()) return false;
-  if (const engine::Node* panel = scene_.find(settingsPanel);
-      panel != nullptr && panel->activeInHierarchy()) {
+  if (settingsPanel->activeInHierarchy()) {
     closePanel(settingsPanel);
   } else {
     resumeRun();
@@ -121,24 +111,25 @@ bool UIGameMenu::back() {
 }
 
 void UIGameMenu::resumeRun() {
-  setShown(settingsPanel, false);
-  setShown(gameMenu, false);
+  settingsPanel->setActive(false);
+  gameMenu->setActive(false);
   click();
 }
 
 void UIGameMenu::openSettings() {
   settings_->refresh();
-  engine::Node* panel = scene_.find(settingsPanel);
-  if (panel == nullptr) return;
-  panel->setActive(true);
-  engine::Node* box = panel->child(0) != nullptr ? panel->child(0) : panel;
+  if (!settingsPanel.bound()) return;
+  settingsPanel->setActive(true);
+  engine::Node* box =
+      settingsPanel->child(0) != nullptr ? settingsPanel->child(0) : &*settingsPanel;
   engine::scaleIn(scene_, box->id(), {kPopFrom, kPopFrom}, {1.0f, 1.0f}, kPopSeconds,
                   Ease::outBack);
   click();
 }
 
 void UIGameMenu::closePanel(engine::NodeId panel) {
-  setShown(panel, false);
+  // The handler's argument: a node of the menu's layout, or none.
+  if (engine::Node* shown = scene_.find(panel)) shown->setActive(false);
   // What the game screen wrote itself follows a new language.
   if (panel == settingsPanel && game().localization().language() != language_) {
     language_ = std::string(game().localization().language());
@@ -147,8 +138,8 @@ void UIGameMenu::closePanel(engine::NodeId panel) {
 }
 
 void UIGameMenu::howToPlay() {
-  setShown(settingsPanel, false);
-  setShown(gameMenu, false);
+  settingsPanel->setActive(false);
+  gameMenu->setActive(false);
   click();
   if (UIGameMain* screen = gameScreen()) screen->coachMarks().start(false);
 }
@@ -172,8 +163,8 @@ void UIGameMenu::backToTitle() {
 }
 
 void UIGameMenu::leave() {
-  setShown(settingsPanel, false);
-  setShown(gameMenu, false);
+  settingsPanel->setActive(false);
+  gameMenu->setActive(false);
   log::info("game menu: back to the title");
   if (UIGameMain* screen = gameScreen()) screen->leaveToTitle();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/bound_node.h"
 #include "platform/engine/layout_binder.h"
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/scene.h"
@@ -58,9 +59,9 @@ class UIGameMenu final : public SceneObject {
   void howToPlay();
   void backToTitle();
 
-  engine::NodeId gameMenu;
-  engine::NodeId body;
-  engine::NodeId settingsPanel;
+  engine::BoundNode gameMenu;
+  engine::BoundNode body;
+  engine::BoundNode settingsPanel;
   SettingsPanel& settings() const { return *settings_; }
 
  private:
@@ -69,7 +70,6 @@ class UIGameMenu final : public SceneObject {
   void installSeam();
   // Hides the menu and its settings, and has the game screen leave.
   void leave();
-  void setShown(engine::NodeId id, bool shown) const;
   static UIGameMain* gameScreen();
 
   engine::Scene& scene_;

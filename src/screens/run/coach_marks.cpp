@@ -80,7 +80,7 @@ void CoachMarks::bind(engine::LayoutBinder& binder) {
   for (std::size_t i = 0; i < marks().size(); ++i) {
     targets_[i].clear();
     for (const std::string_view target : marks()[i].targets) {
-      targets_[i].push_back(binder.node(target));
+      targets_[i].push_back(binder.bound(target));
     }
   }
   binder.handler("coachNext", [this] { next(); });
@@ -114,20 +114,19 @@ void CoachMarks::skip() {
 
 void CoachMarks::hide() {
   current_.reset();
-  if (engine::Node* overlay = scene_.find(root)) overlay->setActive(false);
+  root->setActive(false);
 }
 
 bool CoachMarks::shown() const {
-  const engine::Node* overlay = scene_.find(root);
-  return current_.has_value() && overlay != nullptr && overlay->activeInHierarchy();
+  return current_.has_value() && root->activeInHierarchy();
 }
 
 engine::Rect CoachMarks::targetRect(std::size_t index) const {
   std::optional<engine::Rect> all;
   if (index >= targets_.size()) return {};
-  for (const engine::NodeId id : targets_[index]) {
-    const engine::Node* target = scene_.find(id);
-    if (target == nullptr) continue;
+  for (const engine::BoundNode& target : targets_[index]) {
+    // A target the layout lacks (reported at start-up) is left out.
+    if (!target.bound()) continue;
     const engine::Rect r = target->canvasRect();
     all = all ? unite(*all, r) : r;
   }
@@ -135,32 +134,29 @@ engine::Rect CoachMarks::targetRect(std::size_t index) const {
 }
 
 void CoachMarks::show(std::size_t index) {
-  engine::Node* overlay = scene_.find(root);
-  if (overlay == nullptr) {
+  if (!root.bound()) {
     log::warning("coach marks: the game screen has no coachMarks overlay");
     current_.reset();
     return;
   }
   current_ = index;
-  overlay->setActive(true);
-  if (engine::Node* text = scene_.find(info)) text->setText(tr(marks()[index].text));
-  if (engine::Node* count = scene_.find(step)) {
-    count->setText(std::to_string(index + 1) + " / " + std::to_string(marks().size()));
-  }
+  root->setActive(true);
+  info->setText(tr(marks()[index].text));
+  step->setText(std::to_string(index + 1) + " / " + std::to_string(marks().size()));
   place(targetRect(index));
 }
 
-void CoachMarks::put(engine::NodeId id, const engine::Rect& rect, bool resize) {
-  engine::Node* n = scene_.find(id);
-  const engine::Node* parent = n != nullptr ? n->parent() : nullptr;
-  if (parent == nullptr) return;
+void CoachMarks::put(const engine::BoundNode& part, const engine::Rect& rect, bool resize) {
+  engine::Node& n = *part;
+  const engine::Node* parent = n.parent();
+  if (parent == nullptr) return;  // the stand-in of a part the layout lacks
   // The parent's frame: canvas point = offset + scale * local point, with
   // the child's anchor and pivot at the centres.
   const engine::Placement frame = parent->placement();
   const Vec2 centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
-  n->setPosition(
+  n.setPosition(
       {(centre.x - frame.offset.x) / frame.scale.x, (centre.y - frame.offset.y) / frame.scale.y});
-  if (resize) n->setSize({rect.w / frame.scale.x, rect.h / frame.scale.y});
+  if (resize) n.setSize({rect.w / frame.scale.x, rect.h / frame.scale.y});
 }
 
 void CoachMarks::place(const engine::Rect& target) {
@@ -181,11 +177,8 @@ void CoachMarks::place(const engine::Rect& target) {
   put(ring, r, true);
 
   // The card on the roomier side, the arrow between it and the ring.
-  const engine::Node* arrowNode = scene_.find(arrowDown);
-  const engine::Node* cardNode = scene_.find(card);
-  if (arrowNode == nullptr || cardNode == nullptr) return;
-  const Vec2 arrow = arrowNode->size();
-  const Vec2 cardSize = cardNode->size();
+  const Vec2 arrow = arrowDown->size();
+  const Vec2 cardSize = card->size();
   const bool above = r.y + r.h * 0.5f < frame.y + frame.h * 0.5f;
   const float cardX = std::clamp(0.0f, frame.x + kEdge + cardSize.x * 0.5f,
                                  frame.x + frame.w - kEdge - cardSize.x * 0.5f);
@@ -202,8 +195,8 @@ void CoachMarks::place(const engine::Rect& target) {
   }
   // Kept whole inside the frame, even when that brings it nearer the ring.
   cardY = std::clamp(cardY, frame.y + kEdge, frame.y + frame.h - kEdge - cardSize.y);
-  if (engine::Node* down = scene_.find(arrowDown)) down->setActive(above);
-  if (engine::Node* up = scene_.find(arrowUp)) up->setActive(!above);
+  arrowDown->setActive(above);
+  arrowUp->setActive(!above);
   put(above ? arrowDown : arrowUp, {arrowX - arrow.x * 0.5f, arrowY, arrow.x, arrow.y}, false);
   put(card, {cardX - cardSize.x * 0.5f, cardY, cardSize.x, cardSize.y}, false);
 }

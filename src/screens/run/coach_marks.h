@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/bound_node.h"
 #include "platform/engine/geometry.h"
 #include "platform/engine/layout_binder.h"
 #include "platform/engine/scene.h"
@@ -67,19 +68,19 @@ class CoachMarks {
   engine::Rect targetRect(std::size_t index) const;
 
   // The overlay's parts (set by bind).
-  engine::NodeId root, ring, arrowUp, arrowDown, card, info, step;
-  engine::NodeId dimTop, dimBottom, dimLeft, dimRight;
+  engine::BoundNode root, ring, arrowUp, arrowDown, card, info, step;
+  engine::BoundNode dimTop, dimBottom, dimLeft, dimRight;
 
  private:
   void show(std::size_t index);
   // Puts the dim, the ring, the arrow and the card round `target`.
   void place(const engine::Rect& target);
-  // Centres `id` on the canvas rectangle `rect` and gives it that size.
-  void put(engine::NodeId id, const engine::Rect& rect, bool resize);
+  // Centres `part` on the canvas rectangle `rect` and gives it that size.
+  static void put(const engine::BoundNode& part, const engine::Rect& rect, bool resize);
   void finish();
 
   engine::Scene& scene_;
-  std::array<std::vector<engine::NodeId>, 5> targets_;
+  std::array<std::vector<engine::BoundNode>, 5> targets_;
   std::optional<std::size_t> current_;
   bool firstRun_ = false;
 };
