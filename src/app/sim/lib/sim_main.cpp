@@ -39,6 +39,31 @@ void print(std::FILE* out, const std::string& text) {
   std::fflush(out);
 }
 
+// The chart's file is opened before the work, so that a wrong path does not
+// cost a long batch. No path, no chart.
+bool openChart(std::ofstream& chart, const std::string& path, std::FILE* err) {
+  if (path.empty()) return true;
+  chart.open(path, std::ios::binary | std::ios::trunc);
+  if (chart) return true;
+  std::fprintf(err, "castaway-sim: cannot write the chart to \"%s\"\n", path.c_str());
+  return false;
+}
+
+// Writes the chart when one was asked for and names it under the text report.
+template <class MakeSvg>
+int finishChart(std::ofstream& chart, MakeSvg makeSvg, const std::string& path, bool json,
+                std::FILE* out, std::FILE* err) {
+  if (!chart.is_open()) return 0;
+  chart << makeSvg();
+  chart.close();
+  if (!chart) {
+    std::fprintf(err, "castaway-sim: could not write the chart to \"%s\"\n", path.c_str());
+    return 1;
+  }
+  if (!json) print(out, "  chart            " + path + "\n");
+  return 0;
+}
+
 int runDraws(const DrawsOptions& o, std::FILE* out) {
   GameContext context(memoryServices(o.seed));
   ScopedGame scope(context);
@@ -48,16 +73,8 @@ int runDraws(const DrawsOptions& o, std::FILE* out) {
 }
 
 int runRuns(const RunsOptions& o, std::FILE* out, std::FILE* err, bool errIsTerminal) {
-  // The chart's file is opened before the runs, so that a wrong path does
-  // not cost a long batch.
   std::ofstream chart;
-  if (!o.svgPath.empty()) {
-    chart.open(o.svgPath, std::ios::binary | std::ios::trunc);
-    if (!chart) {
-      std::fprintf(err, "castaway-sim: cannot write the chart to \"%s\"\n", o.svgPath.c_str());
-      return 1;
-    }
-  }
+  if (!openChart(chart, o.svgPath, err)) return 1;
   ProgressMeter meter(err);
   ProgressFn progress;
   if (errIsTerminal && !o.json) {
@@ -67,27 +84,13 @@ int runRuns(const RunsOptions& o, std::FILE* out, std::FILE* err, bool errIsTerm
   meter.finish();
 
   print(out, o.json ? runsReportJson(report).dump() + "\n" : runsReportText(report));
-  if (chart.is_open()) {
-    chart << survivalChartSvg(report);
-    chart.close();
-    if (!chart) {
-      std::fprintf(err, "castaway-sim: could not write the chart to \"%s\"\n", o.svgPath.c_str());
-      return 1;
-    }
-    if (!o.json) print(out, "  chart            " + o.svgPath + "\n");
-  }
-  return 0;
+  return finishChart(
+      chart, [&] { return survivalChartSvg(report); }, o.svgPath, o.json, out, err);
 }
 
 int runCareer(const CareerOptions& o, std::FILE* out, std::FILE* err, bool errIsTerminal) {
   std::ofstream chart;
-  if (!o.svgPath.empty()) {
-    chart.open(o.svgPath, std::ios::binary | std::ios::trunc);
-    if (!chart) {
-      std::fprintf(err, "castaway-sim: cannot write the chart to \"%s\"\n", o.svgPath.c_str());
-      return 1;
-    }
-  }
+  if (!openChart(chart, o.svgPath, err)) return 1;
   ProgressMeter meter(err);
   ProgressFn progress;
   if (errIsTerminal && !o.json) {
@@ -99,16 +102,8 @@ int runCareer(const CareerOptions& o, std::FILE* out, std::FILE* err, bool errIs
   meter.finish();
 
   print(out, o.json ? careerReportJson(report).dump() + "\n" : careerReportText(report));
-  if (chart.is_open()) {
-    chart << careerChartSvg(report);
-    chart.close();
-    if (!chart) {
-      std::fprintf(err, "castaway-sim: could not write the chart to \"%s\"\n", o.svgPath.c_str());
-      return 1;
-    }
-    if (!o.json) print(out, "  chart            " + o.svgPath + "\n");
-  }
-  return 0;
+  return finishChart(
+      chart, [&] { return careerChartSvg(report); }, o.svgPath, o.json, out, err);
 }
 
 }  // namespace

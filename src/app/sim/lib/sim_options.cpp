@@ -120,6 +120,17 @@ class FlagReader {
     return true;
   }
 
+  bool strategy(std::string& out) {
+    std::string_view v;
+    if (!value(v)) return false;
+    if (!isStrategyName(v)) {
+      return fail("--strategy: unknown strategy \"" + std::string(v) +
+                  "\" (known: " + strategyNameList() + ")");
+    }
+    out = v;
+    return true;
+  }
+
   bool fail(std::string message) {
     if (parsed_.ok()) parsed_.error = std::move(message);
     return false;
@@ -181,13 +192,7 @@ void parseRuns(FlagReader& r, ParsedOptions& parsed) {
     } else if (name == "--runs") {
       r.whole<std::int64_t>(o.runs, 1, kMaxRuns);
     } else if (name == "--strategy") {
-      if (!r.value(v)) continue;
-      if (isStrategyName(v)) {
-        o.strategy = v;
-      } else {
-        r.fail("--strategy: unknown strategy \"" + std::string(v) +
-               "\" (known: " + strategyNameList() + ")");
-      }
+      r.strategy(o.strategy);
     } else if (name == "--gear") {
       r.gear(o.gear);
     } else if (name == "--seed") {
@@ -252,13 +257,7 @@ void parseCareer(FlagReader& r, ParsedOptions& parsed) {
     } else if (name == "--modes") {
       if (r.value(v) && !parseModes(v, o.modes, why)) r.fail(why);
     } else if (name == "--strategy") {
-      if (!r.value(v)) continue;
-      if (isStrategyName(v)) {
-        o.strategy = v;
-      } else {
-        r.fail("--strategy: unknown strategy \"" + std::string(v) +
-               "\" (known: " + strategyNameList() + ")");
-      }
+      r.strategy(o.strategy);
     } else if (name == "--gear") {
       r.gear(o.gear);
     } else if (name == "--buy") {
