@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/sim/lib/chart_ticks.h"
+
 namespace castaway::sim {
 
 namespace {
@@ -43,15 +45,9 @@ std::string polyline(const std::string& points, const char* stroke, const char* 
   return s + "/>\n";
 }
 
-// A round step for axis ticks: 1, 2 or 5 times a power of ten.
+// A round step for axis ticks, at most 8 of them.
 double tickStep(double span) {
-  double step = 1;
-  while (span / step > 8) {
-    if (span / (step * 2) <= 8) return step * 2;
-    if (span / (step * 5) <= 8) return step * 5;
-    step *= 10;
-  }
-  return step;
+  return roundTickStep<double>(span, 8);
 }
 
 std::string axes(double left, double width, int lastRun) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/sim/lib/chart_ticks.h"
+
 namespace castaway::sim {
 
 namespace {
@@ -36,15 +38,9 @@ std::string line(double x1, double y1, double x2, double y2, const char* stroke)
          num(y2) + "\" stroke=\"" + stroke + "\"/>\n";
 }
 
-// A round step for axis ticks: 1, 2 or 5 times a power of ten.
+// A round step for axis ticks, at most 10 of them.
 int tickStep(int span) {
-  int step = 1;
-  while (span / step > 10) {
-    if (span / (step * 2) <= 10) return step * 2;
-    if (span / (step * 5) <= 10) return step * 5;
-    step *= 10;
-  }
-  return step;
+  return roundTickStep<int>(span, 10);
 }
 
 }  // namespace
