@@ -145,7 +145,9 @@ bool GameApp::start() {
       std::make_unique<LanuchScreen>(engine_.scene(), layout, [this](const std::string& name) {
         pendingScene_ = name;  // switched after this step: the call belongs to the launch scene
       });
-  launch_->start(language);
+  // On the device's clock the window took a while to open: that counts
+  // towards the first logo's time, which runs from the launch.
+  launch_->start(language, engine_.virtualTime() ? 0.0 : game().clock().programSeconds());
   return true;
 }
 

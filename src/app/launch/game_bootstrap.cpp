@@ -123,7 +123,7 @@ BootstrapResult bootstrapGame(const LaunchOptions& options) {
     services.clock = std::make_unique<ManualClock>(*options.clock);
     log::info("Clock: starts at ", isoLocalTime(*options.clock));
   } else {
-    services.clock = std::make_unique<SystemClock>();
+    services.clock = std::make_unique<SystemClock>(options.launchedAt);
   }
   services.seed = options.seed ? *options.seed : std::random_device{}();
   log::info("Castaway ", CASTAWAY_VERSION, ": data in ", dataDir, ", assets in ",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ struct LaunchOptions {
   // (--safe-area TOP,RIGHT,BOTTOM,LEFT in window pixels), to see a phone's
   // layout on a desktop; zero when left out.
   std::optional<std::array<float, 4>> safeArea;
+  // When the program was launched: the options are made first thing, so
+  // the program's clock, and with it the logos' times, count from here.
+  std::chrono::steady_clock::time_point launchedAt = std::chrono::steady_clock::now();
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -68,10 +68,9 @@ LocalDateTime LocalDateTime::fromTicks(std::int64_t ticks) {
   return t;
 }
 
-SystemClock::SystemClock()
-    : startNanos_(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count()) {}
+SystemClock::SystemClock(std::chrono::steady_clock::time_point start)
+    : startNanos_(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()) {}
 
 LocalDateTime SystemClock::localNow() const {
   const auto now = std::chrono::system_clock::now();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace castaway {
@@ -43,7 +44,9 @@ class Clock {
 // The device clocks.
 class SystemClock final : public Clock {
  public:
-  SystemClock();
+  // The program's seconds count from `start`, the moment it was launched.
+  explicit SystemClock(std::chrono::steady_clock::time_point start);
+  SystemClock() : SystemClock(std::chrono::steady_clock::now()) {}
   LocalDateTime localNow() const override;
   double programSeconds() const override;
 

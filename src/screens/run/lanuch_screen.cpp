@@ -80,13 +80,17 @@ void LanuchScreen::readSettings(const engine::Node& root, const std::string& fil
   }
 }
 
-void LanuchScreen::start(std::string_view language) {
+void LanuchScreen::start(std::string_view language, double sinceLaunch) {
   Localization& texts = game().localization();
   if (texts.setLanguage(language)) log::info("Launch: language ", language);
   engine::translateTexts(*root_, [&texts](std::string_view key) { return texts.get(key); });
   for (const engine::BoundNode& logo : logos) logo->setActive(false);
   logoIndex = 0;
-  gameTime().timers().repeating(lifetime_.owner(), kLogoStep, kFirstLogo, kLogoInterval,
+  // A clock that went back, or says nothing sensible, leaves the full 0.2 s.
+  const double firstLogo = std::isfinite(sinceLaunch)
+                               ? std::clamp(kFirstLogo - sinceLaunch, 0.0, kFirstLogo)
+                               : kFirstLogo;
+  gameTime().timers().repeating(lifetime_.owner(), kLogoStep, firstLogo, kLogoInterval,
                                 [this] { logoStep(); });
 }
 

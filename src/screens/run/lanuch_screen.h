@@ -17,10 +17,12 @@ namespace castaway {
 // The launch scene's controller: sets the interface language, shows the
 // maker's logos one after another and then asks for the main scene.
 //
-// Timing: the first logo shows 0.2 s after start, each next one 2 s later
-// (hiding the one before); `waitTime` after the last logo the main scene is
-// asked for, so with N logos that is 0.2 + 2·(N − 1) + waitTime seconds
-// after start. The last logo stays until the scene changes.
+// Timing: the first logo shows 0.2 s after the program was launched, each
+// next one 2 s later (hiding the one before); `waitTime` after the last logo
+// the main scene is asked for, so with N logos that is 0.2 + 2·(N − 1) +
+// waitTime seconds after launch. The time the window took to open counts
+// towards the first 0.2 s: when it took longer, the first logo shows as soon
+// as the scene starts. The last logo stays until the scene changes.
 //
 // The launch layout's root may set, in its props, "waitTime" (seconds),
 // "mainScene" (a scene name) and "logos" (the names of the logo nodes, in
@@ -49,8 +51,9 @@ class LanuchScreen {
   LanuchScreen& operator=(const LanuchScreen&) = delete;
 
   // Sets the language (translating the launch texts again), hides every
-  // logo and starts the sequence.
-  void start(std::string_view language);
+  // logo and starts the sequence, `sinceLaunch` seconds after the program
+  // was launched (0 on virtual time, where the scene's start is the launch).
+  void start(std::string_view language, double sinceLaunch = 0.0);
   // One step of the sequence: shows the next logo and hides the one before.
   void logoStep();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,49 @@ INSTANTIATE_TEST_SUITE_P(Counts, LogoTiming,
                            std::string name = std::to_string(c.logos) + " logos wait ";
                            name += *c.waitTime != '\0' ? c.waitTime : "default";
                            return castaway::testing::namePart(name);
+                         });
+
+struct LateStartCase {
+  const char* name;
+  double sinceLaunch;  // how long the program ran before the scene started
+  double firstLogo;    // when the first logo shows, on the scene's clock
+};
+
+class LateStart : public LanuchScreenTest, public ::testing::WithParamInterface<LateStartCase> {};
+
+// The logos keep their times from the launch: the time the window took to
+// open is taken from the first 0.2 s, never added to it, and the logos
+// after the first and the main scene keep their spacing from it.
+TEST_P(LateStart, TheFirstLogoCountsFromTheLaunch) {
+  const LateStartCase c = GetParam();
+  build(launchLayout(2));
+  screen->start("English", c.sinceLaunch);
+  if (c.firstLogo > 0.0) {
+    advanceTo(c.firstLogo - 0.001);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false})) << "not before " << c.firstLogo << " s";
+  }
+  advanceTo(c.firstLogo + 1e-6);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false})) << "at " << c.firstLogo << " s";
+  advanceTo(c.firstLogo + 1.999);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
+  advanceTo(c.firstLogo + 2.0 + 1e-6);
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true}));
+  advanceTo(c.firstLogo + 2.0 + 3.0 + 1e-6);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_NEAR(loaded[0].at, c.firstLogo + 5.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(SinceLaunch, LateStart,
+                         ::testing::Values(LateStartCase{"at once", 0.0, 0.2},
+                                           LateStartCase{"after 150 ms", 0.15, 0.05},
+                                           LateStartCase{"after 200 ms", 0.2, 0.0},
+                                           LateStartCase{"after a slow start", 1.5, 0.0},
+                                           LateStartCase{"with a clock gone back", -3.0, 0.2},
+                                           LateStartCase{"with no clock",
+                                                         std::numeric_limits<double>::quiet_NaN(),
+                                                         0.2}),
+                         [](const ::testing::TestParamInfo<LateStartCase>& info) {
+                           return castaway::testing::namePart(info.param.name);
                          });
 
 TEST_F(LanuchScreenTest, WithOneLogoNothingIsEverHidden) {
