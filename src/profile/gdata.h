@@ -36,7 +36,8 @@ struct ProfileFields {
 // thread's game has its own profile.
 class GData {
  public:
-  static constexpr std::string_view version = "1.43";
+  // The version the title shows: the project's own, set once in the build.
+  static constexpr std::string_view version = CASTAWAY_VERSION;
   static constexpr int WINCOUNT = 100;
   static constexpr int WIN_COUNT = 100;
   static constexpr int MAXDAY = 365;
