@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/context/game_context.h"
 #include "platform/core/log.h"
 #include "profile/gdata.h"
 #include "rules/player_data.h"
@@ -23,8 +24,20 @@ struct Marks {
   std::string fresh;
 };
 
-Marks marksOf(std::string_view file) {
-  return Marks{std::string(file) + " paid", std::string(file) + " new"};
+// The marks of the file last asked for, kept by the game: a run's file is
+// credited every night and on every SSR, and asks for the same two keys.
+struct LastMarks {
+  std::string file;
+  Marks marks;
+};
+
+const Marks& marksOf(std::string_view file) {
+  LastMarks& last = game().get<LastMarks>();
+  if (last.file != file || last.marks.paid.empty()) {
+    last.file.assign(file);
+    last.marks = Marks{std::string(file) + " paid", std::string(file) + " new"};
+  }
+  return last.marks;
 }
 
 struct Ledger {
@@ -70,7 +83,7 @@ void creditRunFatesand(PlayerData& run, float amount) {
     GData::addMoney(amount);
     return;
   }
-  const Marks marks = marksOf(*file);
+  const Marks& marks = marksOf(*file);
   const std::optional<Ledger> ledger = ledgerOf(marks);
   pay(marks, amount, run.tempFatesand(), ledger && ledger->fresh);
 }
@@ -87,7 +100,7 @@ void beginRunFatesand() {
 void runWrittenFatesand() {
   const std::optional<std::string_view> file = PlayerData::runFileName();
   if (!file) return;
-  const Marks marks = marksOf(*file);
+  const Marks& marks = marksOf(*file);
   const std::optional<Ledger> ledger = ledgerOf(marks);
   if (ledger && ledger->fresh) pay(marks, 0.0f, ledger->paid, false);
 }
@@ -98,7 +111,7 @@ void closeRunFatesand(float amount) {
     if (amount != 0.0f) GData::addMoney(amount);
     return;
   }
-  const Marks marks = marksOf(*file);
+  const Marks& marks = marksOf(*file);
   const std::optional<Ledger> ledger = ledgerOf(marks);
   // A run closed already (a death, then the close of its file) is not
   // written again for nothing.
@@ -116,7 +129,7 @@ void reopenRunFatesand(const PlayerData& run, float amount) {
 }
 
 Settlement settleRunFatesand(std::string_view file, const std::optional<RunOnFile>& onFile) {
-  const Marks marks = marksOf(file);
+  const Marks& marks = marksOf(file);
   const std::optional<Ledger> ledger = ledgerOf(marks);
   // No marks: the balance never paid a run of this file (or was written
   // by a build before them); the file is taken as agreeing.
