@@ -6,11 +6,11 @@
 #include "app/sim/lib/greedy_strategy.h"
 #include "app/sim/lib/run_loop.h"
 #include "app/sim/lib/run_seed.h"
+#include "app/sim/lib/sim_game.h"
 #include "platform/core/log.h"
-#include "support/fresh_game.h"
 
 // The balance simulator's run loop on one thread: whole runs with their
-// draws, nights, run saves and achievement reports on the in-memory store.
+// draws, nights and fatesand, on the game the simulator plays on.
 // "days" counts simulated days per second, the simulator's aim being a
 // million per core.
 namespace {
@@ -19,7 +19,7 @@ template <class StrategyT>
 void playRuns(benchmark::State& state, castaway::sim::SimMode mode) {
   const castaway::log::Level level = castaway::log::level();
   castaway::log::setLevel(castaway::log::Level::off);
-  castaway::testing::FreshGame game(1);
+  const castaway::sim::SimGame game(1);
   const StrategyT strategy;
   castaway::sim::RunPlayer player({mode, 1000, {}}, strategy);
   std::uint64_t run = 0;

@@ -25,6 +25,7 @@ std::string_view fatesandPassword() {
 struct FatesandEntry {
   SaveValue value = SavePairs<std::string, float>{{std::string(GData::kFatesandBalance), 0.0f},
                                                   {std::string(GData::kFatesandDecoy), 1234.0f}};
+  bool stored = true;  // each change is written to the store (see keepFatesandInMemory)
 };
 
 // Every amount the game pays or charges is a whole number of tenths, so a
@@ -156,7 +157,8 @@ void GData::addMoney(float m) {
 void GData::addMoney(float m, std::initializer_list<FatesandMark> marks) {
   ProfileFields& f = fields();
   f.ary = f.ary.has_value() ? sumOf(*f.ary, m) : sumOf(0.0f, m);
-  SaveValue& entry = game().get<FatesandEntry>().value;
+  FatesandEntry& fatesand = game().get<FatesandEntry>();
+  SaveValue& entry = fatesand.value;
   auto& pairs = std::get<SavePairs<std::string, float>>(entry);
   pairs.front().second = *f.ary;
   for (const auto& [key, value] : marks) {
@@ -168,8 +170,16 @@ void GData::addMoney(float m, std::initializer_list<FatesandMark> marks) {
       pairs.emplace_back(std::string(key), value);
     }
   }
-  storeProfileEntry(kFatesand, entry, fatesandPassword());
-  MsgCenter::instance().dispatch(Message(std::string(FATESAND_CHANGE), nullptr));
+  if (fatesand.stored) storeProfileEntry(kFatesand, entry, fatesandPassword());
+  // The announcement is made only when someone listens for it.
+  MsgCenter& center = MsgCenter::instance();
+  if (center.hasListeners(FATESAND_CHANGE)) {
+    center.dispatch(Message(std::string(FATESAND_CHANGE), nullptr));
+  }
+}
+
+void GData::keepFatesandInMemory() {
+  game().get<FatesandEntry>().stored = false;
 }
 
 std::optional<float> GData::fatesandMark(std::string_view key) {

@@ -99,6 +99,11 @@ class GData {
   static void addMoney(float m, std::initializer_list<FatesandMark> marks);
   // A mark kept in the fatesand entry (as loaded or last written), if any.
   static std::optional<float> fatesandMark(std::string_view key);
+  // From now on this game keeps the fatesand entry (the balance and its
+  // marks) in memory only: every change sets it as before, and nothing is
+  // written to the store. For a profile nobody reads back from its store
+  // (the balance simulator's); the game itself never calls it.
+  static void keepFatesandInMemory();
   static bool newUser() { return fields().isNewUser; }
 
   // Records the day count of a run that just ended.

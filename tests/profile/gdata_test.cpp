@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/core/iso_time.h"
 #include "profile/msg_dispatcher.h"
 #include "support/fresh_game.h"
@@ -126,6 +128,48 @@ TEST_F(GDataTest, AddMoneySendsTheChangeAfterStoring) {
   GData::addMoney(-2);  // no lower bound: callers check before spending
   EXPECT_TRUE(storedFirst);
   EXPECT_EQ(GData::money(), -2.0f);
+}
+
+// A profile kept in memory (the balance simulator's) changes its balance
+// and marks exactly as a stored one does, still tells its listeners, and
+// never writes the entry.
+TEST(GDataInMemory, KeepsTheBalanceAndMarksOfAStoredProfileWithoutWritingThem) {
+  struct Seen {
+    float balance = 0.0f;
+    std::optional<float> paid, fresh, daily;
+    int told = 0;
+    int writes = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto play = [](bool inMemory) {
+    testing::FreshGame game;
+    GData::init();
+    GData::initMoney();
+    if (inMemory) GData::keepFatesandInMemory();
+    Seen seen;
+    int key = 0;
+    MsgCenter::instance().addListener(GData::FATESAND_CHANGE,
+                                      Function::plain(&key, [&](Message&) { ++seen.told; }));
+    GData::addMoney(5.0f, {{"run paid", 0.0f}, {"run new", 1.0f}});
+    for (int night = 1; night <= 12; ++night) {
+      GData::addMoney(0.1f, {{"run paid", 0.1f * static_cast<float>(night)}, {"run new", 0.0f}});
+    }
+    GData::addMoney(2.5f, {{"gift", 20260105.0f}});
+    GData::addMoney(-3.0f);
+    seen.balance = GData::money();
+    seen.paid = GData::fatesandMark("run paid");
+    seen.fresh = GData::fatesandMark("run new");
+    seen.daily = GData::fatesandMark("gift");
+    seen.writes = game.store().entryWrites(GData::kFatesand);
+    return seen;
+  };
+  const Seen stored = play(false);
+  const Seen inMemory = play(true);
+  EXPECT_EQ(stored.balance, 5.7f);
+  EXPECT_EQ(stored.told, 15);
+  EXPECT_EQ(stored.writes, 15);
+  EXPECT_EQ(inMemory.writes, 0);
+  EXPECT_EQ(inMemory, (Seen{stored.balance, stored.paid, stored.fresh, stored.daily, 15, 0}));
 }
 
 TEST_F(GDataTest, StatisticsRoundTripThroughSave) {

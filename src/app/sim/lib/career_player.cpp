@@ -2,6 +2,7 @@
 
 #include "app/sim/lib/ad_video.h"
 #include "app/sim/lib/run_seed.h"
+#include "app/sim/lib/sim_game.h"
 #include "app/sim/lib/strategy_registry.h"
 #include "platform/context/game_context.h"
 #include "profile/fate_gear_data.h"
@@ -82,9 +83,8 @@ CareerPlayer::CareerPlayer(const CareerOptions& options)
 
 CareerResult CareerPlayer::play(std::uint64_t seed, CareerTally& tally) {
   CareerResult result;
-  GameContext context(memoryServices(seed));
-  ScopedGame scope(context);
-  auto& clock = static_cast<ManualClock&>(context.clock());
+  SimGame game(seed);
+  auto& clock = static_cast<ManualClock&>(game.context().clock());
   applyGearLevels(options_.gear);
   AdVideo video;
 

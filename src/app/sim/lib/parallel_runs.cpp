@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/context/game_context.h"
+#include "app/sim/lib/sim_game.h"
 
 namespace castaway::sim {
 
@@ -54,8 +54,7 @@ double playItemsInParallel(std::int64_t items, int jobs, const ItemWorkerFactory
   for (int j = 0; j < jobs; ++j) {
     threads.emplace_back([&, j] {
       try {
-        GameContext context(memoryServices());
-        ScopedGame scope(context);
+        const SimGame game;
         const std::unique_ptr<ItemWorker> worker = makeWorker(j);
         while (true) {
           const std::int64_t first = nextItem.fetch_add(block, std::memory_order_relaxed);

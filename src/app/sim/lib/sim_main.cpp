@@ -9,9 +9,9 @@
 #include "app/sim/lib/progress_line.h"
 #include "app/sim/lib/run_batch.h"
 #include "app/sim/lib/runs_report.h"
+#include "app/sim/lib/sim_game.h"
 #include "app/sim/lib/sim_options.h"
 #include "app/sim/lib/survival_chart.h"
-#include "platform/context/game_context.h"
 #include "platform/core/log.h"
 
 namespace castaway::sim {
@@ -65,8 +65,7 @@ int finishChart(std::ofstream& chart, MakeSvg makeSvg, const std::string& path, 
 }
 
 int runDraws(const DrawsOptions& o, std::FILE* out) {
-  GameContext context(memoryServices(o.seed));
-  ScopedGame scope(context);
+  const SimGame game(o.seed);
   const DrawsReport report = measureDraws(o);
   print(out, o.json ? drawsReportJson(report).dump() + "\n" : drawsReportText(report));
   return 0;
