@@ -17,12 +17,24 @@ bool sameDensity(float a, float b) {
   return std::abs(a - b) <= 0.001f;
 }
 
+// Runs of equal columns or rows are kept once when that saves at least this
+// many pixels (64 KB): the frames of dialogs and panels, not buttons.
+constexpr std::size_t kBandSaving = 16384;
+// A picture is kept cropped at rest when that saves at least this many
+// pixels (256 KB).
+constexpr long kCropSaving = 65536;
+
+long area(const SDL_Rect& r) {
+  return static_cast<long>(r.w) * r.h;
+}
+
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string dir)
     : renderer_(renderer), dir_(std::move(dir)) {}
 
-PictureCache::Entry PictureCache::load(std::string_view name, float density) const {
+PictureCache::Entry PictureCache::load(std::string_view name, float density,
+                                       const SDL_Rect* part) const {
   Entry entry;
   const std::string path = findPictureFile(name, dir_);
   if (path.empty()) {
@@ -49,13 +61,33 @@ PictureCache::Entry PictureCache::load(std::string_view name, float density) con
     }
   }
   const bool opaque = makeOpaque(surface.get(), entry.vector);
+  const int pixelWidth = surface->w;
+  const int pixelHeight = surface->h;
+  entry.part = SDL_Rect{0, 0, pixelWidth, pixelHeight};
+  if (part != nullptr) {
+    SDL_Rect inside{};
+    SDL_IntersectRect(part, &entry.part, &inside);
+    SurfacePtr cut{
+        SDL_CreateRGBSurfaceWithFormat(0, inside.w, inside.h, 32, surface->format->format)};
+    if (cut && !SDL_RectEmpty(&inside) &&
+        SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE) == 0 &&
+        SDL_BlitSurface(surface.get(), &inside, cut.get(), nullptr) == 0) {
+      surface = std::move(cut);
+      entry.part = inside;
+    }
+  } else if (const Bands bands = findBands(surface.get(), kBandSaving); bands.collapse()) {
+    if (SurfacePtr kept = collapseBands(surface.get(), bands)) {
+      surface = std::move(kept);
+      entry.bands = bands;
+    }
+  }
   entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!entry.texture) {
     log::warning("picture ", path, " could not become a texture: ", SDL_GetError());
   } else {
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-    entry.pixelWidth = surface->w;
-    entry.pixelHeight = surface->h;
+    entry.pixelWidth = pixelWidth;
+    entry.pixelHeight = pixelHeight;
     entry.opaque = opaque;
   }
   return entry;
@@ -87,15 +119,70 @@ PictureCache::Entry& PictureCache::entry(std::string_view name, float density) {
 PictureCache::Picture PictureCache::pictureOf(Entry& entry) {
   if (entry.texture) {
     return {entry.texture.get(), entry.width, entry.height, entry.pixelWidth,
-            entry.pixelHeight,   false,       entry.opaque, &entry.sampling};
+            entry.pixelHeight,   false,       entry.opaque, &entry.sampling,
+            entry.bands,         entry.part};
   }
-  return {placeholder(), 4, 4, 4, 4, true, true, nullptr};
+  return {placeholder(), 4, 4, 4, 4, true, true, nullptr, Bands{}, SDL_Rect{0, 0, 4, 4}};
 }
 
 PictureCache::Picture PictureCache::get(std::string_view name, float density) {
   Entry& found = entry(name, density);
   found.lastUsed = frame_;
   return pictureOf(found);
+}
+
+PictureCache::Picture PictureCache::whole(std::string_view name, float density) {
+  Entry& found = entry(name, density);
+  found.lastUsed = frame_;
+  if (found.texture && pictureOf(found).cropped()) {
+    Entry full = load(name, found.density);
+    full.lastUsed = found.lastUsed;
+    full.shown = found.shown;
+    full.shownFrame = found.shownFrame;
+    found = std::move(full);
+  }
+  return pictureOf(found);
+}
+
+void PictureCache::shown(std::string_view name, const SDL_Rect& part) {
+  const auto it = pictures_.find(name);
+  if (it == pictures_.end()) return;
+  Entry& found = it->second;
+  if (found.shownFrame == frame_) {
+    SDL_Rect both{};
+    SDL_UnionRect(&found.shown, &part, &both);
+    found.shown = both;
+  } else {
+    found.shown = part;
+    found.shownFrame = frame_;
+  }
+}
+
+bool PictureCache::crop(const std::string& name, Entry& found) {
+  if (!found.texture || found.bands.collapse() || found.shownFrame != frame_ ||
+      SDL_RectEmpty(&found.shown)) {
+    return false;
+  }
+  // Already holding what was shown, and not much more.
+  SDL_Rect inside{};
+  if (SDL_IntersectRect(&found.shown, &found.part, &inside) == SDL_TRUE &&
+      SDL_RectEquals(&inside, &found.shown) && area(found.part) - area(found.shown) < kCropSaving) {
+    return false;
+  }
+  if (area(SDL_Rect{0, 0, found.pixelWidth, found.pixelHeight}) - area(found.shown) < kCropSaving) {
+    return false;
+  }
+  // Drawn again and cut, rather than read back from the texture, which
+  // not every renderer can do.
+  Entry cut = load(name, found.density, &found.shown);
+  if (!cut.texture || cut.pixelWidth != found.pixelWidth || cut.pixelHeight != found.pixelHeight) {
+    return false;
+  }
+  cut.lastUsed = found.lastUsed;
+  cut.shown = found.shown;
+  cut.shownFrame = found.shownFrame;
+  found = std::move(cut);
+  return true;
 }
 
 PictureCache::Picture PictureCache::peek(std::string_view name) {
@@ -105,10 +192,13 @@ PictureCache::Picture PictureCache::peek(std::string_view name) {
 }
 
 std::size_t PictureCache::releaseUnused(float density) {
-  return std::erase_if(pictures_, [this, density](const auto& item) {
+  const std::size_t released = std::erase_if(pictures_, [this, density](const auto& item) {
     const Entry& entry = item.second;
     return entry.lastUsed < frame_ || (entry.vector && !sameDensity(entry.density, density));
   });
+  std::size_t cut = 0;
+  for (auto& [name, found] : pictures_) cut += crop(name, found) ? 1 : 0;
+  return released + cut;
 }
 
 std::size_t PictureCache::bytes() const {

@@ -293,7 +293,34 @@ void SceneRenderer::drawImage(const Node&, const ImageWidget& image, const Rect&
     fill(px, image.color, opacity);
     return;
   }
-  const PictureCache::Picture picture = pictures_.get(image.picture, view_.scale);
+  PictureCache::Picture picture = pictures_.get(image.picture, view_.scale);
+  if (picture.texture == nullptr) return;
+  const Rect at = pictureRect(image, picture, px);
+  const bool pixelForPixel = !image.crop && at.w == static_cast<float>(picture.pixelWidth) &&
+                             at.h == static_cast<float>(picture.pixelHeight);
+  // Copied pixel for pixel, only the part that is seen: outside the clip
+  // and outside what later opaque nodes hide.
+  const Rect inClip = clipped(at);
+  const Rect shown = pixelForPixel ? unhidden(inClip) : inClip;
+  SDL_Rect src{static_cast<int>(shown.x - at.x), static_cast<int>(shown.y - at.y),
+               static_cast<int>(shown.w), static_cast<int>(shown.h)};
+  if (pixelForPixel) {
+    if (shown.w <= 0.0f || shown.h <= 0.0f) return;
+    // What the screen shows of the picture, so that a picture larger than
+    // the screen keeps only that at rest.
+    pictures_.shown(image.picture,
+                    SDL_Rect{static_cast<int>(inClip.x - at.x), static_cast<int>(inClip.y - at.y),
+                             static_cast<int>(inClip.w), static_cast<int>(inClip.h)});
+    SDL_Rect inside{};
+    if (picture.cropped() && !(SDL_IntersectRect(&src, &picture.part, &inside) == SDL_TRUE &&
+                               SDL_RectEquals(&inside, &src))) {
+      picture = pictures_.whole(image.picture, view_.scale);
+    }
+  } else {
+    // Scaled, it samples all of the picture.
+    pictures_.shown(image.picture, SDL_Rect{0, 0, picture.pixelWidth, picture.pixelHeight});
+    if (picture.cropped()) picture = pictures_.whole(image.picture, view_.scale);
+  }
   if (picture.texture == nullptr) return;
   std::uint8_t alpha = alphaByte(255, opacity);
   if (!picture.placeholder) {
@@ -306,35 +333,74 @@ void SceneRenderer::drawImage(const Node&, const ImageWidget& image, const Rect&
   // An opaque picture at full opacity is copied, not blended.
   SDL_SetTextureBlendMode(
       picture.texture, picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const Rect at = pictureRect(image, picture, px);
   const SDL_FRect r = toSdl(at);
   if (image.crop && !picture.placeholder) {
     // The middle of the picture in the rectangle's proportions, the rest cut off.
-    const SDL_Rect src = cropSource(picture.pixelWidth, picture.pixelHeight, px.w, px.h);
+    const SDL_Rect middle = cropSource(picture.pixelWidth, picture.pixelHeight, px.w, px.h);
     sample(picture, false);
-    SDL_RenderCopyF(renderer_, picture.texture, &src, &r);
-    countPixels(clipped(at));
+    copy(picture, &middle, r);
+    countPixels(inClip);
     return;
   }
-  if (at.w == static_cast<float>(picture.pixelWidth) &&
-      at.h == static_cast<float>(picture.pixelHeight)) {
-    // Copied pixel for pixel: only the part that is seen, outside the
-    // clip and outside what later opaque nodes hide.
-    const Rect shown = unhidden(clipped(at));
-    if (shown.w <= 0.0f || shown.h <= 0.0f) return;
-    const SDL_Rect src{static_cast<int>(shown.x - at.x), static_cast<int>(shown.y - at.y),
-                       static_cast<int>(shown.w), static_cast<int>(shown.h)};
+  if (pixelForPixel) {
     const SDL_FRect dst = toSdl(shown);
     // Texel centres on pixel centres: nearest sampling gives the pixels a
     // filter would, for less work.
     sample(picture, true);
-    SDL_RenderCopyF(renderer_, picture.texture, &src, &dst);
+    copy(picture, &src, dst);
     countPixels(shown);
     return;
   }
   sample(picture, false);
-  SDL_RenderCopyF(renderer_, picture.texture, nullptr, &r);
-  countPixels(clipped(at));
+  copy(picture, nullptr, r);
+  countPixels(inClip);
+}
+
+void SceneRenderer::copy(const PictureCache::Picture& picture, const SDL_Rect* src,
+                         const SDL_FRect& dst) {
+  if (!picture.bands.collapse()) {
+    if (src == nullptr || !picture.cropped()) {
+      SDL_RenderCopyF(renderer_, picture.texture, src, &dst);
+      return;
+    }
+    // The texture holds only picture.part.
+    const SDL_Rect inTexture{src->x - picture.part.x, src->y - picture.part.y, src->w, src->h};
+    SDL_RenderCopyF(renderer_, picture.texture, &inTexture, &dst);
+    return;
+  }
+  const SDL_Rect part =
+      src != nullptr ? *src : SDL_Rect{0, 0, picture.pixelWidth, picture.pixelHeight};
+  if (part.w <= 0 || part.h <= 0) return;
+  // Copied one to one along a side, the runs are laid tile by tile, so
+  // every copy is pixel for pixel; drawn scaled, each run is stretched in
+  // one piece.
+  BandPieces columns;
+  const std::size_t nColumns = bandPieces(picture.bands.x, part.x, part.x + part.w,
+                                          dst.w == static_cast<float>(part.w), columns);
+  BandPieces rows;
+  const std::size_t nRows = bandPieces(picture.bands.y, part.y, part.y + part.h,
+                                       dst.h == static_cast<float>(part.h), rows);
+  // Where a column or row of the picture falls, on whole pixels, so that
+  // the pieces meet without a gap or an overlap. Copied pixel for pixel,
+  // these are the picture's own edges.
+  const float sx = dst.w / static_cast<float>(part.w);
+  const float sy = dst.h / static_cast<float>(part.h);
+  const auto edgeX = [&](int c) { return std::round(dst.x + static_cast<float>(c - part.x) * sx); };
+  const auto edgeY = [&](int r) { return std::round(dst.y + static_cast<float>(r - part.y) * sy); };
+  for (std::size_t r = 0; r < nRows; ++r) {
+    const float top = edgeY(rows[r].from);
+    const float bottom = edgeY(rows[r].to);
+    if (bottom <= top) continue;
+    for (std::size_t c = 0; c < nColumns; ++c) {
+      const float left = edgeX(columns[c].from);
+      const float right = edgeX(columns[c].to);
+      if (right <= left) continue;
+      const SDL_Rect from{columns[c].texFrom, rows[r].texFrom,
+                          columns[c].texTo - columns[c].texFrom, rows[r].texTo - rows[r].texFrom};
+      const SDL_FRect to{left, top, right - left, bottom - top};
+      SDL_RenderCopyF(renderer_, picture.texture, &from, &to);
+    }
+  }
 }
 
 void SceneRenderer::sample(const PictureCache::Picture& picture, bool nearest) {

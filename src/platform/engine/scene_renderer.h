@@ -68,8 +68,9 @@ class SceneRenderer {
   // Drops the labels remembered per node as well as the cached textures, so
   // the next frame lays out every label again.
   void forgetTexts();
-  // Lets go of the pictures and labels the last frame did not draw;
-  // returns how many went.
+  // Lets go of the pictures and labels the last frame did not draw, and
+  // cuts large pictures down to what it showed of them; returns how many
+  // went or were cut.
   std::size_t releaseUnused();
   HeldResources held() const;
 
@@ -101,6 +102,9 @@ class SceneRenderer {
   void countPixels(const Rect& shown);
   // Sets how the picture's texture is filtered for the draw to come.
   void sample(const PictureCache::Picture& picture, bool nearest);
+  // Copies the part `src` of the picture (in its own pixels; null: all of
+  // it) to `dst`, stretching the runs its texture keeps once.
+  void copy(const PictureCache::Picture& picture, const SDL_Rect* src, const SDL_FRect& dst);
   void drawImage(const Node& node, const ImageWidget& image, const Rect& px, float opacity);
   // Where a picture is drawn for an image laid out at `px`.
   static Rect pictureRect(const ImageWidget& image, const PictureCache::Picture& picture,

@@ -372,6 +372,93 @@ TEST_F(OffscreenTest, VectorPicturesOfAnotherDensityGoAtRest) {
   EXPECT_NE(pictures.peek("leaf").texture, nullptr);
 }
 
+// A dialog's frame: a border of 4, a mark in a corner, a divider.
+Uint32 framePixel(int x, int y) {
+  if (x < 4 || y < 4 || x >= 196 || y >= 296) return 0xFFA8DADCu;
+  if (x < 12 && y < 12) return 0xFFE9C46Au;
+  if (y == 40) return 0xFF1D3557u;
+  return 0xFF122033u;
+}
+
+// A frame made of long runs of equal columns and rows is held as little
+// more than its edges, and shows the same pixels: at its own size exactly,
+// scaled without a gap between its pieces.
+TEST_F(OffscreenTest, AFrameHeldAsItsEdgesLooksTheSame) {
+  ASSERT_TRUE(started);
+  SurfacePtr art{SDL_CreateRGBSurfaceWithFormat(0, 200, 300, 32, SDL_PIXELFORMAT_ARGB8888)};
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      static_cast<Uint32*>(art->pixels)[y * (art->pitch / 4) + x] = framePixel(x, y);
+    }
+  }
+  IMG_SavePNG(art.get(), (assets / "pictures" / "frame.png").c_str());
+  box("own", {-100, 0}, {200, 300}).addImage().picture = "frame";
+  const SurfacePtr s = shot();
+  ASSERT_NE(s, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 200; ++x)
+      wrong += at(*s, x - 200, 150 - y) != (framePixel(x, y) & 0xFFFFFFu);
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_LT(engine->heldResources().pictureBytes, 200u * 300u * 4u / 5u);
+
+  engine->scene().find("own")->setActive(false);
+  box("large", {100, 0}, {240, 360}).addImage().picture = "frame";
+  const SurfacePtr scaled = shot();
+  ASSERT_NE(scaled, nullptr);
+  int gaps = 0;
+  for (int y = 0; y < 360; ++y) {
+    for (int x = 0; x < 240; ++x) gaps += at(*scaled, x - 20, 180 - y) == kBackground;
+  }
+  EXPECT_EQ(gaps, 0);
+  EXPECT_EQ(at(*scaled, 100, 0), 0x122033u);
+  EXPECT_EQ(at(*scaled, -15, 175), 0xE9C46Au);  // the corner's mark
+  EXPECT_EQ(at(*scaled, 215, -175), 0xA8DADCu);
+}
+
+// A picture larger than the screen keeps only what the screen showed of it
+// once things rest, and shows the same; moved, it is drawn whole again, and
+// at the next rest keeps the part now seen.
+TEST_F(OffscreenTest, ALargePictureKeepsWhatTheScreenShowsAtRest) {
+  ASSERT_TRUE(started);
+  const auto code = [](int x, int y) {
+    return static_cast<Uint32>((x & 0xFF) << 16 | (y & 0xFF) << 8 | (x >> 8) | (y >> 8) << 2);
+  };
+  SurfacePtr art{SDL_CreateRGBSurfaceWithFormat(0, 600, 1000, 32, SDL_PIXELFORMAT_ARGB8888)};
+  for (int y = 0; y < 1000; ++y) {
+    for (int x = 0; x < 600; ++x) {
+      static_cast<Uint32*>(art->pixels)[y * (art->pitch / 4) + x] = 0xFF000000u | code(x, y);
+    }
+  }
+  IMG_SavePNG(art.get(), (assets / "pictures" / "backdrop.png").c_str());
+  Node& bg = box("bg", {0, 0}, {600, 1000});
+  bg.addImage().picture = "backdrop";
+  // The screen's pixel (x, y) shows the picture's (x + left, y + top).
+  const auto shows = [&](int left, int top) {
+    const SurfacePtr s = shot();
+    int wrong = 0;
+    for (int y = 0; y < 800; ++y) {
+      for (int x = 0; x < 450; ++x) {
+        const Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFFu;
+        const bool inside = y + top >= 0 && y + top < 1000;
+        wrong += p != (inside ? code(x + left, y + top) : kBackground);
+      }
+    }
+    return wrong;
+  };
+  EXPECT_EQ(shows(75, 100), 0);
+  EXPECT_GT(engine->renderer()->releaseUnused(), 0u);
+  EXPECT_EQ(engine->heldResources().pictureBytes, 450u * 800u * 4u);
+  EXPECT_EQ(shows(75, 100), 0) << "cut, it shows the same";
+  bg.setPosition({0, -200});  // slid down: its top comes into sight
+  EXPECT_EQ(shows(75, -100), 0);
+  EXPECT_EQ(engine->heldResources().pictureBytes, 600u * 1000u * 4u);
+  engine->renderer()->releaseUnused();
+  EXPECT_EQ(engine->heldResources().pictureBytes, 450u * 700u * 4u);
+  EXPECT_EQ(shows(75, -100), 0);
+}
+
 TEST_F(OffscreenTest, ClipsToTheScreen) {
   ASSERT_TRUE(started);
   // A panel slid off to y 805 is not seen at all.
