@@ -182,6 +182,10 @@ void GData::keepFatesandInMemory() {
   game().get<FatesandEntry>().stored = false;
 }
 
+bool GData::fatesandStored() {
+  return game().get<FatesandEntry>().stored;
+}
+
 std::optional<float> GData::fatesandMark(std::string_view key) {
   const auto& pairs = std::get<SavePairs<std::string, float>>(game().get<FatesandEntry>().value);
   for (std::size_t i = 1; i < pairs.size(); ++i) {

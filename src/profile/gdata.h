@@ -104,6 +104,8 @@ class GData {
   // written to the store. For a profile nobody reads back from its store
   // (the balance simulator's); the game itself never calls it.
   static void keepFatesandInMemory();
+  // False once keepFatesandInMemory was called.
+  static bool fatesandStored();
   static bool newUser() { return fields().isNewUser; }
 
   // Records the day count of a run that just ended.

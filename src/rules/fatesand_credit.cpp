@@ -24,6 +24,16 @@ struct Marks {
   std::string fresh;
 };
 
+// The run file whose marks a payment for the current run moves: none for
+// a mode that keeps no file, and none for a profile whose fatesand is kept
+// in memory only (the simulator's), for the marks tie a stored balance to
+// stored run files and such a profile has no stored balance to tie. Either
+// way the balance is paid all the same.
+std::optional<std::string_view> markedRunFile() {
+  if (!GData::fatesandStored()) return std::nullopt;
+  return PlayerData::runFileName();
+}
+
 // The marks of the file last asked for, kept by the game: a run's file is
 // credited every night and on every SSR, and asks for the same two keys.
 struct LastMarks {
@@ -77,9 +87,10 @@ void tellTakenBack(float back, std::string_view file, std::string_view why) {
 
 void creditRunFatesand(PlayerData& run, float amount) {
   run.tempFatesand() += amount;
-  const std::optional<std::string_view> file = PlayerData::runFileName();
+  const std::optional<std::string_view> file = markedRunFile();
   if (!file) {
-    // A trade or combo100 run keeps no file: nothing of it is played again.
+    // A trade or combo100 run keeps no file: nothing of it is played again
+    // (nor of any run of a profile kept in memory).
     GData::addMoney(amount);
     return;
   }
@@ -92,13 +103,13 @@ void beginRunFatesand() {
   // A profile that was never paid has nothing to protect yet (and stays a
   // new player's until it is).
   if (!GData::fields().ary) return;
-  if (const std::optional<std::string_view> file = PlayerData::runFileName()) {
+  if (const std::optional<std::string_view> file = markedRunFile()) {
     pay(marksOf(*file), 0.0f, 0.0f, true);
   }
 }
 
 void runWrittenFatesand() {
-  const std::optional<std::string_view> file = PlayerData::runFileName();
+  const std::optional<std::string_view> file = markedRunFile();
   if (!file) return;
   const Marks& marks = marksOf(*file);
   const std::optional<Ledger> ledger = ledgerOf(marks);
@@ -106,7 +117,7 @@ void runWrittenFatesand() {
 }
 
 void closeRunFatesand(float amount) {
-  const std::optional<std::string_view> file = PlayerData::runFileName();
+  const std::optional<std::string_view> file = markedRunFile();
   if (!file) {
     if (amount != 0.0f) GData::addMoney(amount);
     return;
@@ -120,7 +131,7 @@ void closeRunFatesand(float amount) {
 }
 
 void reopenRunFatesand(const PlayerData& run, float amount) {
-  const std::optional<std::string_view> file = PlayerData::runFileName();
+  const std::optional<std::string_view> file = markedRunFile();
   if (!file) {
     GData::addMoney(amount);
     return;

@@ -24,6 +24,8 @@ class PlayerData;
 // with it (settleRunFatesand): what was paid for steps the file does not
 // hold is taken back, a file of a run that ended is closed for good, and
 // from then on the two agree. The run file itself is as it always was.
+// A profile whose fatesand is kept in memory only (GData::keepFatesandInMemory)
+// has no stored balance to tie to the run files: its payments keep no marks.
 void creditRunFatesand(PlayerData& run, float amount);
 
 // A new run of the current mode's file begins (before any of its steps is

@@ -50,6 +50,7 @@ Played playRuns(MemorySaveStore& store, SimMode mode, const Strategy& strategy, 
 struct ModeCase {
   const char* name;
   SimMode mode;
+  bool keepsFile;  // the mode's runs are written to a run file
 };
 
 class SimGameRuns : public ::testing::TestWithParam<ModeCase> {
@@ -58,8 +59,9 @@ class SimGameRuns : public ::testing::TestWithParam<ModeCase> {
 };
 
 // The simulator's game plays every run, and pays every fatesand, exactly
-// as a game that writes each change of the balance to its store; it only
-// never writes the entry.
+// as a game that writes each change of the balance to its store; it never
+// writes the entry, nor keeps the run file's marks that only a stored
+// balance needs.
 TEST_P(SimGameRuns, PlayAsAStoredGameWithoutWritingTheFatesandEntry) {
   const CautiousStrategy cautious;
   const GreedyStrategy greedy;
@@ -83,17 +85,19 @@ TEST_P(SimGameRuns, PlayAsAStoredGameWithoutWritingTheFatesandEntry) {
     EXPECT_EQ(simulated.entryWrites, 0);
     EXPECT_EQ(simulated.runs, stored.runs);
     EXPECT_EQ(simulated.balance, stored.balance);
-    EXPECT_EQ(simulated.paid, stored.paid);
-    EXPECT_EQ(simulated.fresh, stored.fresh);
+    EXPECT_EQ(stored.paid.has_value(), GetParam().keepsFile);
+    EXPECT_EQ(stored.fresh.has_value(), GetParam().keepsFile);
+    EXPECT_EQ(simulated.paid, std::nullopt);
+    EXPECT_EQ(simulated.fresh, std::nullopt);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SimGameRuns,
-                         ::testing::Values(ModeCase{"Normal", SimMode::normal},
-                                           ModeCase{"Hard", SimMode::hard},
-                                           ModeCase{"Trade", SimMode::trade},
-                                           ModeCase{"Survive", SimMode::survive},
-                                           ModeCase{"Combo100", SimMode::combo100}),
+                         ::testing::Values(ModeCase{"Normal", SimMode::normal, true},
+                                           ModeCase{"Hard", SimMode::hard, true},
+                                           ModeCase{"Trade", SimMode::trade, false},
+                                           ModeCase{"Survive", SimMode::survive, true},
+                                           ModeCase{"Combo100", SimMode::combo100, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace castaway::sim {
 // the object lives: in-memory saves, a manual clock and a seeded random
 // source. Nothing reads its profile back from the store, so the fatesand
 // entry, changed every night and on every SSR, is kept in memory only: the
-// balance and its marks are the same as the game's, and only the store
-// write that nobody reads is spared.
+// balance is the same as the game's, and what only a stored balance needs
+// is spared (the store write, and the run files' marks that tie a stored
+// balance to stored run files; the daily gift's mark is kept).
 class SimGame {
  public:
   explicit SimGame(std::uint64_t seed = 1);
