@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SumCase{"NightsTo3Point6", 0.0f, 0.1f, 36, 3.6f},
                       SumCase{"EarnGearSsrs", 100.0f, 1.5f, 99, 248.5f},
                       SumCase{"ResurrectionsFromPlenty", 6000.1f, -60.0f, 100, 0.1f},
-                      SumCase{"NightsOnALargeBalance", 99999.9f, 0.1f, 1000, 100099.9f}),
+                      SumCase{"NightsOnALargeBalance", 99999.9f, 0.1f, 1000, 100099.9f},
+                      SumCase{"SpendingBelowZero", 0.3f, -0.1f, 13, -1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StoredCase {
@@ -114,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Drift, StoredBalances,
                                            StoredCase{"Below3Point6", 3.5999994f, 3.6f},
                                            StoredCase{"ShortOfSixty", 59.96f, 59.96f},
                                            StoredCase{"AQuarter", 2.25f, 2.25f},
-                                           StoredCase{"Exact", 60.0f, 60.0f}),
+                                           StoredCase{"Exact", 60.0f, 60.0f},
+                                           StoredCase{"AboveMinusThree", -2.9999998f, -3.0f},
+                                           StoredCase{"BelowMinusTwoPoint6", -2.6000001f, -2.6f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GDataTest, AddMoneySendsTheChangeAfterStoring) {
