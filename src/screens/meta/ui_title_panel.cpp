@@ -140,6 +140,8 @@ void UITitlePanel::bind(engine::LayoutBinder& binder) {
   }
   if (links_.size() >= 2)
     linkSpacing_ = links_[1].first->position().x - links_[0].first->position().x;
+  binder.bind(linkRule_, "creditsPanel/body/linkRule", engine::Need::image);
+  binder.bind(creditsInfo_, "creditsPanel/body/info", engine::Need::text);
 
   settings_ = std::make_unique<SettingsPanel>(scene());
   settings_->bind(binder);
@@ -499,6 +501,18 @@ void UITitlePanel::showLinks() {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     shown[i]->setPosition({first + linkSpacing_ * static_cast<float>(i), shown[i]->position().y});
   }
+  // Without a link the row's band and the rule above it go, and the text
+  // reaches down to where the row's buttons ended.
+  if (!shown.empty() || links_.empty() || !linkRule_.bound() || !creditsInfo_.bound()) return;
+  linkRule_->setActive(false);
+  const engine::Node& row = *links_.front().first;
+  const float rowBottom = row.position().y - row.size().y * 0.5f;
+  const Vec2 size = creditsInfo_->size();
+  const Vec2 at = creditsInfo_->position();
+  const float top = at.y + size.y * 0.5f;
+  if (rowBottom >= top) return;
+  creditsInfo_->setSize({size.x, top - rowBottom});
+  creditsInfo_->setPosition({at.x, (top + rowBottom) * 0.5f});
 }
 
 void UITitlePanel::closePanel(engine::NodeId panel) {

@@ -158,7 +158,8 @@ class UITitlePanel : public UIPanel {
   void popIn(const engine::BoundNode& panel);
   void openAddress(std::string_view what, std::string_view address);
   // Shows the credits' links that have an address, closing the gaps of
-  // the hidden ones.
+  // the hidden ones; with none, hides the rule above the row and lets the
+  // text take the row's place.
   void showLinks();
 
   std::unique_ptr<SettingsPanel> settings_;
@@ -172,6 +173,9 @@ class UITitlePanel : public UIPanel {
   // The credits' link buttons in order, with the address each opens.
   std::vector<std::pair<engine::BoundNode, OutsideLink>> links_;
   float linkSpacing_ = 0.0f;
+  // The rule between the credits' text and its links, and the text.
+  engine::BoundNode linkRule_;
+  engine::BoundNode creditsInfo_;
 };
 
 }  // namespace castaway

@@ -570,6 +570,57 @@ TEST_F(TitleTest, TheCreditsLinksKeepTheirPlacesWhenAllAreSet) {
   EXPECT_EQ(log.countHolding("https://castaway.example"), 1) << "the site through its term";
 }
 
+// The credits' text against the row of links: with any link the rule and
+// the row stay below the text; with none (the shipped settings) the rule
+// goes too and the text's box reaches over the empty row, its top where it
+// was, still inside the dialog.
+TEST_F(TitleTest, TheCreditsTextTakesTheLinkRowsPlaceOnlyWhenNoLinkIsShown) {
+  const struct {
+    const char* name;
+    nlohmann::json settings;
+    bool links;
+  } cases[] = {
+      {"none set", nlohmann::json::object(), false},
+      {"web site only", {{"website", "https://castaway.example"}}, true},
+      {"all three",
+       {{"storePage", "https://store.example"},
+        {"feedbackMail", "mailto:team@castaway.example"},
+        {"website", "https://castaway.example"}},
+       true},
+  };
+  const auto top = [](const engine::Node& n) { return n.position().y + n.size().y * 0.5f; };
+  const auto bottom = [](const engine::Node& n) { return n.position().y - n.size().y * 0.5f; };
+  float linkedTop = 0.0f;
+  float linkedHeight = 0.0f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settingsOverride = c.settings;
+    launch();
+    title().showCredits();
+    const engine::Node& info = at("//creditsPanel/body/info");
+    const engine::Node& rule = at("//creditsPanel/body/linkRule");
+    const engine::Node& body = at("//creditsPanel/body");
+    const engine::Node& row = at("//creditsPanel/body/mailTo");
+    EXPECT_TRUE(shown("//creditsPanel/body/info"));
+    EXPECT_EQ(shown("//creditsPanel/body/linkRule"), c.links);
+    EXPECT_GE(bottom(info), -body.size().y * 0.5f) << "inside the dialog";
+    if (c.links) {
+      EXPECT_GT(bottom(info), rule.position().y) << "the text stays above the rule";
+      EXPECT_GT(rule.position().y, top(row)) << "the rule stays above the row";
+      linkedTop = top(info);
+      linkedHeight = info.size().y;
+    } else {
+      EXPECT_LE(bottom(info), bottom(row) + 0.5f) << "over the empty row";
+    }
+  }
+  // Launched once more without links, to compare with the last case's box.
+  settingsOverride = nlohmann::json::object();
+  launch();
+  const engine::Node& info = at("//creditsPanel/body/info");
+  EXPECT_FLOAT_EQ(top(info), linkedTop) << "the text starts where it did";
+  EXPECT_GT(info.size().y, linkedHeight);
+}
+
 TEST_F(TitleTest, ADamagedRunFileIsToldOnceKeptAsideAndContinueHides) {
   writeRunFile(RunKind::normal);
   store.damageFile(PlayerData::FILE_NORMAL);
