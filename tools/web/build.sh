@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # make web: the game as a web page in build/web. The libraries come from
 # the web cache (build-deps.sh builds them once), the game from the CMake
-# preset "web" (build/wasm), the page from src/app/web/page.
+# preset "web" (build/wasm), the page from src/app/web/page, the
+# third-party notices from the copyright files of what it compiled
+# (tools/web/notices.sh).
 #
 #   tools/web/build.sh            # build/web
 #   tools/web/build.sh --scripts  # also build/web-scripts: the same page with
@@ -35,6 +37,10 @@ for f in castaway.js castaway.wasm castaway.data; do
   cp build/wasm/src/app/$f "$out.new/" || die "the build made no $f"
 done
 cp -r src/app/web/page/. "$out.new/"
+# The licences of what the page carries travel with it, made from the
+# copyright files of the very sources compiled.
+"$here/notices.sh" "$prefix" >"$out.new/THIRD-PARTY-NOTICES.txt" ||
+  die "writing the third-party notices failed"
 rm -rf "$out"
 mv "$out.new" "$out"
 

@@ -3,6 +3,7 @@
 
 import { killCase } from './kill.mjs';
 import * as figures from './figures.mjs';
+import * as notices from './notices.mjs';
 import * as offlineCopy from './offline_copy.mjs';
 import { playCase } from './play.mjs';
 import * as secondTab from './second_tab.mjs';
@@ -13,6 +14,7 @@ const long = process.env.CASTAWAY_LONG_TESTS === '1';
 
 export const CASES = [
   { name: 'offline-copy', needsBuild: false, run: offlineCopy.run },
+  { name: 'notices', run: notices.run },
   {
     name: 'play-390x844',
     run: playCase({ width: 390, height: 844, mouse: false, prefix: '', shots: ['logos', 'game', 'draw', 'market', 'morning', 'fate-gear', 'offline'] }),
