@@ -1,7 +1,7 @@
 #!/bin/sh
 # The game as an installation lays it out: installs the build into a scratch
 # root (DESTDIR, prefix /usr, as the .deb does), checks what a desktop needs
-# (menu entry, metainfo, icon sizes, man pages), then plays a script with the
+# (menu entry, metainfo, icon sizes, man pages, copyright file), then plays a script with the
 # installed game from another folder, without CASTAWAY_ASSETS_DIR, and sees
 # from its log that it read the installed assets and not the source tree's.
 #
@@ -31,6 +31,13 @@ for file in bin/castaway bin/castaway-sim \
   share/castaway/settings.json share/castaway/loc/terms.csv share/castaway/layouts/main.json; do
   [ -f "$usr/$file" ] || fail "$file is not installed"
 done
+
+# The copyright file names the game and carries the notice of the library
+# compiled into it, made from the copyright file of the headers read.
+copyright=$usr/share/doc/castaway/copyright
+[ -f "$copyright" ] || fail "share/doc/castaway/copyright is not installed"
+grep -q 'Castaway team' "$copyright" || fail "the copyright file does not name the game's makers"
+grep -q 'Niels Lohmann' "$copyright" || fail "the copyright file lacks nlohmann-json's notice"
 
 # The menu entry starts the installed program and names the installed icon.
 desktop=$usr/share/applications/castaway.desktop
