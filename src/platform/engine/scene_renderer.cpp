@@ -514,9 +514,30 @@ void SceneRenderer::forgetTexts() {
 }
 
 std::size_t SceneRenderer::releaseUnused() {
-  return pictures_.releaseUnused(view_.scale) + texts_.releaseUnused() +
-         std::erase_if(remembered_,
-                       [this](const auto& item) { return item.second.lastFrame < frame_; });
+  const std::size_t released = pictures_.releaseUnused(view_.scale) + texts_.releaseUnused() +
+                               std::erase_if(remembered_, [this](const auto& item) {
+                                 return item.second.lastFrame < frame_;
+                               });
+  if (released > 0) letDriverGo();
+  return released;
+}
+
+void SceneRenderer::letDriverGo() {
+  // A GL driver (Mesa's llvmpipe, measured) keeps what the last frame
+  // drew with, destroyed textures too, until it draws again: at rest, until
+  // the next frame. One see-through draw of the particles' dot on the
+  // output's first pixel, never presented (the next frame clears the
+  // output first), lets it go now.
+  SDL_Texture* texture = dot();
+  if (texture == nullptr) return;
+  SDL_SetTextureAlphaMod(texture, 0);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &one);
+  const SDL_FRect r{0, 0, 1, 1};
+  SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
 }
 
 HeldResources SceneRenderer::held() const {

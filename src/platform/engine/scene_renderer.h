@@ -118,6 +118,9 @@ class SceneRenderer {
   // scroll view within it).
   bool visible(const Rect& px) const;
   SDL_Texture* dot();
+  // Has the renderer's driver let go of the textures destroyed since the
+  // last frame (see releaseUnused).
+  void letDriverGo();
 
   SDL_Renderer* renderer_;
   FontSet fonts_;

@@ -459,6 +459,34 @@ TEST_F(OffscreenTest, ALargePictureKeepsWhatTheScreenShowsAtRest) {
   EXPECT_EQ(shows(75, -100), 0);
 }
 
+// Letting go of what closed screens held at rest changes nothing on the
+// output: the frame drawn last stays as it was, pixel for pixel.
+TEST_F(OffscreenTest, LettingGoAtRestLeavesTheFrameAsItWas) {
+  ASSERT_TRUE(started);
+  SurfacePtr output{SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_ARGB8888)};
+  RendererPtr software{SDL_CreateSoftwareRenderer(output.get())};
+  ASSERT_NE(software, nullptr) << SDL_GetError();
+  SceneRenderer drawing(software.get(), "", (assets / "pictures").string());
+  Scene scene;
+  Node& wall = scene.create("wall");
+  wall.setSize({450, 800});
+  wall.addImage().color = Color{200, 30, 30, 255};
+  Node& leaf = scene.create("leaf");
+  leaf.setSize({40, 20});
+  leaf.addImage().picture = "leaf";
+  drawing.draw(scene);
+  leaf.setActive(false);  // its screen closed
+  drawing.draw(scene);
+  const std::vector<Uint32> drawn(static_cast<const Uint32*>(output->pixels),
+                                  static_cast<const Uint32*>(output->pixels) + 450 * 800);
+  EXPECT_GT(drawing.releaseUnused(), 0u);
+  const auto* now = static_cast<const Uint32*>(output->pixels);
+  int changed = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) changed += now[i] != drawn[i];
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(now[0] & 0xFFFFFFu, 0xC81E1Eu);
+}
+
 TEST_F(OffscreenTest, ClipsToTheScreen) {
   ASSERT_TRUE(started);
   // A panel slid off to y 805 is not seen at all.
