@@ -191,7 +191,7 @@ bool RunPlayer::act(PlayerData& run, const MarketMove& move) {
   return false;
 }
 
-void RunPlayer::carePhase(PlayerData& run) {
+inline void RunPlayer::carePhase(PlayerData& run) {
   if (!canCare_) return;
   for (int step = 0; step < kMaxStepsPerPhase; ++step) {
     const Care care = strategy_.care(situation_);

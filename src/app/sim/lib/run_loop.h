@@ -88,7 +88,10 @@ class RunPlayer {
   // The situation is read in full each morning; after that every step that
   // the game accepts brings the parts it touched up to date (a refused step
   // changes nothing), so no decision waits for a whole new read.
-  void carePhase(PlayerData& run);
+  // The care phase follows every card drawn and most often ends at its first
+  // question, so it is built into each caller rather than called: a call of
+  // its own cost more than the question.
+  [[gnu::always_inline]] inline void carePhase(PlayerData& run);
   void marketPhase(PlayerData& run);
   bool act(PlayerData& run, Care care);
   bool act(PlayerData& run, const MarketMove& move);
