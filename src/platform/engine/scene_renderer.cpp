@@ -528,6 +528,12 @@ void SceneRenderer::letDriverGo() {
   // the next frame. One see-through draw of the particles' dot on the
   // output's first pixel, never presented (the next frame clears the
   // output first), lets it go now.
+#ifdef __EMSCRIPTEN__
+  // Not in a browser: a WebGL canvas shows whatever was drawn to it when
+  // the page's task ends, and its buffer is cleared after each showing, so
+  // this draw would put an empty canvas on the screen.
+  return;
+#else
   SDL_Texture* texture = dot();
   if (texture == nullptr) return;
   SDL_SetTextureAlphaMod(texture, 0);
@@ -538,6 +544,7 @@ void SceneRenderer::letDriverGo() {
   SDL_RenderCopyF(renderer_, texture, nullptr, &r);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderFlush(renderer_);
+#endif
 }
 
 HeldResources SceneRenderer::held() const {
