@@ -95,6 +95,11 @@ source_tree() {
   echo "$dir"
 }
 
+# Every source tree is at hand, also in a cache whose trees were cleaned
+# away after the libraries were built: the web build's third-party notices
+# are read from each source's debian/copyright (notices.sh).
+for p in "${SOURCES[@]}"; do source_tree "$p" >/dev/null; done
+
 # --- build steps ---
 CFLAGS_WEB="-O2"
 export CFLAGS="$CFLAGS_WEB" CXXFLAGS="$CFLAGS_WEB"
