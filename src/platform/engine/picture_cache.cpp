@@ -33,8 +33,8 @@ long area(const SDL_Rect& r) {
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string dir)
     : renderer_(renderer), dir_(std::move(dir)) {}
 
-PictureCache::Entry PictureCache::load(std::string_view name, float density,
-                                       const SDL_Rect* part) const {
+PictureCache::Entry PictureCache::load(std::string_view name, float density, const SDL_Rect* part,
+                                       bool keep) const {
   Entry entry;
   const std::string path = findPictureFile(name, dir_);
   if (path.empty()) {
@@ -89,6 +89,7 @@ PictureCache::Entry PictureCache::load(std::string_view name, float density,
     entry.pixelWidth = pixelWidth;
     entry.pixelHeight = pixelHeight;
     entry.opaque = opaque;
+    if (keep && part == nullptr && !entry.bands.collapse()) entry.surface = std::move(surface);
   }
   return entry;
 }
@@ -112,7 +113,11 @@ SDL_Texture* PictureCache::placeholder() {
 
 PictureCache::Entry& PictureCache::entry(std::string_view name, float density) {
   auto it = pictures_.find(name);
-  if (it == pictures_.end()) it = pictures_.emplace(std::string(name), load(name, density)).first;
+  if (it == pictures_.end()) {
+    it = pictures_
+             .emplace(std::string(name), load(name, density, nullptr, cutBefore_.contains(name)))
+             .first;
+  }
   return it->second;
 }
 
@@ -135,7 +140,7 @@ PictureCache::Picture PictureCache::whole(std::string_view name, float density) 
   Entry& found = entry(name, density);
   found.lastUsed = frame_;
   if (found.texture && pictureOf(found).cropped()) {
-    Entry full = load(name, found.density);
+    Entry full = load(name, found.density, nullptr, true);
     full.lastUsed = found.lastUsed;
     full.shown = found.shown;
     full.shownFrame = found.shownFrame;
@@ -172,6 +177,26 @@ bool PictureCache::crop(const std::string& name, Entry& found) {
   if (area(SDL_Rect{0, 0, found.pixelWidth, found.pixelHeight}) - area(found.shown) < kCropSaving) {
     return false;
   }
+  cutBefore_.insert(name);
+  if (found.surface && !pictureOf(found).cropped()) {
+    // Cut from the pixels kept since it was drawn whole.
+    SDL_Rect inside{};
+    SDL_IntersectRect(&found.shown, &found.part, &inside);
+    SurfacePtr piece{
+        SDL_CreateRGBSurfaceWithFormat(0, inside.w, inside.h, 32, found.surface->format->format)};
+    if (!piece || SDL_SetSurfaceBlendMode(found.surface.get(), SDL_BLENDMODE_NONE) != 0 ||
+        SDL_BlitSurface(found.surface.get(), &inside, piece.get(), nullptr) != 0) {
+      return false;
+    }
+    TexturePtr texture{SDL_CreateTextureFromSurface(renderer_, piece.get())};
+    if (!texture) return false;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    found.texture = std::move(texture);
+    found.part = inside;
+    found.sampling = Sampling{};
+    found.surface.reset();
+    return true;
+  }
   // Drawn again and cut, rather than read back from the texture, which
   // not every renderer can do.
   Entry cut = load(name, found.density, &found.shown);
@@ -197,7 +222,11 @@ std::size_t PictureCache::releaseUnused(float density) {
     return entry.lastUsed < frame_ || (entry.vector && !sameDensity(entry.density, density));
   });
   std::size_t cut = 0;
-  for (auto& [name, found] : pictures_) cut += crop(name, found) ? 1 : 0;
+  for (auto& [name, found] : pictures_) {
+    cut += crop(name, found) ? 1 : 0;
+    cut += found.surface ? 1 : 0;
+    found.surface.reset();  // only kept while things move
+  }
   return released + cut;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,9 @@ namespace castaway::engine {
 // where they go.
 // A large picture of which the frames before a rest showed only a part
 // (a backdrop wider and taller than the screen) keeps only that part at
-// rest; asked for more, it is drawn whole again.
+// rest; asked for more, it is drawn whole again. A picture cut before
+// keeps its pixels while it is whole until the next rest, so that cutting
+// it again (a backdrop that slides away and back) needs no new drawing.
 class PictureCache {
  public:
   // How a picture's texture is sampled now, and the frame that drew it last
@@ -94,9 +97,12 @@ class PictureCache {
     SDL_Rect part{};   // what the texture holds
     SDL_Rect shown{};  // what the frame `shownFrame` showed of it
     std::uint64_t shownFrame = 0;
+    SurfacePtr surface;  // the whole picture's pixels, of one cut before, until the next rest
   };
-  // `part`: only that part of the picture goes into the texture.
-  Entry load(std::string_view name, float density, const SDL_Rect* part = nullptr) const;
+  // `part`: only that part of the picture goes into the texture. `keep`:
+  // the whole picture's pixels stay in the entry.
+  Entry load(std::string_view name, float density, const SDL_Rect* part = nullptr,
+             bool keep = false) const;
   // Keeps only what the last frame showed of a large picture; whether it
   // did.
   bool crop(const std::string& name, Entry& entry);
@@ -107,6 +113,7 @@ class PictureCache {
   SDL_Renderer* renderer_;
   std::string dir_;
   std::map<std::string, Entry, std::less<>> pictures_;
+  std::set<std::string, std::less<>> cutBefore_;  // pictures kept cut at a rest
   TexturePtr placeholder_;
   std::uint64_t frame_ = 0;
 };
