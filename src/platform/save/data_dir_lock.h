@@ -40,7 +40,9 @@ class DataDirLock {
 
  private:
   explicit DataDirLock(int fd) : fd_(fd) {}
-  int fd_;
+  // The lock file's descriptor; never opened on the web, where the page
+  // holds the browser's lock instead.
+  [[maybe_unused]] int fd_;
 };
 
 }  // namespace castaway
