@@ -23,6 +23,12 @@ constexpr std::size_t kBandSaving = 16384;
 // A picture is kept cropped at rest when that saves at least this many
 // pixels (256 KB).
 constexpr long kCropSaving = 65536;
+// ...and when it is no larger than this (4 MB): a slide or a resize that
+// shows more of a cropped picture draws it whole again in its first frame,
+// which costs about 25 ms at this size (the title's backdrop in a 540x960
+// window). Larger ones (a phone's screen, a big window) stay whole, so a
+// slide never stalls for a picture drawn again.
+constexpr long kCropMostPixels = 1L << 20;
 
 long area(const SDL_Rect& r) {
   return static_cast<long>(r.w) * r.h;
@@ -174,9 +180,8 @@ bool PictureCache::crop(const std::string& name, Entry& found) {
       SDL_RectEquals(&inside, &found.shown) && area(found.part) - area(found.shown) < kCropSaving) {
     return false;
   }
-  if (area(SDL_Rect{0, 0, found.pixelWidth, found.pixelHeight}) - area(found.shown) < kCropSaving) {
-    return false;
-  }
+  const long whole = area(SDL_Rect{0, 0, found.pixelWidth, found.pixelHeight});
+  if (whole - area(found.shown) < kCropSaving || whole > kCropMostPixels) return false;
   cutBefore_.insert(name);
   if (found.surface && !pictureOf(found).cropped()) {
     // Cut from the pixels kept since it was drawn whole.

@@ -459,6 +459,27 @@ TEST_F(OffscreenTest, ALargePictureKeepsWhatTheScreenShowsAtRest) {
   EXPECT_EQ(shows(75, -100), 0);
 }
 
+// A picture too large to draw again within a frame (here 1500 x 1000 px,
+// more than a 540 x 960 window's title backdrop) stays whole at rest, so
+// the first frame of a slide has nothing to draw again.
+TEST_F(OffscreenTest, APictureTooLargeToDrawAgainQuicklyStaysWholeAtRest) {
+  ASSERT_TRUE(started);
+  SurfacePtr art{SDL_CreateRGBSurfaceWithFormat(0, 1500, 1000, 32, SDL_PIXELFORMAT_ARGB8888)};
+  SDL_FillRect(art.get(), nullptr, 0xFF204060u);
+  static_cast<Uint32*>(art->pixels)[0] = 0xFF000000u;  // no runs to keep as tiles
+  for (int y = 0; y < 1000; ++y) {
+    for (int x = 0; x < 1500; x += 7) {
+      static_cast<Uint32*>(art->pixels)[y * (art->pitch / 4) + x] = 0xFF000000u | (x * 31 + y);
+    }
+  }
+  IMG_SavePNG(art.get(), (assets / "pictures" / "wide_backdrop.png").c_str());
+  Node& bg = box("wide", {0, 0}, {1500, 1000});
+  bg.addImage().picture = "wide_backdrop";
+  shot();
+  engine->renderer()->releaseUnused();
+  EXPECT_EQ(engine->heldResources().pictureBytes, 1500u * 1000u * 4u);
+}
+
 // Letting go of what closed screens held at rest changes nothing on the
 // output: the frame drawn last stays as it was, pixel for pixel.
 TEST_F(OffscreenTest, LettingGoAtRestLeavesTheFrameAsItWas) {
